@@ -1,0 +1,47 @@
+// The format line of a BBS list and the field map it gives.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/files.hpp"
+
+namespace ringup {
+
+class BbsList;
+
+struct FieldSpec {
+    int column = 0;  // 0-based character position in a BBS list line
+    int length = 0;  // 0: the list has no such field, and every reader and writer leaves it alone
+};
+
+// The 21 field letters, in the order of their slots in FieldMap.
+constexpr std::string_view field_letters = "#NPEFDTCWI@G(YH$MORXK";
+
+struct FieldMap {
+    std::array<FieldSpec, field_letters.size()> specs{};
+    int line_extent = 0;  // column + length - 1 of the format line's last specifier
+    platform::LineEnd line_end = platform::LineEnd::lf;  // how the format line ended
+
+    // A letter's field; lower case counts as upper case. Only field letters may be asked for.
+    FieldSpec operator[](char letter) const;
+    FieldSpec& at(char letter);
+};
+
+// The slot of a field letter (lower case counts as upper case), or -1 for a character that is not one.
+int field_index(char letter);
+
+// Scans one line of the list as a possible format line; false when it holds no specifier (the line is
+// then passed over). Ends the run on a malformed specifier.
+bool scan_format_line(std::string_view line, char format_key, FieldMap& map);
+
+// Reads the list up to and including its format line and fills the map; ends the run when the list has
+// no phone number field. With a filter mask and no K field, K takes the P field's place.
+void read_format_line(BbsList& list, char format_key, bool has_filter_mask, FieldMap& map);
+
+// Whether the line's key word holds every character of the mask.
+bool passes_filter(std::string_view line, FieldSpec key, std::string_view filter_mask);
+
+}  // namespace ringup

@@ -1,0 +1,29 @@
+// The area-code rules: numbers as dialed on import, in full on export; the exchange code files.
+#pragma once
+
+#include <cstddef>
+#include <ostream>
+#include <span>
+#include <string_view>
+
+#include "bbslist/settings.hpp"
+#include "bbslist/writers.hpp"
+
+namespace ringup {
+
+enum class ExchangeFile { ldarea, metro };
+
+// Fills the list from support_path + "LDAREA." or "METRO." + the first three characters of the value;
+// a missing file only warns on err.
+void load_exchange_codes(ExchangeFile which, ExchangeList& list, std::string_view value,
+                         std::string_view support_path, std::ostream& err);
+
+// Writes the number to be dialed for phone_text, once, as get_pstring (with `length`) or get_cstring.
+void get_phone_number(const AreaRules& rules, std::string_view phone_text, std::span<std::byte> dest,
+                      std::byte* length, std::size_t maximum);
+
+// Writes the number as the BBS list keeps it into the # field.
+void put_phone_number(const AreaRules& rules, Line& line, FieldSpec field, std::string_view number,
+                      std::size_t limit);
+
+}  // namespace ringup

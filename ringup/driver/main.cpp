@@ -1,0 +1,14 @@
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "driver/ringup_main.hpp"
+#include "platform/clock.hpp"
+
+int main(int argc, char** argv) {
+    std::vector<std::string_view> args(argv, argv + argc);
+    if (args.empty()) args.emplace_back("ringup");
+    const int status = ringup::ringup_main(args, std::cerr, ringup::platform::local_now());
+    std::cerr.flush();
+    return status;
+}

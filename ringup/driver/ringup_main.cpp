@@ -1,0 +1,60 @@
+#include "driver/ringup_main.hpp"
+
+#include "driver/help_screen.hpp"
+#include "driver/switches.hpp"
+#include "engine/dir_formats.hpp"
+#include "engine/runs.hpp"
+#include "platform/run_error.hpp"
+
+namespace ringup {
+
+namespace {
+
+constexpr std::string_view msg_no_parms = " No parms Help Screen for ";
+constexpr std::string_view msg_no_type = " ERROR : No Output Type Specified, must use /o: parameter.";
+constexpr std::string_view msg_no_list = " ERROR : No BBS List File Specified, must specify file name.";
+constexpr std::string_view msg_file_open = " ERROR : File Open on ";
+constexpr std::string_view msg_normal = " Normal completion.";
+
+void convert(std::span<const std::string_view> args, std::ostream& err, platform::LocalTime run_date) {
+    if (args.size() < 2) error_exit(std::string(msg_no_parms), std::string(args.empty() ? "" : args[0]));
+    CommandLine cl = parse_switches(args.subspan(1), err);
+    if (cl.dir_type < 0) error_exit(std::string(msg_no_type), "");
+    if (!cl.list_named) error_exit(std::string(msg_no_list), "");
+    // The list was opened for reading alone because it may not be written; an export must write it.
+    if (cl.settings.export_run && !cl.list.appendable()) error_exit(std::string(msg_file_open), cl.list.argument());
+
+    Run run(dir_formats()[std::size_t(cl.dir_type)], std::move(cl.settings), err, run_date);
+    run.list = std::move(cl.list);
+    read_format_line(run.list, run.settings.format_key, !run.settings.filter_mask.empty(), run.field_map);
+
+    if (run.settings.export_run) {
+        if (!run.settings.export_name.empty()) {
+            apply_export_name(run.file_name, run.settings.export_name);
+            if (!run.secondary_name.empty()) apply_export_name(run.secondary_name, run.settings.export_name);
+        }
+        run_export(run);
+    } else {
+        run_import(run);
+    }
+}
+
+}  // namespace
+
+int ringup_main(std::span<const std::string_view> args, std::ostream& err, platform::LocalTime run_date) {
+    print_banner(err);
+    int status = 0;
+    try {
+        convert(args, err, run_date);
+        err << msg_normal;
+    } catch (const RunError& e) {
+        if (e.help_first) print_help(err);
+        err << e.message << e.argument;
+        status = e.status;
+    }
+    err << '\n';  // end_run: the line end
+    err.flush();
+    return status;
+}
+
+}  // namespace ringup

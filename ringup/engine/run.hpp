@@ -1,0 +1,65 @@
+// Everything one run reads or changes; the driver makes it, the runs and the hooks work on it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "bbslist/bbs_list.hpp"
+#include "bbslist/format_line.hpp"
+#include "bbslist/settings.hpp"
+#include "bbslist/writers.hpp"
+#include "engine/dir_format.hpp"
+#include "platform/clock.hpp"
+#include "platform/files.hpp"
+
+namespace ringup {
+
+struct Run {
+    Run(const DirFormat& format, Settings s, std::ostream& error_stream, platform::LocalTime date)
+        : settings(std::move(s)), row(&format), file_name(format.file_name),
+          secondary_name(format.secondary_name), entry_limit(format.entry_limit), err(&error_stream),
+          run_date(date) {}
+
+    Settings settings;
+    FieldMap field_map;
+    BbsList list;
+
+    const DirFormat* row;
+    std::string file_name;       // after /x:name
+    std::string secondary_name;  // likewise
+    std::int16_t entry_limit;    // pad_record hooks may move it while the last file is filled
+
+    std::array<std::byte, max_header_size> header_buffer{};
+    std::array<std::byte, max_record_size> record_buffer{};
+    std::span<std::byte> header() { return {header_buffer.data(), row->header_size}; }
+    std::span<std::byte> record() { return {record_buffer.data(), row->record_size}; }
+
+    std::uint16_t entry_count = 0;   // import: entries in the current file; export: lines appended
+    std::uint16_t record_count = 0;  // records written to (import) or read from (export) the file
+
+    std::string phone_text;  // the entry's area code and number (import)
+    std::string area_code;   // three characters and "-", or empty
+
+    bool memo_ready = false;  // import: the secondary file is open; export: memo_text is this record's
+    std::string memo_text;    // the memo line after its first ":", line end included
+    int memo_number = 0;      // the record number of the memo line read last; 0 when there is none
+
+    std::ostream* err;
+    platform::LocalTime run_date;
+
+    // Kept by the runs.
+    platform::BinaryFile directory;
+    platform::TextFile secondary_file;
+};
+
+// Engine services the hooks may call.
+void rewrite_header(Run& run);                                 // header written again at the file's start
+void write_secondary_line(Run& run, std::string_view text);    // one line of the secondary file, CR LF ended
+void emit_line(Run& run, const Line& line);                    // appends a composed line to the list
+
+}  // namespace ringup

@@ -1,0 +1,15 @@
+#include "formats/carbon_copy.hpp"
+
+#include "engine/run.hpp"
+
+namespace ringup::formats::carbon_copy {
+
+void prep_header(Run&) {}
+
+void prep_record(Run&) {}
+
+void import_record(Run&, std::string_view) {}
+
+void export_record(Run&, std::span<const std::byte>) {}
+
+}  // namespace ringup::formats::carbon_copy

@@ -1,0 +1,13 @@
+#include "formats/commo.hpp"
+
+#include "engine/run.hpp"
+
+namespace ringup::formats::commo {
+
+void prep_record(Run&) {}
+
+void import_record(Run&, std::string_view) {}
+
+void export_record(Run&, std::span<const std::byte>) {}
+
+}  // namespace ringup::formats::commo

@@ -1,0 +1,15 @@
+#include "formats/qmodem45.hpp"
+
+#include "engine/run.hpp"
+
+namespace ringup::formats::qmodem45 {
+
+void after_header(Run&) {}
+
+void prep_record(Run&) {}
+
+void import_record(Run&, std::string_view) {}
+
+void export_record(Run&, std::span<const std::byte>) {}
+
+}  // namespace ringup::formats::qmodem45

@@ -1,0 +1,98 @@
+// The program's messages, help screen and exit status, through the built program.
+#include <gtest/gtest.h>
+
+#include "support/scratch.hpp"
+
+namespace ringup::test {
+namespace {
+
+TEST(Driver, NoArgumentsShowsHelpWithProgramPath) {
+    ScratchDir dir;
+    const Result r = run_ringup(dir, {});
+    EXPECT_EQ(r.err, banner() + help() + " No parms Help Screen for " RINGUP_PROGRAM "\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST(Driver, HelpSwitchEndsWithStatusZero) {
+    ScratchDir dir;
+    for (const char* arg : {"/?", "/h", "/H"}) {
+        SCOPED_TRACE(arg);
+        const Result r = run_ringup(dir, {"LIST.TXT", arg});
+        EXPECT_EQ(r.err, banner() + help() + " Smart, You chose " + arg + "\n");
+        EXPECT_EQ(r.status, 0);
+    }
+}
+
+// Each bad argument: the help screen, then the message and the whole argument.
+TEST(Driver, CommandLineErrorsShowHelpThenMessage) {
+    constexpr struct {
+        const char* arg;
+        const char* message;
+    } cases[] = {
+        {"/o", " ERROR : Can't find Directory Type separator in "},
+        {"/oT", " ERROR : Can't find Directory Type separator in "},
+        {"/o:Z", " ERROR : Invalid Type Code in parm "},
+        {"/o:", " ERROR : Invalid Type Code in parm "},
+        {"/b:5", " ERROR : Invalid Speed Digit in parm "},
+        {"/m:e", " ERROR : Invalid Speed Digit in parm "},
+        {"/b9", " ERROR : Can't find Speed Digit Separator in "},
+        {"/m", " ERROR : Can't find Speed Digit Separator in "},
+        {"/l404", " ERROR : Can't find Local Code separator in "},
+        {"/d770", " ERROR : Can't find Metro Code separator in "},
+        {"/a1-", " ERROR : Can't find Prefix Code separator in "},
+        {"/sC:", " ERROR : Can't find Support File Path separator in "},
+        {"/fH", " ERROR : Can't find Filter mask separator in "},
+        {"/c!", " ERROR : Can't find Format Key separator in "},
+        {"/pK", " ERROR : Can't find Protocol Code separator in "},
+        {"/z", " ERROR : Invalid Switch, as in "},
+        {"/", " ERROR : Invalid Switch, as in "},
+        {"/x:NEWDIR.FON", " ERROR : No drive, path or extension allowed on "},
+        {"/x:C:NEWDIR", " ERROR : No drive, path or extension allowed on "},
+        {"/x:SUB\\NEWDIR", " ERROR : No drive, path or extension allowed on "},
+        {"/x:SUB/NEWDIR", " ERROR : No drive, path or extension allowed on "},
+    };
+    ScratchDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arg);
+        const Result r = run_ringup(dir, {"LIST.TXT", "/o:T", c.arg, "/zz"});
+        EXPECT_EQ(r.err, banner() + help() + c.message + c.arg + "\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.status, 1);
+    }
+}
+
+TEST(Driver, MissingTypeOrListIsReported) {
+    ScratchDir dir;
+    Result r = run_ringup(dir, {"LIST.TXT"});
+    EXPECT_EQ(r.err, banner() + help() + " ERROR : No Output Type Specified, must use /o: parameter.\n");
+    EXPECT_EQ(r.status, 1);
+    // The list named is created empty, though never read.
+    EXPECT_EQ(dir.listing(), (std::map<std::string, std::uintmax_t>{{"LIST.TXT", 0}}));
+
+    r = run_ringup(dir, {"/o:t"});
+    EXPECT_EQ(r.err, banner() + help() + " ERROR : No BBS List File Specified, must specify file name.\n");
+    EXPECT_EQ(r.status, 1);
+
+    // Both missing: only the type is reported.
+    r = run_ringup(dir, {"/k"});
+    EXPECT_EQ(r.err, banner() + help() + " ERROR : No Output Type Specified, must use /o: parameter.\n");
+}
+
+TEST(Driver, ListThatIsAFolderCannotBeOpened) {
+    ScratchDir dir;
+    std::filesystem::create_directory(dir / "LISTS");
+    const Result r = run_ringup(dir, {"LISTS", "/o:P"});
+    EXPECT_EQ(r.err, banner() + help() + " ERROR : File Open on LISTS\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST(Driver, DashArgumentNamesAListFile) {
+    ScratchDir dir;
+    const Result r = run_ringup(dir, {"-x", "/i", "/kx"});
+    EXPECT_EQ(r.err, banner() + help() + " ERROR : No Output Type Specified, must use /o: parameter.\n");
+    EXPECT_TRUE(dir.has("-x"));
+}
+
+}  // namespace
+}  // namespace ringup::test

@@ -1,0 +1,57 @@
+// Test support: a fresh folder per test, files read and written whole, the built program run in it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.hpp"
+
+namespace ringup::test {
+
+// A temporary folder that is removed when the test passes and kept when it fails.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(std::string_view name) const { return path_ / std::string(name); }
+
+    void write(std::string_view name, std::string_view bytes) const;
+    std::string read(std::string_view name) const;  // the whole file; fails the test when missing
+    bool has(std::string_view name) const;
+    std::map<std::string, std::uintmax_t> listing() const;  // file name -> size
+
+private:
+    std::filesystem::path path_;
+};
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the built ringup in `dir` with the arguments (each passed as one argument, no shell).
+Result run_program(const std::filesystem::path& program, const std::filesystem::path& dir,
+                   const std::vector<std::string>& args);
+Result run_ringup(const ScratchDir& dir, const std::vector<std::string>& args);
+
+// Runs ringup_main in-process with its working folder set to `dir` and a fixed run date.
+Result run_in_process(const ScratchDir& dir, const std::vector<std::string>& args,
+                      platform::LocalTime date = {1992, 11, 2, 13, 45, 0});
+
+// The banner as every run prints it first.
+std::string banner();
+// The whole help screen, each line ended.
+std::string help();
+
+}  // namespace ringup::test
