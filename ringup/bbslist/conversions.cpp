@@ -1,0 +1,5 @@
+#include "bbslist/conversions.hpp"
+
+namespace ringup {
+
+}  // namespace ringup
