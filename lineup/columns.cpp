@@ -1,0 +1,79 @@
+#include "lineup/columns.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace lineup {
+
+namespace {
+
+constexpr std::size_t flush_size = 128 * 1024;
+
+}  // namespace
+
+void measure_piece(ColumnWidths& widths, const Piece& piece) {
+    std::size_t field = 0;
+    int length = 0;
+    auto end_field = [&] {
+        if (field >= widths.size()) widths.resize(field + 1, 0);
+        widths[field] = std::max(widths[field], length);
+    };
+    for (char c : piece.text) {
+        if (c == ',') {
+            end_field();
+            ++field;
+            length = 0;
+        } else {
+            ++length;
+        }
+    }
+    if (!piece.line_break.empty()) ++length;
+    end_field();
+}
+
+long long clamp_widths(ColumnWidths& widths, int max_width, int divider) {
+    long long total = 0;
+    for (int& width : widths) {
+        width = std::min(width, max_width);
+        total += width + divider;
+    }
+    return total;
+}
+
+CellWriter::CellWriter(std::ostream& out, const ColumnWidths& widths, int max_width, int divider)
+    : out_(out), widths_(widths), max_width_(max_width), divider_(divider) {
+    buffer_.reserve(flush_size + 1024);
+}
+
+CellWriter::~CellWriter() { flush(); }
+
+void CellWriter::flush() {
+    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    out_.flush();
+    buffer_.clear();
+}
+
+void CellWriter::write_piece(const Piece& piece) {
+    // A negative maximum never equals a count that starts at 0, so nothing is cut.
+    auto kept = [&](std::size_t size) {
+        return max_width_ < 0 ? size : std::min(size, static_cast<std::size_t>(max_width_));
+    };
+    std::string_view rest = piece.text;
+    for (std::size_t field = 0;; ++field) {
+        std::size_t comma = rest.find(',');
+        if (comma == std::string_view::npos) break;
+        std::size_t copied = kept(comma);
+        buffer_.append(rest.data(), copied);
+        // Columns the first pass never saw (the file grew) get no width of their own.
+        long long width = field < widths_.size() ? widths_[field] : 0;
+        long long target = divider_ + width + 1;
+        if (target > static_cast<long long>(copied)) buffer_.append(static_cast<std::size_t>(target) - copied, ' ');
+        rest.remove_prefix(comma + 1);
+    }
+    // The last field has no fill, and keeps its line break even when cut.
+    buffer_.append(rest.data(), kept(rest.size()));
+    buffer_.append(piece.line_break);
+    if (buffer_.size() >= flush_size) flush();
+}
+
+}  // namespace lineup

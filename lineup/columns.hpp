@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "lineup/line_reader.hpp"
+
+namespace lineup {
+
+// One slot per field position, as many as the widest piece has fields.
+using ColumnWidths = std::vector<int>;
+
+// Reads the input from its start and calls visit for every piece that is not
+// part of a comment line. A comment is judged by a line's first character, so
+// the later pieces of a long comment line are skipped with it.
+template <class Visit>
+void for_each_piece(std::streambuf& input, std::optional<char> comment, Visit&& visit) {
+    input.pubseekpos(0, std::ios::in);
+    LineReader reader(input);
+    Piece piece;
+    bool in_comment = false;
+    while (reader.next(piece)) {
+        if (piece.starts_line) in_comment = comment && !piece.text.empty() && piece.text.front() == *comment;
+        if (!in_comment) visit(piece);
+    }
+}
+
+// The line break counts as one character of the last field.
+void measure_piece(ColumnWidths& widths, const Piece& piece);
+
+// Cuts every width to the maximum and returns the total line length.
+long long clamp_widths(ColumnWidths& widths, int max_width, int divider);
+
+// Writes pieces as aligned cells, buffered; flushes when destroyed.
+class CellWriter {
+public:
+    CellWriter(std::ostream& out, const ColumnWidths& widths, int max_width, int divider);
+    ~CellWriter();
+    CellWriter(const CellWriter&) = delete;
+    CellWriter& operator=(const CellWriter&) = delete;
+
+    void write_piece(const Piece& piece);
+    void flush();
+
+private:
+    std::ostream& out_;
+    const ColumnWidths& widths_;
+    int max_width_, divider_;
+    std::string buffer_;
+};
+
+}  // namespace lineup

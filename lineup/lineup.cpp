@@ -1,0 +1,59 @@
+#include "lineup/lineup.hpp"
+
+#include "lineup/columns.hpp"
+#include "lineup/run_error.hpp"
+#include "lineup/switches.hpp"
+
+namespace lineup {
+
+namespace {
+
+constexpr std::string_view banner =
+    " LINEUP 1.0 - Comma Separated to Column Text, free to use and to pass on.\n"
+    " Portable edition for any system with a C++ compiler.\n";
+
+constexpr std::string_view usage_text =
+    "\n"
+    " format : LINEUP comma-filename [/m:15 /s:1]\n"
+    "\n"
+    " Converts a comma separated file to a columnar text.\n"
+    "  /m:nn option for maximum column width. /s:n  for column divider spaces.\n"
+    "  /c:c  comment character to ignore when first.\n"
+    " Output is to STDOUT, which may be redirected.\n"
+    " Example :   lineup list.txt > newlist.txt\n"
+    "\n"
+    " Questions and reports go to the LINEUP maintainers.\n";
+
+constexpr std::string_view normal_completion = " Normal completion.";
+
+void convert(Settings& settings, std::ostream& out, std::ostream& err) {
+    std::streambuf& input = *settings.input.rdbuf();
+    ColumnWidths widths;
+    for_each_piece(input, settings.comment, [&](const Piece& piece) { measure_piece(widths, piece); });
+
+    err << " There are " << widths.size() << " fields.\n";
+    long long total = clamp_widths(widths, settings.max_width, settings.divider);
+    err << " The maximum line length is " << total << " characters.\n";
+
+    CellWriter writer(out, widths, settings.max_width, settings.divider);
+    for_each_piece(input, settings.comment, [&](const Piece& piece) { writer.write_piece(piece); });
+}
+
+}  // namespace
+
+int lineup_main(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+    err << banner;
+    int status = 0;
+    try {
+        Settings settings = parse_switches(args);
+        convert(settings, out, err);
+        err << normal_completion;
+    } catch (const RunError& e) {
+        err << e.message << e.argument << usage_text;
+        status = e.status;
+    }
+    err << '\n';
+    return status;
+}
+
+}  // namespace lineup

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace lineup {
+
+struct Settings {
+    std::int16_t max_width = 255;
+    std::int16_t divider = 1;
+    // A byte ordinary text does not hold, so by default no line is a comment.
+    std::optional<char> comment = static_cast<char>(0xFD);
+    std::ifstream input;   // the last file named, opened as it was met
+};
+
+// Leading blanks and tabs, an optional sign, then digits; no digits gives 0.
+// Values beyond 16 bits stop at the nearest end of the range.
+std::int16_t decimal_value(std::string_view text);
+
+// Handles the arguments in order; the first that fails throws a RunError.
+Settings parse_switches(std::span<const std::string_view> args);
+
+}  // namespace lineup

@@ -1,0 +1,220 @@
+// End-to-end runs of the built program, plus in-process runs of lineup_main.
+#include "lineup/lineup.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#if __has_include(<sys/wait.h>)
+#include <sys/wait.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view lineup_program = LINEUP_PROGRAM;
+
+const std::string banner =
+    " LINEUP 1.0 - Comma Separated to Column Text, free to use and to pass on.\n"
+    " Portable edition for any system with a C++ compiler.\n";
+
+const std::string usage =
+    "\n"
+    " format : LINEUP comma-filename [/m:15 /s:1]\n"
+    "\n"
+    " Converts a comma separated file to a columnar text.\n"
+    "  /m:nn option for maximum column width. /s:n  for column divider spaces.\n"
+    "  /c:c  comment character to ignore when first.\n"
+    " Output is to STDOUT, which may be redirected.\n"
+    " Example :   lineup list.txt > newlist.txt\n"
+    "\n"
+    " Questions and reports go to the LINEUP maintainers.\n";
+
+// What a whole successful run writes to standard error.
+std::string finished(int fields, int length) {
+    return banner + " There are " + std::to_string(fields) + " fields.\n The maximum line length is " +
+           std::to_string(length) + " characters.\n Normal completion.\n";
+}
+
+std::string failed(const std::string& message) { return banner + message + usage + "\n"; }
+
+std::string repeat(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+}
+
+std::string quoted(const std::string& arg) {
+    std::string q = "'";
+    for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct Result {
+    std::string out, err;
+    int status;
+};
+
+// A file name ending in '/' makes a folder.
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+class LineupRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& c : name) if (c == '/') c = '_';
+        dir_ = fs::temp_directory_path() /
+               ("lineup-" + name + "-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        if (HasFailure()) std::cerr << "kept " << dir_ << '\n';
+        else fs::remove_all(dir_);
+    }
+
+    void write_files(const Files& files) const {
+        for (const auto& [name, bytes] : files) {
+            if (name.ends_with('/')) fs::create_directories(dir_ / name);
+            else std::ofstream(dir_ / name, std::ios::binary) << bytes;
+        }
+    }
+
+    Result run(const std::vector<std::string>& args, const Files& files = {}) const {
+        write_files(files);
+        std::string command = "cd " + quoted(dir_.string()) + " && " + quoted(std::string(lineup_program));
+        for (const auto& a : args) command += " " + quoted(a);
+        command += " >stdout.txt 2>stderr.txt";
+        int raw = std::system(command.c_str());
+#ifdef WEXITSTATUS
+        int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#else
+        int status = raw;
+#endif
+        return {read_file(dir_ / "stdout.txt"), read_file(dir_ / "stderr.txt"), status};
+    }
+
+    fs::path dir_;
+};
+
+struct Case {
+    std::string name;
+    std::vector<std::string> args;
+    Files files;
+    std::string out, err;
+    int status;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class Runs : public LineupRun, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(Runs, WritesExactly) {
+    const Case& c = GetParam();
+    Result r = run(c.args, c.files);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.status);
+}
+
+const std::string long_b = std::string(253, 'b');
+
+// Line 1 has 104 fields; line 2 gives column 102, past the first hundred, its width.
+const std::string many_fields = repeat("a,", 103) + "b\n" + repeat("a,", 102) + "wide,c\n";
+
+const Case columns[] = {
+    {"worked_example", {"list.txt"}, {{"list.txt", "a,bb\nccc,d\n"}},
+     "a    bb\nccc  d\n", finished(2, 8), 0},
+    {"worked_example_cr_lf", {"list.txt"}, {{"list.txt", "a,bb\r\nccc,d\r\n"}},
+     "a    bb\r\nccc  d\r\n", finished(2, 8), 0},
+    {"mixed_line_ends_come_back_as_they_came", {"list.txt"}, {{"list.txt", "a,bb\r\nccc,d\n"}},
+     "a    bb\r\nccc  d\n", finished(2, 8), 0},
+    {"cut_at_maximum_width", {"/m:2", "list.txt"}, {{"list.txt", "abcd,e\n"}},
+     "ab  e\n", finished(2, 6), 0},
+    {"switch_letter_any_case_and_any_separator", {"/M=2", "list.txt"}, {{"list.txt", "abcd,e\n"}},
+     "ab  e\n", finished(2, 6), 0},
+    {"divider_spaces_widen_cells", {"list.txt", "/s:3", "/m:3"}, {{"list.txt", "abcdef,g\nh,i\n"}},
+     "abc    g\nh      i\n", finished(2, 11), 0},
+    {"last_field_cut_keeps_its_line_break", {"/m:2", "list.txt"}, {{"list.txt", "x,abcd\r\ny,ef\n"}},
+     "x  ab\r\ny  ef\n", finished(2, 5), 0},
+    {"empty_file", {"list.txt"}, {{"list.txt", ""}}, "", finished(0, 0), 0},
+    {"comment_lines_only", {"/c:#", "list.txt"}, {{"list.txt", "#x,y,z\n#\n"}}, "", finished(0, 0), 0},
+    {"comment_lines_skipped_in_both_passes", {"/c:;", "list.txt"},
+     {{"list.txt", "; wide heading,x\na,b\n;c\nd;e,f\n"}},
+     "a    b\nd;e  f\n", finished(2, 7), 0},
+    {"long_comment_line_skipped_whole", {"/c:;", "list.txt"},
+     {{"list.txt", ";" + std::string(300, 'x') + ",y\na,b\n"}}, "a  b\n", finished(2, 5), 0},
+    {"default_comment_byte", {"list.txt"}, {{"list.txt", "\xFDhidden,x\nshown\n"}},
+     "shown\n", finished(1, 7), 0},
+    {"empty_comment_switch_makes_no_comments", {"/c:", "list.txt"}, {{"list.txt", "\xFDshown\n"}},
+     "\xFDshown\n", finished(1, 8), 0},
+    {"line_of_only_a_line_break", {"list.txt"}, {{"list.txt", "\n,b\n"}},
+     "\n   b\n", finished(2, 5), 0},
+    {"fewer_fields_get_no_fill", {"list.txt"}, {{"list.txt", "a,b,c\nd\n"}},
+     "a   b  c\nd\n", finished(3, 8), 0},
+    {"quotes_and_blanks_are_ordinary_text", {"list.txt"}, {{"list.txt", "\"x,y\", z\n"}},
+     "\"x  y\"   z\n", finished(3, 10), 0},
+    {"long_line_in_pieces", {"list.txt"}, {{"list.txt", "a," + long_b + ",cc\nxyz,w\n"}},
+     "a    " + long_b + "     cc\nxyz  w\n", finished(2, 258), 0},
+    {"more_than_a_hundred_fields", {"list.txt"}, {{"list.txt", many_fields}},
+     repeat("a  ", 102) + "a     b\n" + repeat("a  ", 102) + "wide  c\n", finished(104, 212), 0},
+    {"cell_wider_than_255", {"/s:300", "list.txt"}, {{"list.txt", "a,b\n"}},
+     "a" + std::string(301, ' ') + "b\n", finished(2, 603), 0},
+    {"last_file_named_is_the_input", {"one.txt", "two.txt"}, {{"one.txt", "one\n"}, {"two.txt", "2\n"}},
+     "2\n", finished(1, 3), 0},
+};
+
+const Case messages[] = {
+    {"no_argument", {}, {}, "", failed(" Invalid number of parameters."), 1},
+    {"invalid_switch_after_file", {"list.txt", "/x"}, {{"list.txt", "a\n"}}, "",
+     failed(" Invalid Switch, as in /x"), 1},
+    {"invalid_switch_before_missing_file", {"/Xyz:3", "missing.txt"}, {}, "",
+     failed(" Invalid Switch, as in /Xyz:3"), 1},
+    {"file_open_error", {"missing.txt"}, {}, "", failed(" File Open Error on missing.txt"), 1},
+    {"folder_as_input", {"sub"}, {{"sub/", ""}}, "", failed(" File Open Error on sub"), 1},
+    {"open_error_before_help", {"missing.txt", "/?"}, {}, "", failed(" File Open Error on missing.txt"), 1},
+    {"no_text_file", {"/m:2", "/s:1"}, {}, "", failed(" No Text File Specified."), 1},
+    {"help_after_file_name", {"list.txt", "/?"}, {{"list.txt", "a\n"}}, "", banner + usage + "\n", 0},
+    {"help_with_h", {"/H", "list.txt"}, {{"list.txt", "a\n"}}, "", banner + usage + "\n", 0},
+};
+
+std::string case_name(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Columns, Runs, ::testing::ValuesIn(columns), case_name);
+INSTANTIATE_TEST_SUITE_P(Messages, Runs, ::testing::ValuesIn(messages), case_name);
+
+// Settings must not outlive a run: a second run without switches gets the defaults.
+TEST_F(LineupRun, InProcessRunsDoNotLeakSettings) {
+    write_files({{"list.txt", ";c\nabcd,e\n"}});
+    // Relative, since an argument that begins with '/' is a switch.
+    std::string path = fs::relative(dir_ / "list.txt").string();
+    auto run_in_process = [&](std::vector<std::string_view> args) {
+        args.push_back(path);
+        std::ostringstream out, err;
+        int status = lineup::lineup_main(args, out, err);
+        return Result{out.str(), err.str(), status};
+    };
+    Result first = run_in_process({"/m:2", "/s:0", "/c:;"});
+    EXPECT_EQ(first.out, "ab e\n");
+    EXPECT_EQ(first.err, finished(2, 4));
+    Result second = run_in_process({});
+    EXPECT_EQ(second.out, ";c\nabcd  e\n");
+    EXPECT_EQ(second.err, finished(2, 8));
+    EXPECT_EQ(second.status, 0);
+}
+
+}  // namespace
