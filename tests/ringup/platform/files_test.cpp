@@ -1,0 +1,103 @@
+// The stand-ins for the DOS file services.
+#include "platform/files.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "support/scratch.hpp"
+
+namespace ringup::platform {
+namespace {
+
+using test::ScratchDir;
+
+struct Piece {
+    std::string text;
+    LineEnd end;
+    bool operator==(const Piece&) const = default;
+};
+
+std::vector<Piece> pieces_of(const ScratchDir& dir, std::string_view bytes, std::size_t limit = 255) {
+    dir.write("T.TXT", bytes);
+    TextFile f = TextFile::open_read((dir / "T.TXT").string());
+    EXPECT_TRUE(f.is_open());
+    std::vector<Piece> out;
+    std::string text;
+    LineEnd end;
+    while (f.read_line(text, end, limit)) out.push_back({text, end});
+    return out;
+}
+
+TEST(TextFile, LineEndsOfEitherKind) {
+    ScratchDir dir;
+    EXPECT_EQ(pieces_of(dir, "a\nbb\r\n\r\nc\rd\nlast"),
+              (std::vector<Piece>{{"a", LineEnd::lf},
+                                  {"bb", LineEnd::crlf},
+                                  {"", LineEnd::crlf},
+                                  {"c\rd", LineEnd::lf},  // a lone CR is an ordinary character
+                                  {"last", LineEnd::none}}));
+    EXPECT_EQ(pieces_of(dir, ""), std::vector<Piece>{});
+}
+
+// 255 characters at most, the line end counting as one, as DOS text mode read them.
+TEST(TextFile, LongLinesComeInPieces) {
+    ScratchDir dir;
+    const std::string a254(254, 'a'), b255(255, 'b'), c300(300, 'c');
+    EXPECT_EQ(pieces_of(dir, a254 + "\r\n"), (std::vector<Piece>{{a254, LineEnd::crlf}}));
+    EXPECT_EQ(pieces_of(dir, b255 + "\r\n"), (std::vector<Piece>{{b255, LineEnd::none}, {"", LineEnd::crlf}}));
+    EXPECT_EQ(pieces_of(dir, c300 + "\n"),
+              (std::vector<Piece>{{std::string(255, 'c'), LineEnd::none}, {std::string(45, 'c'), LineEnd::lf}}));
+}
+
+TEST(TextFile, CrLfAcrossTheReadBuffer) {
+    ScratchDir dir;
+    // Lines of 99 characters and CR LF put a CR at the last byte of the 64 KiB buffer now and then.
+    std::string bytes;
+    const std::string line(99, 'x');
+    for (int i = 0; i < 2000; ++i) bytes += line + "\r\n";
+    const auto got = pieces_of(dir, bytes);
+    ASSERT_EQ(got.size(), 2000u);
+    for (const Piece& p : got) ASSERT_EQ(p, (Piece{line, LineEnd::crlf}));
+}
+
+TEST(TextFile, AppendAfterReading) {
+    ScratchDir dir;
+    dir.write("L.TXT", "one\ntwo");
+    TextFile f = TextFile::open_update((dir / "L.TXT").string());
+    std::string text;
+    LineEnd end;
+    ASSERT_TRUE(f.read_line(text, end));
+    EXPECT_FALSE(f.ends_with_line_end());
+    EXPECT_TRUE(f.append("\nthree\n"));
+    EXPECT_TRUE(f.close());
+    EXPECT_EQ(dir.read("L.TXT"), "one\ntwo\nthree\n");
+}
+
+TEST(Rename, NeverReplacesAFile) {
+    ScratchDir dir;
+    dir.write("A.FON", "new");
+    dir.write("A1.FON", "old");
+    EXPECT_EQ(rename_no_replace((dir / "A.FON").string(), (dir / "A1.FON").string()), Renamed::target_exists);
+    EXPECT_EQ(dir.read("A1.FON"), "old");
+    EXPECT_EQ(rename_no_replace((dir / "A.FON").string(), (dir / "A2.FON").string()), Renamed::done);
+    EXPECT_EQ(dir.read("A2.FON"), "new");
+    EXPECT_FALSE(dir.has("A.FON"));
+    EXPECT_EQ(rename_no_replace((dir / "NONE.FON").string(), (dir / "N1.FON").string()), Renamed::failed);
+}
+
+TEST(Paths, NamesDifferingInCaseAndEitherSeparator) {
+    ScratchDir dir;
+    std::filesystem::create_directory(dir / "sub");
+    dir.write("sub/telix.fon", "x");
+    const std::string base = dir.path().string();
+    EXPECT_EQ(find_existing(base + "\\sub\\TELIX.FON"), base + "/sub/telix.fon");
+    EXPECT_TRUE(is_ordinary_file(base + "/sub/Telix.Fon"));
+    EXPECT_FALSE(is_ordinary_file(base + "/sub"));
+    EXPECT_TRUE(is_folder(base + "\\SUB"));
+    EXPECT_EQ(find_existing(base + "/sub/NONE.FON"), base + "/sub/NONE.FON");
+    EXPECT_EQ(host_path("C:\\TERM/x"), "C:/TERM/x");
+}
+
+}  // namespace
+}  // namespace ringup::platform
