@@ -1,7 +1,6 @@
 #include "lineup/columns.hpp"
 
 #include <algorithm>
-#include <cstring>
 
 namespace lineup {
 
@@ -12,23 +11,15 @@ constexpr std::size_t flush_size = 128 * 1024;
 }  // namespace
 
 void measure_piece(ColumnWidths& widths, const Piece& piece) {
-    std::size_t field = 0;
-    int length = 0;
-    auto end_field = [&] {
+    std::string_view rest = piece.text;
+    for (std::size_t field = 0;; ++field) {
         if (field >= widths.size()) widths.resize(field + 1, 0);
+        std::size_t comma = rest.find(',');
+        int length = static_cast<int>(comma == std::string_view::npos ? rest.size() + !piece.line_break.empty() : comma);
         widths[field] = std::max(widths[field], length);
-    };
-    for (char c : piece.text) {
-        if (c == ',') {
-            end_field();
-            ++field;
-            length = 0;
-        } else {
-            ++length;
-        }
+        if (comma == std::string_view::npos) return;
+        rest.remove_prefix(comma + 1);
     }
-    if (!piece.line_break.empty()) ++length;
-    end_field();
 }
 
 long long clamp_widths(ColumnWidths& widths, int max_width, int divider) {
