@@ -96,3 +96,32 @@ TEST(Driver, DashArgumentNamesAListFile) {
 
 }  // namespace
 }  // namespace ringup::test
+
+namespace ringup::test {
+namespace {
+
+// Errors of the list text show the help screen too; the line is printed without its line end.
+TEST(Driver, ListTextErrorsShowHelpThenMessage) {
+    constexpr struct {
+        const char* list;
+        const char* tail;
+    } cases[] = {
+        {"Title line\r\n|NAME |#12\r\n", " ERROR : Format length error |xAME |#12"},
+        {"|N25 |Q5 x\n", " ERROR : Format specifier error |Q5 x"},
+        {"|N30|#14\n", " ERROR : BBS File error, or no phone number key available in text file."},
+        {"no format line here\n", " ERROR : BBS File error, or no phone number key available in text file."},
+        {"", " ERROR : BBS File error, or no phone number key available in text file."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        ScratchDir dir;
+        dir.write("LIST.TXT", c.list);
+        const Result r = run_ringup(dir, {"LIST.TXT", "/o:P"});
+        EXPECT_EQ(r.err.substr(0, banner().size() + help().size()), banner() + help());
+        EXPECT_EQ(r.err.substr(std::min(r.err.size(), banner().size() + help().size())), std::string(c.tail) + "\n");
+        EXPECT_EQ(r.status, 1);
+    }
+}
+
+}  // namespace
+}  // namespace ringup::test
