@@ -70,8 +70,9 @@ for size in $sizes; do
     figures=$(measure column -t -s, "$file")
     read -r column_s column_k <<<"$figures"
     printf '%-8s %-10s %9ss %12s\n' "${size}MB" column "$column_s" "$(mib "$column_k")"
-    awk -v c="$column_s" -v l="$lineup_s" \
-      'BEGIN { printf "%-8s lineup is %.1f times faster than column\n", "", (l > 0 ? c / l : 0) }'
+    awk -v c="$column_s" -v l="$lineup_s" 'BEGIN {
+      if (l > 0) printf "%-8s lineup is %.1f times faster than column\n", "", c / l
+      else printf "%-8s lineup took too little time to give a ratio\n", "" }'
   fi
   rm -f "$file"
 done
