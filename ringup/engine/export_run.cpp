@@ -1,11 +1,97 @@
+// The export run: every record of a directory file appended to the BBS list as one line.
+#include <cstdint>
+#include <string>
+
 #include "engine/runs.hpp"
+#include "platform/run_error.hpp"
 
 namespace ringup {
+
+namespace {
+
+constexpr std::string_view msg_export_end = " to BBS List Export";
+constexpr std::string_view msg_read_open = " ERROR : File read-open on  ";
+constexpr std::string_view msg_file_size = "  ERROR : File size on ";
+constexpr std::string_view msg_entries_out_of = " entries out of ";
+constexpr std::string_view msg_records_appended = " records appended.";
+
+// Past any record number a 16-bit count can reach, so a long run of digits can never overflow.
+constexpr int memo_number_ceiling = 1'000'000;
+
+// Leading white space and a sign allowed; reading stops at the first character that is not a digit.
+int memo_number_of(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+    int number = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        number = number * 10 + (text[at] - '0');
+        if (number > memo_number_ceiling) number = memo_number_ceiling;
+    }
+    return negative ? -number : number;
+}
+
+// The next memo line, one ahead of the records; none left gives memo_number 0.
+void read_memo_line(Run& run) {
+    std::string text;
+    platform::LineEnd end{};
+    if (!run.secondary_file.is_open() || !run.secondary_file.read_line(text, end)) {
+        run.memo_number = 0;
+        run.memo_text.clear();
+        return;
+    }
+    const std::size_t colon = text.find(':');
+    run.memo_number = memo_number_of(text.substr(0, colon));
+    // A line without a colon has a number at most, and no text.
+    run.memo_text = colon == std::string::npos ? std::string() : text.substr(colon + 1);
+    // As DOS text mode gives it: one line feed, whatever the line ended in.
+    if (end != platform::LineEnd::none) run.memo_text += '\n';
+}
+
+}  // namespace
 
 void emit_line(Run& run, const Line& line) {
     ringup::emit_line(line, run.field_map.line_extent, run.field_map.line_end, run.list, run.entry_count);
 }
-void apply_export_name(std::string&, std::string_view) {}
-void run_export(Run&) {}
+
+void apply_export_name(std::string& name, std::string_view export_name) {
+    const std::size_t dot = name.find('.');
+    name.replace(0, dot == std::string::npos ? name.size() : dot, export_name);
+}
+
+void run_export(Run& run) {
+    *run.err << ' ' << run.row->product_name << msg_export_end << '\n';
+    const std::string path = run.settings.support_path + run.file_name;
+    platform::BinaryFile directory = platform::BinaryFile::open_read(path);
+    if (!directory.is_open()) plain_error(std::string(msg_read_open), path);
+
+    run.memo_number = 0;
+    run.memo_ready = false;
+    if (writes_secondary(run)) {
+        run.secondary_file = platform::TextFile::open_read(run.settings.support_path + run.secondary_name);
+        read_memo_line(run);
+    }
+
+    if (directory.read(run.header()) < run.header().size()) plain_error(std::string(msg_file_size), run.file_name);
+
+    run.record_count = 0;
+    run.entry_count = 0;
+    // A shorter piece at the end of the file is not a record.
+    for (std::uint64_t at = run.row->header_size; directory.seek(at); at += run.row->record_size) {
+        if (directory.read(run.record()) < run.record().size()) break;
+        ++run.record_count;
+        const bool paired = run.memo_number > 0 && run.record_count == run.memo_number;
+        if (paired) run.memo_ready = true;
+        run.row->export_record(run, run.record());
+        if (paired) {
+            run.memo_ready = false;  // a memo belongs to its own record, never to a later one
+            read_memo_line(run);
+        }
+    }
+    directory.close();
+
+    *run.err << "  " << run.entry_count << msg_entries_out_of << run.record_count << msg_records_appended << '\n';
+}
 
 }  // namespace ringup

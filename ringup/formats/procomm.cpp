@@ -1,15 +1,101 @@
+// formats/procomm.cpp: 150-byte header, then 60-byte records of text fields.
 #include "formats/procomm.hpp"
 
+#include <string_view>
+
+#include "bbslist/phone.hpp"
+#include "bbslist/readers.hpp"
+#include "bbslist/speeds.hpp"
+#include "bbslist/writers.hpp"
 #include "engine/run.hpp"
+#include "platform/bytes.hpp"
 
 namespace ringup::formats::procomm {
 
-void prep_header(Run&) {}
+namespace {
 
-void prep_record(Run&) {}
+constexpr Slot dial_command {0, 25};   // "ATDT", then zeros
+constexpr Slot reserved     {25, 125};  // five more 25-byte texts, all zero
+constexpr std::size_t header_size = 150;
+static_assert(tiles({dial_command, reserved}, header_size));
 
-void import_record(Run&, std::string_view) {}
+constexpr Slot name      {0, 25};   // no terminator when full
+constexpr Slot phone     {25, 15};  // likewise
+constexpr Slot speed     {40, 6};   // speed text without its first character, then zeros
+constexpr Slot parity    {46, 1};   // 'N' or 'E'
+constexpr Slot data_bits {47, 1};   // a digit character
+constexpr Slot stop_bits {48, 1};   // a digit character
+constexpr Slot fixed_n   {49, 1};   // always 'N'
+constexpr Slot script    {50, 10};
+constexpr std::size_t record_size = 60;
+static_assert(tiles({name, phone, speed, parity, data_bits, stop_bits, fixed_n, script}, record_size));
 
-void export_record(Run&, std::span<const std::byte>) {}
+constexpr int default_speed = 2;  // 2400
+
+// 19200 is kept as "9200" and 38400 as "8400": export reads the first character alone, and relies on it.
+void set_speed(std::span<std::byte> rec, int speed_index) {
+    fill(rec, speed, 0);
+    set_text(rec, speed, speed_texts[std::size_t(speed_index)].substr(1));
+}
+
+// A blank text: dots or blanks, and a zero byte in the field's last place.
+void set_blank_text(std::span<std::byte> rec, Slot s, unsigned char filler) {
+    fill(rec, s, filler);
+    set_byte(rec, Slot{s.end() - 1, 1}, 0);
+}
+
+}  // namespace
+
+void prep_header(Run& run) {
+    fill(run.header(), dial_command, 0);
+    set_text(run.header(), dial_command, "ATDT");
+    fill(run.header(), reserved, 0);
+}
+
+void prep_record(Run& run) {
+    const std::span<std::byte> rec = run.record();
+    set_blank_text(rec, name, '.');
+    set_blank_text(rec, phone, '.');
+    set_speed(rec, run.settings.fixed_speed.value_or(default_speed));
+    set_char(rec, parity, 'N');
+    set_char(rec, data_bits, '8');
+    set_char(rec, stop_bits, '1');
+    set_char(rec, fixed_n, 'N');
+    set_blank_text(rec, script, ' ');
+}
+
+void import_record(Run& run, std::string_view line) {
+    const std::span<std::byte> rec = run.record();
+    const FieldMap& map = run.field_map;
+    get_cstring(bytes_of(rec, name), field_text(line, map['N']), name.width);
+    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), nullptr, phone.width);
+    get_field(map['F'], line, bytes_of(rec, script), nullptr, script.width);
+
+    const FieldSpec p = map['P'];
+    if (p.length == 0) return;
+    const std::string_view codes = field_text(line, p);
+    if (!run.settings.fixed_speed) set_speed(rec, get_speed_index(codes, run.settings.max_speed));
+    if (field_has_e(codes)) {
+        set_char(rec, parity, 'E');
+        set_char(rec, data_bits, '7');
+    }
+}
+
+void export_record(Run& run, std::span<const std::byte> rec) {
+    if (rec.size() < record_size || char_at(rec, name) == '.') return;  // a blank record
+    const FieldMap& map = run.field_map;
+    Line line = blank_line();
+    put_text(line, map['N'], text_at(rec, name), name.width);
+    put_phone_number(run.settings.area, line, map['#'], text_at(rec, phone), phone.width);
+    put_text(line, map['F'], text_at(rec, script), script.width);
+
+    const FieldSpec p = map['P'];
+    if (p.length > 0) {
+        put_speed_char(line, std::size_t(p.column), char_at(rec, speed));
+        // Kept inside the field: a narrower P field would put the letter into the next column.
+        if (char_at(rec, parity) != 'N' && p.length >= 3) put_char(line, std::size_t(p.column) + 2, 'E');
+    }
+    emit_line(run, line);
+}
 
 }  // namespace ringup::formats::procomm

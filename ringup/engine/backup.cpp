@@ -1,0 +1,73 @@
+// Moving an existing directory file (and its secondary file) out of the way before a new one is made.
+#include <string>
+
+#include "engine/runs.hpp"
+#include "platform/run_error.hpp"
+
+namespace ringup {
+
+namespace {
+
+constexpr std::string_view msg_renamed = ", renamed to ";
+constexpr std::string_view msg_no_backup = " ERROR : No free backup name for ";
+constexpr std::string_view msg_rename_failed = " ERROR : Rename to backup failed on ";
+
+// The characters a backup name may get, in the order DOS tried them: the codes from "1" on that an
+// 8.3 name may hold, up to the last printable one. Every system takes these in a file name.
+constexpr std::string_view backup_characters = "123456789@ABCDEFGHIJKLMNOPQRSTUVWXYZ^_`{}~";
+
+// A name with one character replaced; a name too short to have that position stays as it is.
+std::string with_character(std::string_view name, std::size_t at, char c) {
+    std::string out(name);
+    if (at < out.size()) out[at] = c;
+    return out;
+}
+
+// Taken also when a file differs from it only in case: on a system that tells them apart, the user
+// would otherwise find two backups that DOS would have seen as one.
+bool taken(std::string_view path) { return platform::exists(platform::find_existing(path)); }
+
+void announce(Run& run, std::string_view old_name, std::string_view backup) {
+    *run.err << ' ' << old_name << msg_renamed << backup << '\n';
+}
+
+}  // namespace
+
+bool writes_secondary(const Run& run) { return !run.secondary_name.empty() && run.field_map['I'].length != 0; }
+
+void make_backup(Run& run) {
+    const std::string old_name = run.settings.support_path + run.file_name;
+    const std::string old_secondary = run.settings.support_path + run.secondary_name;
+    const bool move_directory = platform::is_ordinary_file(old_name);
+    const bool move_secondary = writes_secondary(run) && platform::is_ordinary_file(old_secondary);
+    if (!move_directory && !move_secondary) return;
+
+    // The fifth character from the end: the last of the base name in an 8.3 name with an extension.
+    const std::size_t at = old_name.size() >= 5 ? old_name.size() - 5 : 0;
+    for (const char c : backup_characters) {
+        const std::string backup = with_character(old_name, at, c);
+        const std::string backup_secondary = with_character(old_secondary, at, c);
+        // One character free for both names keeps a directory file and its secondary file a pair.
+        if ((move_directory && taken(backup)) || (move_secondary && taken(backup_secondary))) continue;
+
+        if (move_directory) {
+            switch (platform::rename_no_replace(platform::find_existing(old_name), backup)) {
+            case platform::Renamed::done: break;
+            case platform::Renamed::target_exists: continue;  // made by someone else since the test
+            case platform::Renamed::failed: plain_error(std::string(msg_rename_failed), old_name);
+            }
+            announce(run, old_name, backup);
+        }
+        // A secondary file left behind would be truncated by the next create: better to stop here.
+        if (move_secondary) {
+            if (platform::rename_no_replace(platform::find_existing(old_secondary), backup_secondary) !=
+                platform::Renamed::done)
+                plain_error(std::string(msg_rename_failed), old_secondary);
+            if (!move_directory) announce(run, old_secondary, backup_secondary);
+        }
+        return;
+    }
+    plain_error(std::string(msg_no_backup), move_directory ? old_name : old_secondary);
+}
+
+}  // namespace ringup
