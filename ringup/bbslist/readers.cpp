@@ -1,19 +1,131 @@
 #include "bbslist/readers.hpp"
 
+#include <algorithm>
+#include <array>
+
 namespace ringup {
+
+namespace {
+
+bool is_white(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+// Trailing spaces only: a tab at the end belongs to the text.
+std::size_t trimmed_count(std::string_view source, std::size_t maximum) {
+    std::size_t n = std::min(source.size(), maximum);
+    while (n > 0 && source[n - 1] == ' ') --n;
+    return n;
+}
+
+// The source is a C string in the list's terms: a zero byte ends it, and the positions after it get zeros.
+void copy_text(std::span<std::byte> dest, std::string_view source, std::size_t n) {
+    bool ended = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        ended = ended || source[i] == '\0';
+        dest[i] = ended ? std::byte{0} : std::byte(static_cast<unsigned char>(source[i]));
+    }
+}
+
+template <typename Number>
+void add_digits(Number& number, std::string_view source) {
+    for (const char c : source) {
+        if (is_white(c)) continue;
+        if (!is_digit(c)) return;
+        number = Number(number * 10u + Number(c - '0'));  // unsigned: wraps as the 16-bit original did
+    }
+}
+
+struct SpeedChar {
+    char c;
+    int index;
+};
+constexpr std::array<SpeedChar, 17> speed_chars{{{'3', 0}, {'!', 0}, {'1', 1}, {'@', 1}, {'2', 2}, {'#', 2},
+                                                 {'4', 3}, {'9', 4}, {'^', 4}, {'A', 5}, {'a', 5}, {'B', 6},
+                                                 {'b', 6}, {'C', 7}, {'c', 7}, {'D', 8}, {'d', 8}}};
+constexpr int default_speed_index = 2;
+
+constexpr std::string_view protocol_letters = "7GIKSTWXYZ";
+
+struct EmulationPrefix {
+    std::string_view prefix;
+    int number;
+};
+// Looked up in this order; the first match wins.
+constexpr std::array<EmulationPrefix, 9> emulation_prefixes{{{"VT", emulation::vt},
+                                                             {"AN", emulation::ansi},
+                                                             {"HE", emulation::heath},
+                                                             {"31", emulation::ibm3101},
+                                                             {"AD", emulation::adm},
+                                                             {"TV", emulation::tvi},
+                                                             {"WY", emulation::wyse},
+                                                             {"32", emulation::ibm3270},
+                                                             {"TT", emulation::tty}}};
+
+}  // namespace
 
 std::string_view field_text(std::string_view line, FieldSpec spec) {
     if (spec.length <= 0 || spec.column < 0 || std::size_t(spec.column) >= line.size()) return {};
     return line.substr(std::size_t(spec.column), std::size_t(spec.length));
 }
-void get_pstring(std::span<std::byte>, std::byte&, std::string_view, std::size_t) {}
-void get_cstring(std::span<std::byte>, std::string_view, std::size_t) {}
-void get_int16(std::uint16_t&, std::string_view) {}
-void get_int32(std::uint32_t&, std::string_view) {}
-int get_speed_index(std::string_view, int) { return 2; }
-char get_protocol_code(std::string_view, char default_protocol) { return default_protocol; }
-int field_has_e(std::string_view) { return 0; }
-int get_emulation_code(std::string_view) { return 2; }
-void get_field(FieldSpec, std::string_view, std::span<std::byte>, std::byte*, std::size_t) {}
+
+void get_pstring(std::span<std::byte> dest, std::byte& length, std::string_view source, std::size_t maximum) {
+    if (source.empty()) return;
+    // The length byte cannot count past 255, and the field cannot take more than it has.
+    const std::size_t n = trimmed_count(source, std::min({maximum, dest.size(), std::size_t(255)}));
+    length = std::byte(static_cast<unsigned char>(n));
+    copy_text(dest, source, n);
+}
+
+void get_cstring(std::span<std::byte> dest, std::string_view source, std::size_t maximum) {
+    if (source.empty()) return;
+    const std::size_t room = std::min(maximum, dest.size());
+    const std::size_t n = trimmed_count(source, room);
+    copy_text(dest, source, n);
+    if (n < room) dest[n] = std::byte{0};
+}
+
+void get_int16(std::uint16_t& number, std::string_view source) { add_digits(number, source); }
+void get_int32(std::uint32_t& number, std::string_view source) { add_digits(number, source); }
+
+int get_speed_index(std::string_view source, int max_speed) {
+    int index = default_speed_index;
+    for (const char c : source) {
+        const auto hit = std::find_if(speed_chars.begin(), speed_chars.end(), [c](SpeedChar s) { return s.c == c; });
+        if (hit != speed_chars.end()) {
+            index = hit->index;
+            break;
+        }
+    }
+    return std::min(index, max_speed);
+}
+
+char get_protocol_code(std::string_view source, char default_protocol) {
+    for (const char c : source)
+        if (protocol_letters.find(c) != std::string_view::npos) return c;
+    return default_protocol;
+}
+
+int field_has_e(std::string_view source) {
+    return source.find_first_of("Ee") != std::string_view::npos ? 1 : 0;
+}
+
+int get_emulation_code(std::string_view source) {
+    if (source.size() < 2) return emulation::ansi;
+    for (const EmulationPrefix& e : emulation_prefixes)
+        if (upper(source[0]) == e.prefix[0] && upper(source[1]) == e.prefix[1]) return e.number;
+    return emulation::ansi;
+}
+
+void get_field(FieldSpec spec, std::string_view line, std::span<std::byte> dest, std::byte* length,
+               std::size_t maximum) {
+    const std::string_view field = field_text(line, spec);
+    std::size_t word = 0;
+    while (word < field.size() && !is_white(field[word]) && field[word] != '\0') ++word;
+    if (length)
+        get_pstring(dest, *length, field.substr(0, word), maximum);
+    else
+        get_cstring(dest, field.substr(0, word), maximum);
+}
 
 }  // namespace ringup

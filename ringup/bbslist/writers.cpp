@@ -1,23 +1,103 @@
 #include "bbslist/writers.hpp"
 
+#include <algorithm>
+#include <array>
+#include <string>
+
 #include "bbslist/bbs_list.hpp"
 
 namespace ringup {
+
+namespace {
+
+// The last position of the composed line that can hold a character; the two bytes after it were the
+// original's line end and terminator.
+constexpr int last_position = 255;
+
+// A field's place and width as unsigned numbers; a field the list does not have gets width 0.
+std::size_t place_of(FieldSpec field) { return field.column < 0 ? 0 : std::size_t(field.column); }
+std::size_t width_of(FieldSpec field) { return field.length <= 0 ? 0 : std::size_t(field.length); }
+
+void put_number(Line& line, FieldSpec field, const std::string& text) {
+    const std::size_t width = width_of(field);
+    if (width == 0) return;
+    const std::size_t n = std::min(text.size(), width);
+    const std::size_t start = place_of(field) + width - n;
+    for (std::size_t i = 0; i < n; ++i) put_char(line, start + i, text[i]);
+}
+
+struct SpeedCode {
+    char code;
+    char digit;
+};
+// Several directory types store one speed in different characters; all give the same digit back.
+constexpr std::array<SpeedCode, 19> speed_codes{{{' ', '3'}, {'!', '3'}, {'3', '3'},
+                                                 {'1', '1'}, {'@', '1'},
+                                                 {'4', '4'},
+                                                 {'9', '9'}, {'^', '9'},
+                                                 {'A', 'A'}, {'a', 'A'},
+                                                 {'8', 'B'}, {'B', 'B'}, {'b', 'B'},
+                                                 {'7', 'C'}, {'C', 'C'}, {'c', 'C'},
+                                                 {'5', 'D'}, {'D', 'D'}, {'d', 'D'}}};
+
+struct SpeedValue {
+    std::uint16_t value;
+    char digit;
+};
+// Each digit answers to its speed index and to its speed in bit/s (11520 standing for 115200).
+constexpr std::array<SpeedValue, 16> speed_digits{{{0, '3'}, {300, '3'}, {1, '1'}, {1200, '1'}, {3, '4'},
+                                                   {4800, '4'}, {4, '9'}, {9600, '9'}, {5, 'A'}, {19200, 'A'},
+                                                   {6, 'B'}, {38400, 'B'}, {7, 'C'}, {57600, 'C'}, {8, 'D'},
+                                                   {11520, 'D'}}};
+constexpr char default_speed_digit = '2';
+
+}  // namespace
 
 Line blank_line() {
     Line line;
     line.fill(' ');
     return line;
 }
-void put_text(Line&, std::size_t, std::string_view, std::size_t, std::size_t) {}
-void put_text(Line&, FieldSpec, std::string_view, std::size_t) {}
+
+void put_text(Line& line, std::size_t place, std::string_view source, std::size_t limit, std::size_t width) {
+    if (width == 0) return;
+    const std::size_t text = std::min(source.find('\0'), source.size());
+    const std::size_t n = std::min({width, limit, text});
+    for (std::size_t i = 0; i < n && place + i < line.size(); ++i) line[place + i] = source[i];
+}
+
+void put_text(Line& line, FieldSpec field, std::string_view source, std::size_t limit) {
+    put_text(line, place_of(field), source, limit, width_of(field));
+}
+
 void put_char(Line& line, std::size_t place, char c) {
     if (place < line.size()) line[place] = c;
 }
-void put_int16(Line&, FieldSpec, std::int16_t) {}
-void put_int32(Line&, FieldSpec, std::int32_t) {}
-void put_speed_char(Line&, std::size_t, char) {}
-void put_speed_digit(Line&, std::size_t, std::uint16_t) {}
-void emit_line(const Line&, int, platform::LineEnd, BbsList&, std::uint16_t&) {}
+
+void put_int16(Line& line, FieldSpec field, std::int16_t number) { put_number(line, field, std::to_string(number)); }
+void put_int32(Line& line, FieldSpec field, std::int32_t number) { put_number(line, field, std::to_string(number)); }
+
+void put_speed_char(Line& line, std::size_t place, char code) {
+    char digit = default_speed_digit;
+    for (const SpeedCode& s : speed_codes)
+        if (s.code == code) digit = s.digit;
+    put_char(line, place, digit);
+}
+
+void put_speed_digit(Line& line, std::size_t place, std::uint16_t value) {
+    char digit = default_speed_digit;
+    for (const SpeedValue& s : speed_digits)
+        if (s.value == value) digit = s.digit;
+    put_char(line, place, digit);
+}
+
+void emit_line(const Line& line, int line_extent, platform::LineEnd end, BbsList& list, std::uint16_t& entry_count) {
+    // Trailing spaces go, but never those up to line_extent, so the line keeps the format line's width.
+    // A line_extent below 0 (a last specifier of length 0 at column 0) lets the whole line go.
+    int last = last_position;
+    while (last >= 0 && line[std::size_t(last)] == ' ' && last > line_extent) --last;
+    list.append_line(std::string_view(line.data(), std::size_t(last + 1)), end);
+    ++entry_count;
+}
 
 }  // namespace ringup
