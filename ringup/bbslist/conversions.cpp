@@ -1,5 +1,47 @@
 #include "bbslist/conversions.hpp"
 
+#include <vector>
+
+#include "bbslist/phone.hpp"
+
 namespace ringup {
+
+std::string dialing_number(const AreaRules& rules, std::string_view phone_text, std::size_t maximum) {
+    // One byte more than the maximum, zero, so that a full-length number still ends.
+    std::vector<std::byte> work(maximum + 1, std::byte{0});
+    get_phone_number(rules, phone_text, std::span(work).first(maximum), nullptr, maximum);
+    return std::string(text_at(work, Slot{0, work.size()}));
+}
+
+void set_text_right(std::span<std::byte> rec, Slot s, std::string_view text) {
+    if (text.size() >= s.width) {
+        set_text(rec, s, text);
+        return;
+    }
+    set_text(rec, Slot{s.end() - text.size(), text.size()}, text);
+}
+
+std::string_view without_leading_blanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string_view::npos ? std::string_view{} : text.substr(first);
+}
+
+std::string_view without_trailing_blanks(std::string_view text) {
+    std::size_t n = text.size();
+    while (n > 1 && text[n - 1] == ' ') --n;
+    return text.substr(0, n);
+}
+
+void put_field_char(Line& line, FieldSpec field, std::size_t index, char c) {
+    if (field.length <= 0 || field.column < 0 || index >= std::size_t(field.length)) return;
+    put_char(line, std::size_t(field.column) + index, c);
+}
+
+void put_p_field(Line& line, FieldSpec p, char speed_char, bool even, char protocol) {
+    if (p.length <= 0 || p.column < 0) return;
+    put_speed_char(line, std::size_t(p.column), speed_char);
+    if (even) put_field_char(line, p, 2, 'E');
+    if (protocol != '\0') put_field_char(line, p, 3, protocol);
+}
 
 }  // namespace ringup

@@ -4,8 +4,36 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
+#include "bbslist/format_line.hpp"
+#include "bbslist/settings.hpp"
+#include "bbslist/writers.hpp"
+#include "platform/bytes.hpp"
+
 namespace ringup {
+
+// The number to be dialed for phone_text, at most `maximum` characters, for records that do not keep
+// it at the start of its field.
+std::string dialing_number(const AreaRules& rules, std::string_view phone_text, std::size_t maximum);
+
+// Right-aligned: the text's last character on the slot's last byte, the bytes before it untouched.
+// A text wider than the slot keeps its first characters.
+void set_text_right(std::span<std::byte> rec, Slot s, std::string_view text);
+
+// A blank-filled record text as the list gets it back: without its leading blanks.
+std::string_view without_leading_blanks(std::string_view text);
+// Without its trailing blanks; the first character stays even when it is a blank.
+std::string_view without_trailing_blanks(std::string_view text);
+
+// One character at position `index` of a field of the line, only when the field reaches that far, so
+// a narrow field never spills into the next column.
+void put_field_char(Line& line, FieldSpec field, std::size_t index, char c);
+
+// The P field as the list keeps it: the speed digit for a stored speed character (put_speed_char) in
+// its first position, "E" in its third for even parity, the protocol letter in its fourth (nothing for
+// a zero byte). Positions the field does not have get nothing.
+void put_p_field(Line& line, FieldSpec p, char speed_char, bool even, char protocol);
 
 }  // namespace ringup

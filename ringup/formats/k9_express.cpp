@@ -1,15 +1,142 @@
+// K9 Express: no header; each record is one 79-character text line ended by CR LF, in pages of 38.
 #include "formats/k9_express.hpp"
 
+#include <algorithm>
+
+#include "bbslist/conversions.hpp"
+#include "bbslist/phone.hpp"
+#include "bbslist/readers.hpp"
+#include "bbslist/speeds.hpp"
+#include "bbslist/writers.hpp"
 #include "engine/run.hpp"
+#include "platform/bytes.hpp"
 
 namespace ringup::formats::k9_express {
+namespace {
 
-void prep_record(Run&) {}
+// Record: left-aligned blank-filled texts.
+constexpr Slot name      {0, 25};   // blanks; 25 "-" in a filler record
+constexpr Slot phone     {25, 15};  // blanks; 15 "-" in a filler record
+constexpr Slot speed     {40, 5};   // speed text; export reads its second character
+constexpr Slot parity    {45, 1};   // 'N', or 'E'
+constexpr Slot data_bits {46, 1};   // '8', or '7'
+constexpr Slot stop_bits {47, 1};   // '1'
+constexpr Slot time      {48, 10};  // "  :  :    "
+constexpr Slot date      {58, 10};  // "  /  /    "
+constexpr Slot script    {68, 8};   // "\" and seven blanks
+constexpr Slot protocol  {76, 2};   // protocol number, "23"
+constexpr Slot fixed     {78, 1};   // '0'
+constexpr Slot line_end  {79, 2};   // CR LF
+constexpr std::size_t record_size = 81;
+constexpr Slot speed_key {41, 1};   // the speed text's character that export reads back
+static_assert(tiles({name, phone, speed, parity, data_bits, stop_bits, time, date, script, protocol, fixed,
+                     line_end},
+                    record_size));
 
-void pad_record(Run&) {}
+constexpr int entries_per_page = 38;
+constexpr int highest_list_speed = 5;  // 19200: faster speeds from the list are stored as this
 
-void import_record(Run&, std::string_view) {}
+void set_speed(std::span<std::byte> rec, int index) { set_text(rec, speed, speed_texts[std::size_t(index)]); }
 
-void export_record(Run&, std::span<const std::byte>) {}
+// Protocol numbers by letter; any other letter is stored as "23".
+constexpr struct {
+    char letter;
+    std::string_view number;
+} protocol_numbers[] = {
+    {'7', "27"}, {'A', "12"}, {'B', "31"}, {'G', "24"}, {'I', "10"}, {'K', "11"},
+    {'S', "21"}, {'T', "28"}, {'W', "18"}, {'X', "2 "}, {'Y', "4 "},
+};
+constexpr std::string_view protocol_number_other = "23";
+
+// Letters by protocol number; any other number gives 'Z'.
+constexpr struct {
+    int number;
+    char letter;
+} protocol_letters[] = {
+    {2, 'X'}, {4, 'Y'}, {10, 'I'}, {11, 'K'}, {12, 'A'}, {18, 'W'},
+    {21, 'S'}, {24, 'G'}, {27, '7'}, {28, 'T'}, {31, 'B'},
+};
+constexpr char protocol_letter_other = 'Z';
+
+// The two characters as a decimal number: a leading blank is passed over, anything else ends it.
+int protocol_number(std::string_view text) {
+    std::size_t i = 0;
+    if (i < text.size() && text[i] == ' ') ++i;
+    int n = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) n = n * 10 + (text[i] - '0');
+    return n;
+}
+
+}  // namespace
+
+void prep_record(Run& run) {
+    const auto rec = run.record();
+    fill(rec, Slot{0, fixed.offset}, ' ');
+    // A speed from /b: is kept as given, above 19200 too.
+    set_speed(rec, run.settings.fixed_speed.value_or(2));
+    set_char(rec, parity, 'N');
+    set_char(rec, data_bits, '8');
+    set_char(rec, stop_bits, '1');
+    set_text(rec, time, "  :  :    ");
+    set_text(rec, date, "  /  /    ");
+    set_text(rec, script, "\\");
+    set_text(rec, protocol, protocol_number_other);
+    set_char(rec, fixed, '0');
+    set_text(rec, line_end, "\r\n");
+}
+
+void pad_record(Run& run) {
+    const auto rec = run.record();
+    fill(rec, name, '-');
+    fill(rec, phone, '-');
+    // The file ends at the next whole page; a full page still gets a page of filler records.
+    run.entry_limit = std::int16_t(entries_per_page * (run.entry_count / entries_per_page + 1));
+}
+
+void import_record(Run& run, std::string_view line) {
+    const auto rec = run.record();
+    const FieldMap& map = run.field_map;
+    std::byte unused_length{};
+    get_pstring(bytes_of(rec, name), unused_length, field_text(line, map['N']), name.width);
+    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), &unused_length, phone.width);
+    get_field(map['F'], line, bytes_of(rec, script), &unused_length, script.width);
+    if (map['P'].length != 0) {
+        const std::string_view p = field_text(line, map['P']);
+        if (!run.settings.fixed_speed)
+            set_speed(rec, std::min(get_speed_index(p, run.settings.max_speed), highest_list_speed));
+        if (field_has_e(p)) {
+            set_char(rec, parity, 'E');
+            set_char(rec, data_bits, '7');
+        }
+        const char letter = get_protocol_code(p, run.settings.default_protocol);
+        std::string_view number = protocol_number_other;
+        for (const auto& n : protocol_numbers)
+            if (n.letter == letter) number = n.number;
+        set_text(rec, protocol, number);
+    }
+    if (run.settings.keep_dates) {
+        get_pstring(bytes_of(rec, time), unused_length, field_text(line, map['T']), time.width);
+        get_pstring(bytes_of(rec, date), unused_length, field_text(line, map['D']), date.width);
+    }
+}
+
+void export_record(Run& run, std::span<const std::byte> record) {
+    // Filler records.
+    if (char_at(record, name) == '-') return;
+    const FieldMap& map = run.field_map;
+    Line out = blank_line();
+    put_text(out, map['N'], text_at(record, name), name.width);
+    put_phone_number(run.settings.area, out, map['#'], without_trailing_blanks(text_at(record, phone)),
+                     phone.width);
+    put_text(out, map['F'], text_at(record, script), script.width);
+    const int number = protocol_number(raw_text_at(record, protocol));
+    char letter = protocol_letter_other;
+    for (const auto& l : protocol_letters)
+        if (l.number == number) letter = l.letter;
+    put_p_field(out, map['P'], char_at(record, speed_key), char_at(record, parity) != 'N', letter);
+    put_text(out, map['D'], text_at(record, date), date.width);
+    put_text(out, map['T'], text_at(record, time), time.width);
+    emit_line(run, out);
+}
 
 }  // namespace ringup::formats::k9_express

@@ -1,17 +1,73 @@
+// PC Anywhere III: a 2-byte header counting the entries, then 76-byte records of blank-filled text.
 #include "formats/pc_anywhere.hpp"
 
+#include "bbslist/conversions.hpp"
+#include "bbslist/phone.hpp"
+#include "bbslist/readers.hpp"
+#include "bbslist/writers.hpp"
 #include "engine/run.hpp"
+#include "platform/bytes.hpp"
 
 namespace ringup::formats::pc_anywhere {
+namespace {
 
-void prep_header(Run&) {}
+// Header.
+constexpr Slot num_entries {0, 1};  // 0 until the file's entries are known; the closing record not counted
+constexpr Slot marker      {1, 1};  // always 0x80
+constexpr std::size_t header_size = 2;
+static_assert(tiles({num_entries, marker}, header_size));
 
-void prep_record(Run&) {}
+// Record; a text is written without terminator or length byte.
+constexpr Slot name      {0, 24};   // blanks
+constexpr Slot flag      {24, 1};   // 'N', or 'Y' from the G field
+constexpr Slot reserved1 {25, 8};   // blanks
+constexpr Slot phone     {33, 35};  // blanks
+constexpr Slot reserved2 {68, 8};   // blanks
+constexpr std::size_t record_size = 76;
+static_assert(tiles({name, flag, reserved1, phone, reserved2}, record_size));
 
-void finish_file(Run&) {}
+}  // namespace
 
-void import_record(Run&, std::string_view) {}
+void prep_header(Run& run) {
+    const auto header = run.header();
+    set_byte(header, num_entries, 0);
+    set_byte(header, marker, 0x80);
+}
 
-void export_record(Run&, std::span<const std::byte>) {}
+void prep_record(Run& run) {
+    const auto rec = run.record();
+    fill(rec, name, ' ');
+    set_char(rec, flag, 'N');
+    fill(rec, reserved1, ' ');
+    fill(rec, phone, ' ');
+    fill(rec, reserved2, ' ');
+}
+
+void finish_file(Run& run) {
+    // The limit of 255 entries keeps the count within the byte.
+    set_byte(run.header(), num_entries, static_cast<unsigned char>(run.entry_count & 0xFF));
+    rewrite_header(run);
+}
+
+void import_record(Run& run, std::string_view line) {
+    const auto rec = run.record();
+    std::byte unused_length{};
+    get_pstring(bytes_of(rec, name), unused_length, field_text(line, run.field_map['N']), name.width);
+    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), &unused_length, phone.width);
+    // Only the G column's first character counts: anything but a blank there says yes.
+    const std::string_view g = field_text(line, run.field_map['G']);
+    if (!g.empty() && g.front() != ' ') set_char(rec, flag, 'Y');
+}
+
+void export_record(Run& run, std::span<const std::byte> record) {
+    // Records past the counted entries are the closing record or left-overs.
+    if (run.record_count > byte_at(run.header(), num_entries)) return;
+    Line out = blank_line();
+    put_text(out, run.field_map['N'], text_at(record, name), name.width);
+    put_phone_number(run.settings.area, out, run.field_map['#'], without_trailing_blanks(text_at(record, phone)),
+                     phone.width);
+    if (char_at(record, flag) == 'Y') put_field_char(out, run.field_map['G'], 0, 'Y');
+    emit_line(run, out);
+}
 
 }  // namespace ringup::formats::pc_anywhere

@@ -1,15 +1,163 @@
+// Pibterm: no header; each record is one 79-character text line ended by CR LF, and every file is
+// filled up to its 200 lines.
 #include "formats/pibterm.hpp"
 
+#include "bbslist/conversions.hpp"
+#include "bbslist/phone.hpp"
+#include "bbslist/readers.hpp"
+#include "bbslist/speeds.hpp"
+#include "bbslist/writers.hpp"
 #include "engine/run.hpp"
+#include "platform/bytes.hpp"
 
 namespace ringup::formats::pibterm {
+namespace {
 
-void prep_record(Run&) {}
+// Record: left-aligned blank-filled texts, except the right-aligned phone number.
+constexpr Slot name       {0, 25};   // blanks; 25 "-" in a filler record
+constexpr Slot phone      {25, 15};  // right-aligned: its last character at 39
+constexpr Slot speed      {40, 5};   // speed text; export reads its second character
+constexpr Slot parity     {45, 1};   // 'N', or 'E'
+constexpr Slot data_bits  {46, 1};   // '8', or '7'
+constexpr Slot stop_bits  {47, 1};   // '1'
+constexpr Slot fixed1     {48, 1};   // 'N'
+constexpr Slot fixed2     {49, 1};   // 'B'
+constexpr Slot fixed3     {50, 1};   // 'N'
+constexpr Slot emulation  {51, 1};   // digit, '2'
+constexpr Slot protocol   {52, 1};   // the protocol letter, the default one in a blank record
+constexpr Slot protocol2  {53, 1};   // the code's second character
+constexpr Slot script     {54, 9};   // blanks
+constexpr Slot date       {63, 8};   // blanks
+constexpr Slot time       {71, 8};   // blanks
+constexpr Slot line_end   {79, 2};   // CR LF
+constexpr std::size_t record_size = 81;
+constexpr Slot speed_key  {41, 1};   // the speed text's character that export reads back
+static_assert(tiles({name, phone, speed, parity, data_bits, stop_bits, fixed1, fixed2, fixed3, emulation,
+                     protocol, protocol2, script, date, time, line_end},
+                    record_size));
 
-void pad_record(Run&) {}
+struct CodePair {
+    char from;
+    char to;
+};
 
-void import_record(Run&, std::string_view) {}
+// The second protocol character of a blank record, by the default protocol letter.
+constexpr CodePair blank_protocol2[] = {
+    {'A', 'S'}, {'K', 'E'}, {'T', 'E'}, {'M', '7'}, {'N', 'O'},
+    {'R', 'L'}, {'S', 'L'}, {'W', 'X'}, {'Y', 'B'},
+};
+constexpr char blank_protocol2_other = 'M';
 
-void export_record(Run&, std::span<const std::byte>) {}
+// The second protocol character of an entry, by the letter of its P field; other letters keep the
+// blank record's.
+constexpr CodePair entry_protocol2[] = {
+    {'Z', 'M'}, {'M', '7'}, {'S', 'L'}, {'T', 'E'}, {'W', 'X'}, {'X', 'M'},
+    {'Y', 'M'}, {'1', 'T'}, {'B', 'X'}, {'C', 'B'}, {'G', 'M'}, {'K', 'E'},
+};
+
+// Emulation digits by emulation number; any other number is stored as '2'.
+constexpr struct {
+    int code;
+    char digit;
+} emulation_digits[] = {
+    {emulation::vt, '3'}, {emulation::ibm3101, '5'}, {emulation::adm, '7'}, {emulation::tvi, '8'},
+    {emulation::tty, '0'},
+};
+constexpr char emulation_digit_other = '2';
+
+// The two letters the list gets back for a digit; any other character gives "AN".
+constexpr struct {
+    char digit;
+    std::string_view letters;
+} emulation_letters[] = {
+    {'0', "TT"}, {'1', "VT"}, {'2', "AN"}, {'3', "VT"}, {'4', "AN"},
+    {'5', "31"}, {'6', "TV"}, {'7', "AD"}, {'8', "TV"},
+};
+constexpr std::string_view emulation_letters_other = "AN";
+
+void set_speed(std::span<std::byte> rec, int index) { set_text(rec, speed, speed_texts[std::size_t(index)]); }
+
+}  // namespace
+
+void prep_record(Run& run) {
+    const auto rec = run.record();
+    fill(rec, Slot{0, line_end.offset}, ' ');
+    set_speed(rec, run.settings.fixed_speed.value_or(2));
+    set_char(rec, parity, 'N');
+    set_char(rec, data_bits, '8');
+    set_char(rec, stop_bits, '1');
+    set_char(rec, fixed1, 'N');
+    set_char(rec, fixed2, 'B');
+    set_char(rec, fixed3, 'N');
+    set_char(rec, emulation, '2');
+    const char letter = run.settings.default_protocol;
+    set_char(rec, protocol, letter);
+    char second = blank_protocol2_other;
+    for (const CodePair& c : blank_protocol2)
+        if (c.from == letter) second = c.to;
+    set_char(rec, protocol2, second);
+    set_text(rec, line_end, "\r\n");
+}
+
+void pad_record(Run& run) {
+    // A row of "-" marks an empty slot; entry_limit stays, so every file is filled to 200.
+    fill(run.record(), name, '-');
+}
+
+void import_record(Run& run, std::string_view line) {
+    const auto rec = run.record();
+    const FieldMap& map = run.field_map;
+    std::byte unused_length{};
+    get_pstring(bytes_of(rec, name), unused_length, field_text(line, map['N']), name.width);
+    set_text_right(rec, phone, dialing_number(run.settings.area, run.phone_text, phone.width));
+    get_field(map['F'], line, bytes_of(rec, script), &unused_length, script.width);
+    if (map['P'].length != 0) {
+        const std::string_view p = field_text(line, map['P']);
+        if (!run.settings.fixed_speed) set_speed(rec, get_speed_index(p, run.settings.max_speed));
+        if (field_has_e(p)) {
+            set_char(rec, parity, 'E');
+            set_char(rec, data_bits, '7');
+        }
+        const char letter = get_protocol_code(p, run.settings.default_protocol);
+        set_char(rec, protocol, letter);
+        for (const CodePair& c : entry_protocol2)
+            if (c.from == letter) set_char(rec, protocol2, c.to);
+    }
+    if (map['E'].length != 0) {
+        const int code = get_emulation_code(field_text(line, map['E']));
+        char digit = emulation_digit_other;
+        for (const auto& e : emulation_digits)
+            if (e.code == code) digit = e.digit;
+        set_char(rec, emulation, digit);
+    }
+    if (run.settings.keep_dates) {
+        get_pstring(bytes_of(rec, date), unused_length, field_text(line, map['D']), date.width);
+        get_pstring(bytes_of(rec, time), unused_length, field_text(line, map['T']), time.width);
+    }
+}
+
+void export_record(Run& run, std::span<const std::byte> record) {
+    // Filler records.
+    if (char_at(record, name) == '-') return;
+    const FieldMap& map = run.field_map;
+    Line out = blank_line();
+    put_text(out, map['N'], text_at(record, name), name.width);
+    put_phone_number(run.settings.area, out, map['#'], without_leading_blanks(text_at(record, phone)),
+                     phone.width);
+    put_text(out, map['F'], text_at(record, script), script.width);
+    // 19200 reads back as 9 and 115200 as 1: only the second character is looked at.
+    put_p_field(out, map['P'], char_at(record, speed_key), char_at(record, parity) != 'N',
+                char_at(record, protocol));
+    if (map['E'].length != 0) {
+        const char digit = char_at(record, emulation);
+        std::string_view letters = emulation_letters_other;
+        for (const auto& e : emulation_letters)
+            if (e.digit == digit) letters = e.letters;
+        put_text(out, map['E'], letters, letters.size());
+    }
+    put_text(out, map['D'], text_at(record, date), date.width);
+    put_text(out, map['T'], text_at(record, time), time.width);
+    emit_line(run, out);
+}
 
 }  // namespace ringup::formats::pibterm

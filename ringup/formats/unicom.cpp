@@ -1,15 +1,141 @@
+// Unicom: no header; each record is one 170-character text line ended by CR LF.
 #include "formats/unicom.hpp"
 
+#include <array>
+
+#include "bbslist/conversions.hpp"
+#include "bbslist/phone.hpp"
+#include "bbslist/readers.hpp"
+#include "bbslist/speeds.hpp"
+#include "bbslist/writers.hpp"
 #include "engine/run.hpp"
+#include "platform/bytes.hpp"
 
 namespace ringup::formats::unicom {
+namespace {
 
-void after_header(Run&) {}
+// Record: left-aligned blank-filled texts, except the right-aligned phone number.
+constexpr Slot name       {0, 22};    // blanks
+constexpr Slot gap1       {22, 1};
+constexpr Slot phone      {23, 15};   // right-aligned: its last character at 37
+constexpr Slot gap2       {38, 2};
+constexpr Slot duplex     {40, 4};    // "FULL"
+constexpr Slot gap3       {44, 1};
+constexpr Slot speed      {45, 5};    // speed text; export reads its second character
+constexpr Slot gap4       {50, 2};
+constexpr Slot parity     {52, 1};    // 'N', or 'E'
+constexpr Slot gap5       {53, 1};
+constexpr Slot data_bits  {54, 1};    // '8', or '7'
+constexpr Slot gap6       {55, 1};
+constexpr Slot stop_bits  {56, 1};    // '1'
+constexpr Slot gap7       {57, 2};
+constexpr Slot script     {59, 12};   // blanks
+constexpr Slot gap8       {71, 26};
+constexpr Slot w_text     {97, 16};   // blanks
+constexpr Slot gap9       {113, 1};
+constexpr Slot emulation  {114, 8};   // "ANSI-BBS"
+constexpr Slot gap10      {122, 1};
+constexpr Slot protocol   {123, 9};   // name of the default protocol, or blanks
+constexpr Slot gap11      {132, 21};
+constexpr Slot count_text {153, 5};   // the C field, kept as text
+constexpr Slot gap12      {158, 12};
+constexpr Slot line_end   {170, 2};   // CR LF
+constexpr std::size_t record_size = 172;
+constexpr Slot speed_key  {46, 1};    // the speed text's character that export reads back
+static_assert(tiles({name, gap1, phone, gap2, duplex, gap3, speed, gap4, parity, gap5, data_bits, gap6,
+                     stop_bits, gap7, script, gap8, w_text, gap9, emulation, gap10, protocol, gap11,
+                     count_text, gap12, line_end},
+                    record_size));
 
-void prep_record(Run&) {}
+// A name replaces its whole field, blanks after it.
+void set_name(std::span<std::byte> rec, Slot s, std::string_view text) {
+    fill(rec, s, ' ');
+    set_text(rec, s, text);
+}
 
-void import_record(Run&, std::string_view) {}
+void set_speed(std::span<std::byte> rec, int index) { set_text(rec, speed, speed_texts[std::size_t(index)]); }
 
-void export_record(Run&, std::span<const std::byte>) {}
+constexpr struct {
+    char letter;
+    std::string_view name;
+} protocol_names[] = {
+    {'Z', "zmodem"}, {'G', "ymodemg"}, {'K', "kermit"}, {'X', "xmodemcrc"}, {'Y', "ymodembat"},
+};
+
+// A letter outside the table leaves the field as it is.
+void set_protocol(std::span<std::byte> rec, char letter) {
+    for (const auto& p : protocol_names)
+        if (p.letter == letter) set_name(rec, protocol, p.name);
+}
+
+std::string_view emulation_name(int code) {
+    switch (code) {
+        case emulation::vt: return "VT102";
+        case emulation::tty: return "TTY";
+        default: return "ANSI-BBS";
+    }
+}
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+void after_header(Run& run) {
+    // The buffer holds a blank record from the file's start; prep_record sets every byte again anyway.
+    prep_record(run);
+}
+
+void prep_record(Run& run) {
+    const auto rec = run.record();
+    fill(rec, Slot{0, line_end.offset}, ' ');
+    set_text(rec, duplex, "FULL");
+    set_speed(rec, run.settings.fixed_speed.value_or(2));
+    set_char(rec, parity, 'N');
+    set_char(rec, data_bits, '8');
+    set_char(rec, stop_bits, '1');
+    set_text(rec, emulation, "ANSI-BBS");
+    set_protocol(rec, run.settings.default_protocol);
+    set_text(rec, line_end, "\r\n");
+}
+
+void import_record(Run& run, std::string_view line) {
+    const auto rec = run.record();
+    const FieldMap& map = run.field_map;
+    std::byte unused_length{};
+    get_pstring(bytes_of(rec, name), unused_length, field_text(line, map['N']), name.width);
+    set_text_right(rec, phone, dialing_number(run.settings.area, run.phone_text, phone.width));
+    get_field(map['F'], line, bytes_of(rec, script), &unused_length, script.width);
+    // Without a P field the line settings, the emulation and the protocol keep their blank values.
+    if (map['P'].length != 0) {
+        const std::string_view p = field_text(line, map['P']);
+        if (!run.settings.fixed_speed) set_speed(rec, get_speed_index(p, run.settings.max_speed));
+        if (field_has_e(p)) {
+            set_char(rec, parity, 'E');
+            set_char(rec, data_bits, '7');
+        }
+        set_name(rec, emulation, emulation_name(get_emulation_code(field_text(line, map['E']))));
+        set_protocol(rec, get_protocol_code(p, run.settings.default_protocol));
+    }
+    get_pstring(bytes_of(rec, w_text), unused_length, field_text(line, map['W']), w_text.width);
+    get_pstring(bytes_of(rec, count_text), unused_length, field_text(line, map['C']), count_text.width);
+}
+
+void export_record(Run& run, std::span<const std::byte> record) {
+    // No name: the closing record.
+    if (char_at(record, name) == ' ') return;
+    const FieldMap& map = run.field_map;
+    Line out = blank_line();
+    put_text(out, map['N'], text_at(record, name), name.width);
+    put_phone_number(run.settings.area, out, map['#'], without_leading_blanks(text_at(record, phone)),
+                     phone.width);
+    put_text(out, map['F'], text_at(record, script), script.width);
+    // "19200" reads back as 9 and "11520" as 1: only the second character is looked at.
+    put_p_field(out, map['P'], char_at(record, speed_key), char_at(record, parity) != 'N',
+                upper(char_at(record, protocol)));
+    put_text(out, map['E'], text_at(record, emulation), emulation.width);
+    put_text(out, map['W'], text_at(record, w_text), w_text.width);
+    put_text(out, map['C'], text_at(record, count_text), count_text.width);
+    emit_line(run, out);
+}
 
 }  // namespace ringup::formats::unicom
