@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "bbslist/phone.hpp"
+#include "bbslist/readers.hpp"
 
 namespace ringup {
 
@@ -40,6 +41,25 @@ void put_field_char(Line& line, FieldSpec field, std::size_t index, char c) {
 void put_p_field(Line& line, FieldSpec p, char speed_char, bool even, char protocol) {
     if (p.length <= 0 || p.column < 0) return;
     put_speed_char(line, std::size_t(p.column), speed_char);
+    if (even) put_field_char(line, p, 2, 'E');
+    if (protocol != '\0') put_field_char(line, p, 3, protocol);
+}
+
+void add_int16_at(std::span<std::byte> rec, Slot s, std::string_view source) {
+    std::uint16_t number = le16_at(rec, s);
+    get_int16(number, source);
+    set_le16(rec, s, number);
+}
+
+void add_int32_at(std::span<std::byte> rec, Slot s, std::string_view source) {
+    std::uint32_t number = le32_at(rec, s);
+    get_int32(number, source);
+    set_le32(rec, s, number);
+}
+
+void put_p_field_digit(Line& line, FieldSpec p, std::uint16_t speed, bool even, char protocol) {
+    if (p.length <= 0 || p.column < 0) return;
+    put_speed_digit(line, std::size_t(p.column), speed);
     if (even) put_field_char(line, p, 2, 'E');
     if (protocol != '\0') put_field_char(line, p, 3, protocol);
 }

@@ -36,4 +36,13 @@ void put_field_char(Line& line, FieldSpec field, std::size_t index, char c);
 // a zero byte). Positions the field does not have get nothing.
 void put_p_field(Line& line, FieldSpec p, char speed_char, bool even, char protocol);
 
+
+// get_int16 and get_int32 on a little-endian number of a record: the field's digits are added onto
+// the value the record holds (the blank record's, normally 0).
+void add_int16_at(std::span<std::byte> rec, Slot s, std::string_view source);
+void add_int32_at(std::span<std::byte> rec, Slot s, std::string_view source);
+
+// As put_p_field, for records that store the speed as a speed index or in bit/s (put_speed_digit).
+void put_p_field_digit(Line& line, FieldSpec p, std::uint16_t speed, bool even, char protocol);
+
 }  // namespace ringup

@@ -1,19 +1,203 @@
+// GT-Power: a 128-byte header block, then 288-byte records of zero-terminated texts and numbers.
 #include "formats/gt_power.hpp"
 
+#include <array>
+#include <cstdint>
+
+#include "bbslist/conversions.hpp"
+#include "bbslist/readers.hpp"
+#include "bbslist/speeds.hpp"
+#include "bbslist/writers.hpp"
+#include "bbslist/phone.hpp"
 #include "engine/run.hpp"
+#include "platform/bytes.hpp"
 
 namespace ringup::formats::gt_power {
+namespace {
 
-void prep_header(Run&) {}
+// The header block: eight rows of 16 bytes, the same in every file. All zero, the most neutral
+// header a reader can meet.
+constexpr std::size_t header_row = 16;
+constexpr std::array<std::array<unsigned char, header_row>, 8> header_block{};
+constexpr std::size_t header_size = 128;
+static_assert(header_block.size() * header_row == header_size);
 
-void after_header(Run&) {}
+constexpr Slot kind       {0, 1};     // 0 an entry, 1 the closing record; set once
+constexpr Slot blank      {1, 1};     // always 0x20
+constexpr Slot name       {2, 31};    // up to 30 characters
+constexpr Slot o_text     {33, 12};   // up to 11
+constexpr Slot w_text     {45, 24};   // up to 23
+constexpr Slot reserved_a {69, 7};    // set once
+constexpr Slot c_number   {76, 2};    // signed 16-bit
+constexpr Slot m_number   {78, 2};
+constexpr Slot h_number   {80, 2};
+constexpr Slot r_number   {82, 4};    // signed 32-bit
+constexpr Slot x_number   {86, 4};
+constexpr Slot phone      {90, 25};   // up to 24
+constexpr Slot date       {115, 9};   // up to 8
+constexpr Slot time       {124, 6};   // up to 5
+constexpr Slot speed      {130, 2};   // a speed_values entry
+constexpr Slot reserved_b {132, 2};
+constexpr Slot parity     {134, 1};   // 0 none, 1 even
+constexpr Slot data_bits  {135, 1};
+constexpr Slot stop_bits  {136, 1};
+constexpr Slot protocol   {137, 1};   // a code letter, see protocol_codes
+constexpr Slot script     {138, 13};  // up to 12
+constexpr Slot reserved_c {151, 3};
+constexpr Slot i_text     {154, 33};  // up to 32
+constexpr Slot reserved_d {187, 1};   // set once
+constexpr Slot reserved_e {188, 43};
+constexpr Slot reserved_f {231, 1};   // set once
+constexpr Slot y_text     {232, 8};   // up to 7
+constexpr Slot paren_text {240, 13};  // the ( word, up to 12
+constexpr Slot reserved_g {253, 35};  // set once
+constexpr std::size_t record_size = 288;
+static_assert(tiles({kind,       blank,      name,       o_text,     w_text,    reserved_a, c_number, m_number,
+                     h_number,   r_number,   x_number,   phone,      date,      time,       speed,
+                     reserved_b, parity,     data_bits,  stop_bits,  protocol,  script,     reserved_c,
+                     i_text,     reserved_d, reserved_e, reserved_f, y_text,    paren_text, reserved_g},
+                    record_size));
 
-void prep_record(Run&) {}
+constexpr unsigned char blank_data_bits = 8;
+constexpr unsigned char blank_stop_bits = 1;
+constexpr std::uint16_t blank_speed = 2400;
 
-void pad_record(Run&) {}
+// The BBS list's protocol letter and the code letter the record stores for it. Every code from 'A'
+// to 'L' has its letter, so export finds each one here.
+constexpr struct {
+    char letter;
+    char code;
+} protocol_codes[] = {
+    {'1', 'B'}, {'B', 'G'}, {'C', 'J'}, {'G', 'L'}, {'K', 'C'}, {'M', 'K'},
+    {'S', 'I'}, {'T', 'A'}, {'W', 'E'}, {'X', 'D'}, {'Y', 'F'}, {'Z', 'H'},
+};
+constexpr char unknown_import_code = '@';
+constexpr char unknown_blank_code = 'F';
+constexpr char unknown_export_letter = 'Y';
 
-void import_record(Run&, std::string_view) {}
+char code_for(char letter, char unknown) {
+    for (const auto& p : protocol_codes)
+        if (p.letter == letter) return p.code;
+    return unknown;
+}
 
-void export_record(Run&, std::span<const std::byte>) {}
+char letter_for(char code) {
+    for (const auto& p : protocol_codes)
+        if (p.code == code) return p.letter;
+    return unknown_export_letter;
+}
+
+}  // namespace
+
+void prep_header(Run& run) {
+    const auto header = run.header();
+    for (std::size_t row = 0; row < header_block.size(); ++row)
+        for (std::size_t i = 0; i < header_row; ++i)
+            set_byte(header, Slot{row * header_row + i, 1}, header_block[row][i]);
+}
+
+void after_header(Run& run) {
+    const auto rec = run.record();
+    set_byte(rec, kind, 0);
+    fill(rec, reserved_a, 0);
+    fill(rec, reserved_d, 0);
+    fill(rec, reserved_f, 0);
+    fill(rec, reserved_g, 0);
+}
+
+void prep_record(Run& run) {
+    const auto rec = run.record();
+    const Settings& s = run.settings;
+    set_byte(rec, blank, 0x20);
+    fill(rec, name, 0);
+    fill(rec, o_text, 0);
+    fill(rec, w_text, 0);
+    set_le16(rec, c_number, 0);
+    set_le16(rec, m_number, 0);
+    set_le16(rec, h_number, 0);
+    set_le32(rec, r_number, 0);
+    set_le32(rec, x_number, 0);
+    fill(rec, phone, 0);
+    fill(rec, date, 0);
+    fill(rec, time, 0);
+    set_le16(rec, speed, s.fixed_speed ? speed_values[std::size_t(*s.fixed_speed)] : blank_speed);
+    fill(rec, reserved_b, 0);
+    set_byte(rec, parity, 0);
+    set_byte(rec, data_bits, blank_data_bits);
+    set_byte(rec, stop_bits, blank_stop_bits);
+    set_char(rec, protocol, code_for(s.default_protocol, unknown_blank_code));
+    fill(rec, script, 0);
+    fill(rec, reserved_c, 0);
+    fill(rec, i_text, 0);
+    fill(rec, reserved_e, 0);
+    fill(rec, y_text, 0);
+    fill(rec, paren_text, 0);
+}
+
+// The closing record: the last file ends with one of them after its entries.
+void pad_record(Run& run) {
+    set_byte(run.record(), kind, 1);
+    stop_filling(run);
+}
+
+void import_record(Run& run, std::string_view line) {
+    const auto rec = run.record();
+    const Settings& s = run.settings;
+    const FieldMap& map = run.field_map;
+    const auto text = [&](char letter) { return field_text(line, map[letter]); };
+
+    get_cstring(bytes_of(rec, name), text('N'), name.width - 1);
+    get_phone_number(s.area, run.phone_text, bytes_of(rec, phone), nullptr, phone.width - 1);
+    get_field(map['F'], line, bytes_of(rec, script), nullptr, script.width - 1);
+    if (map['P'].length > 0) {
+        const std::string_view p = text('P');
+        if (!s.fixed_speed) set_le16(rec, speed, speed_values[std::size_t(get_speed_index(p, s.max_speed))]);
+        if (field_has_e(p)) {
+            set_byte(rec, data_bits, 7);
+            set_byte(rec, parity, 1);
+        }
+        set_char(rec, protocol, code_for(get_protocol_code(p, s.default_protocol), unknown_import_code));
+    }
+    if (s.keep_dates) {
+        get_cstring(bytes_of(rec, date), text('D'), date.width - 1);
+        get_cstring(bytes_of(rec, time), text('T'), time.width - 1);
+    }
+    get_cstring(bytes_of(rec, w_text), text('W'), w_text.width - 1);
+    get_cstring(bytes_of(rec, o_text), text('O'), o_text.width - 1);
+    add_int16_at(rec, c_number, text('C'));
+    add_int16_at(rec, m_number, text('M'));
+    add_int16_at(rec, h_number, text('H'));
+    add_int32_at(rec, r_number, text('R'));
+    add_int32_at(rec, x_number, text('X'));
+    get_cstring(bytes_of(rec, i_text), text('I'), i_text.width - 1);
+    get_cstring(bytes_of(rec, y_text), text('Y'), y_text.width - 1);
+    get_field(map['('], line, bytes_of(rec, paren_text), nullptr, paren_text.width - 1);
+}
+
+void export_record(Run& run, std::span<const std::byte> rec) {
+    if (rec.size() < record_size || byte_at(rec, name) == 0) return;  // the closing record has no name
+    const FieldMap& map = run.field_map;
+    Line line = blank_line();
+
+    put_text(line, map['N'], text_at(rec, name), name.width - 1);
+    put_phone_number(run.settings.area, line, map['#'], text_at(rec, phone).substr(0, phone.width - 1),
+                     phone.width - 1);
+    put_text(line, map['F'], text_at(rec, script), script.width - 1);
+    put_p_field_digit(line, map['P'], le16_at(rec, speed), byte_at(rec, parity) != 0,
+                      letter_for(char_at(rec, protocol)));
+    put_text(line, map['D'], text_at(rec, date), date.width - 1);
+    put_text(line, map['T'], text_at(rec, time), time.width - 1);
+    put_text(line, map['W'], text_at(rec, w_text), w_text.width - 1);
+    put_text(line, map['O'], text_at(rec, o_text), o_text.width - 1);
+    put_int16(line, map['C'], std::int16_t(le16_at(rec, c_number)));
+    put_int16(line, map['M'], std::int16_t(le16_at(rec, m_number)));
+    put_int16(line, map['H'], std::int16_t(le16_at(rec, h_number)));
+    put_int32(line, map['R'], std::int32_t(le32_at(rec, r_number)));
+    put_int32(line, map['X'], std::int32_t(le32_at(rec, x_number)));
+    put_text(line, map['I'], text_at(rec, i_text), i_text.width);
+    put_text(line, map['Y'], text_at(rec, y_text), y_text.width - 1);
+    put_text(line, map['('], text_at(rec, paren_text), paren_text.width - 1);
+    emit_line(run, line);
+}
 
 }  // namespace ringup::formats::gt_power

@@ -1,17 +1,228 @@
+// formats/telemate.cpp: 131-byte records that read as fixed-width text lines; memo texts go beside them.
 #include "formats/telemate.hpp"
 
+#include <string>
+
+#include "bbslist/conversions.hpp"
+#include "bbslist/phone.hpp"
+#include "bbslist/readers.hpp"
+#include "bbslist/speeds.hpp"
 #include "engine/run.hpp"
+#include "platform/bytes.hpp"
 
 namespace ringup::formats::telemate {
 
-void after_header(Run&) {}
+namespace {
 
-void prep_record(Run&) {}
+// Every field is text, left-aligned and blank-filled; no zero byte ever lands in a record.
+constexpr Slot name          {0, 30};
+constexpr Slot w_text        {30, 15};
+constexpr Slot sep_45        {45, 1};
+constexpr Slot script        {46, 8};
+constexpr Slot sep_54        {54, 1};
+constexpr Slot g_word        {55, 8};
+constexpr Slot sep_63        {63, 1};
+constexpr Slot phone         {64, 20};
+constexpr Slot sep_84        {84, 2};
+constexpr Slot speed         {86, 5};    // " 2400", or fixed_speed's text
+constexpr Slot parity        {91, 1};    // "N" or "E"
+constexpr Slot data_bits     {92, 1};    // "8" or "7"
+constexpr Slot stop_bits     {93, 1};    // "1"
+constexpr Slot at_text       {94, 1};    // "0"
+constexpr Slot count         {95, 6};    // "     0", right-aligned
+constexpr Slot sep_101       {101, 2};
+constexpr Slot date          {103, 8};   // "..-..-.."
+constexpr Slot sep_111       {111, 1};
+constexpr Slot emulation     {112, 1};   // "A", "1" or "T"
+constexpr Slot fixed_letters {113, 6};   // "MNYNYY"
+constexpr Slot g_flag        {119, 1};   // "Y" when the list has a G field, else "N"
+constexpr Slot sep_120       {120, 6};
+constexpr Slot fixed_digits  {126, 2};   // "21"
+constexpr Slot protocol      {128, 1};   // default_protocol
+constexpr Slot line_end      {129, 2};   // CR LF
+constexpr std::size_t record_size = 131;
+static_assert(tiles({name, w_text, sep_45, script, sep_54, g_word, sep_63, phone, sep_84, speed, parity, data_bits,
+                     stop_bits, at_text, count, sep_101, date, sep_111, emulation, fixed_letters, g_flag, sep_120,
+                     fixed_digits, protocol, line_end},
+                    record_size));
 
-void pad_record(Run&) {}
+constexpr std::string_view blank_count = "     0";
+constexpr std::string_view blank_date = "..-..-..";
+constexpr std::string_view line_end_bytes = "\r\n";
+constexpr std::size_t date_dash_1 = 2;  // the list's mm/dd/yy is kept as mm-dd-yy
+constexpr std::size_t date_dash_2 = 5;
+constexpr std::size_t memo_width = 30;  // the memo takes the line from the I column on, whatever follows
+constexpr int filler_step = 100;        // files are filled up to the next hundred records
+constexpr int default_speed = 2;        // 2400
 
-void import_record(Run&, std::string_view) {}
+// The first five characters of the speed text: 115200 is kept as "11520".
+void set_speed(std::span<std::byte> rec, int speed_index) {
+    set_text(rec, speed, speed_texts[std::size_t(speed_index)].substr(0, speed.width));
+}
 
-void export_record(Run&, std::span<const std::byte>) {}
+constexpr struct {
+    int number;   // get_emulation_code's
+    char letter;  // the record's
+} emulation_letters[] = {
+    {emulation::tty, 'T'},
+    {emulation::vt, '1'},
+};
+constexpr char default_emulation = 'A';
+
+char emulation_letter(int number) {
+    for (const auto& e : emulation_letters)
+        if (e.number == number) return e.letter;
+    return default_emulation;
+}
+
+constexpr struct {
+    char letter;
+    std::string_view field;  // what the list's E field gets
+} emulation_fields[] = {
+    {'T', "TT"},
+    {'1', "VT"},
+    {'5', "VT"},
+};
+constexpr std::string_view default_emulation_field = "AN";
+
+std::string_view emulation_field(char letter) {
+    for (const auto& e : emulation_fields)
+        if (e.letter == letter) return e.field;
+    return default_emulation_field;
+}
+
+std::string_view trimmed(std::string_view text) {
+    const std::string_view t = without_leading_blanks(text);
+    return t.empty() ? t : without_trailing_blanks(t);
+}
+
+void get_text(std::span<std::byte> rec, Slot s, std::string_view source) {
+    std::byte unused{};
+    get_pstring(bytes_of(rec, s), unused, source, s.width);
+}
+
+}  // namespace
+
+void after_header(Run& run) {
+    const auto rec = run.record();
+    for (const Slot s : {sep_45, sep_54, sep_63, sep_84, sep_101, sep_111, sep_120}) fill(rec, s, ' ');
+}
+
+void prep_record(Run& run) {
+    const auto rec = run.record();
+    fill(rec, name, ' ');
+    fill(rec, w_text, ' ');
+    fill(rec, sep_45, ' ');
+    fill(rec, script, ' ');
+    fill(rec, sep_54, ' ');
+    fill(rec, g_word, ' ');
+    fill(rec, sep_63, ' ');
+    fill(rec, phone, ' ');
+    fill(rec, sep_84, ' ');
+    set_speed(rec, run.settings.fixed_speed.value_or(default_speed));
+    set_char(rec, parity, 'N');
+    set_char(rec, data_bits, '8');
+    set_char(rec, stop_bits, '1');
+    set_char(rec, at_text, '0');
+    set_text(rec, count, blank_count);
+    fill(rec, sep_101, ' ');
+    set_text(rec, date, blank_date);
+    fill(rec, sep_111, ' ');
+    set_char(rec, emulation, default_emulation);
+    set_text(rec, fixed_letters, "MNYNYY");
+    set_char(rec, g_flag, 'N');
+    fill(rec, sep_120, ' ');
+    set_text(rec, fixed_digits, "21");
+    set_char(rec, protocol, run.settings.default_protocol);
+    set_text(rec, line_end, line_end_bytes);
+}
+
+void pad_record(Run& run) {
+    fill(run.record(), name, ' ');
+    run.entry_limit = std::int16_t((run.entry_count / filler_step + 1) * filler_step);
+}
+
+void import_record(Run& run, std::string_view line) {
+    const auto rec = run.record();
+    const FieldMap& map = run.field_map;
+    std::byte unused{};  // the record keeps no lengths
+
+    get_text(rec, name, field_text(line, map['N']));
+    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), &unused, phone.width);
+    get_field(map['F'], line, bytes_of(rec, script), &unused, script.width);
+
+    if (map['P'].length > 0) {
+        const std::string_view p = field_text(line, map['P']);
+        if (!run.settings.fixed_speed) set_speed(rec, get_speed_index(p, run.settings.max_speed));
+        if (field_has_e(p)) {
+            set_char(rec, parity, 'E');
+            set_char(rec, data_bits, '7');
+        }
+        set_char(rec, protocol, get_protocol_code(p, run.settings.default_protocol));
+    }
+
+    if (map['E'].length > 0) set_char(rec, emulation, emulation_letter(get_emulation_code(field_text(line, map['E']))));
+
+    get_text(rec, at_text, field_text(line, map['@']));
+    // Right-aligned as the blank "     0" is: a count laid over it from the left would keep its 0.
+    const std::string_view count_text = trimmed(field_text(line, map['C']));
+    if (!count_text.empty()) {
+        set_text(rec, count, "      ");
+        set_text_right(rec, count, count_text);
+    }
+
+    // The date is always taken: this directory type keeps no date of its own.
+    if (map['D'].length > 0) {
+        get_text(rec, date, field_text(line, map['D']));
+        set_char(rec, Slot{date.offset + date_dash_1, 1}, '-');
+        set_char(rec, Slot{date.offset + date_dash_2, 1}, '-');
+    }
+
+    get_text(rec, w_text, field_text(line, map['W']));
+    if (map['G'].length > 0) {
+        get_field(map['G'], line, bytes_of(rec, g_word), &unused, g_word.width);
+        set_char(rec, g_flag, 'Y');
+    }
+
+    if (map['I'].length > 0) {
+        const FieldSpec memo{map['I'].column, int(memo_width)};
+        write_secondary_line(run, std::to_string(run.record_count + 1) + ":" + std::string(field_text(line, memo)));
+    }
+}
+
+void export_record(Run& run, std::span<const std::byte> rec) {
+    // A memo belongs to its own record: it is spent even when the record gives no line.
+    const bool has_memo = run.memo_ready;
+    run.memo_ready = false;
+    if (char_at(rec, name) == ' ') return;
+
+    const FieldMap& map = run.field_map;
+    Line line = blank_line();
+    put_text(line, map['N'], text_at(rec, name), name.width);
+    put_phone_number(run.settings.area, line, map['#'], without_trailing_blanks(text_at(rec, phone)), phone.width);
+    put_text(line, map['F'], text_at(rec, script), script.width);
+
+    if (map['P'].length > 0) {
+        // Only the second character of the speed text is looked at: 19200 reads as 9600, 115200 as 1200.
+        put_speed_char(line, std::size_t(map['P'].column), char_at(rec, Slot{speed.offset + 1, 1}));
+        if (char_at(rec, parity) != 'N') put_field_char(line, map['P'], 2, 'E');
+        put_protocol_char(line, map['P'], char_at(rec, protocol));
+    }
+
+    const std::string_view e = emulation_field(char_at(rec, emulation));
+    put_text(line, map['E'], e, e.size());
+    put_text(line, map['G'], text_at(rec, g_word), g_word.width);
+    put_text(line, map['@'], text_at(rec, at_text), at_text.width);
+    put_text_right(line, map['C'], trimmed(text_at(rec, count)));
+    put_text(line, map['D'], text_at(rec, date), date.width);
+    put_text(line, map['W'], text_at(rec, w_text), w_text.width);
+
+    if (has_memo) {
+        std::string_view memo = run.memo_text;
+        while (!memo.empty() && (memo.back() == '\n' || memo.back() == '\r')) memo.remove_suffix(1);
+        put_text(line, map['I'], memo, memo.size());
+    }
+    emit_line(run, line);
+}
 
 }  // namespace ringup::formats::telemate

@@ -1,19 +1,160 @@
+// formats/telix.cpp: 64-byte header that counts the entries, 86-byte records, one blank record last.
 #include "formats/telix.hpp"
 
+#include <array>
+
+#include "bbslist/conversions.hpp"
+#include "bbslist/phone.hpp"
+#include "bbslist/readers.hpp"
 #include "engine/run.hpp"
+#include "platform/bytes.hpp"
 
 namespace ringup::formats::telix {
 
-void prep_header(Run&) {}
+namespace {
 
-void after_header(Run&) {}
+// Header: written blank first, then again by finish_file once the entries are counted.
+constexpr Slot ident       {0, 4};    // 0x1A 0x29 0x2B 0x2E
+constexpr Slot version     {4, 2};    // always 1
+constexpr Slot num_entries {6, 2};    // the closing blank record is not counted
+constexpr Slot reserved_8  {8, 56};   // zeros
+constexpr std::size_t header_size = 64;
+static_assert(tiles({ident, version, num_entries, reserved_8}, header_size));
 
-void prep_record(Run&) {}
+constexpr std::array<unsigned char, 4> ident_bytes{0x1A, 0x29, 0x2B, 0x2E};
 
-void finish_file(Run&) {}
+// Record: zero-filled texts without terminator when full, except the blank-filled date pieces.
+constexpr Slot name        {0, 25};   // zeros
+constexpr Slot phone       {25, 17};  // zeros
+constexpr Slot speed       {42, 1};   // speed index 0 to 8: fixed_speed, else 2
+constexpr Slot parity      {43, 1};   // 0 none, 1 even
+constexpr Slot data_bits   {44, 1};   // 8
+constexpr Slot stop_bits   {45, 1};   // 1
+constexpr Slot script      {46, 12};  // zeros
+constexpr Slot date_month  {58, 2};   // two blanks
+constexpr Slot date_day    {60, 2};   // two blanks
+constexpr Slot date_year   {62, 2};   // two blanks
+constexpr Slot count       {64, 2};   // signed 16-bit, 0
+constexpr Slot fixed_66    {66, 1};   // 1
+constexpr Slot protocol    {67, 1};   // default_protocol
+constexpr Slot fixed_68    {68, 1};   // 0
+constexpr Slot set_once_69 {69, 2};   // 0, written by after_header alone
+constexpr Slot fixed_71    {71, 1};   // 1
+constexpr Slot w_text      {72, 14};  // zeros
+constexpr std::size_t record_size = 86;
+static_assert(tiles({name, phone, speed, parity, data_bits, stop_bits, script, date_month, date_day, date_year,
+                     count, fixed_66, protocol, fixed_68, set_once_69, fixed_71, w_text},
+                    record_size));
 
-void import_record(Run&, std::string_view) {}
+// The list date mm/dd/yy: each piece sits at its own place in the D field.
+constexpr std::size_t day_place = 3;
+constexpr std::size_t year_place = 6;
 
-void export_record(Run&, std::span<const std::byte>) {}
+// The part of the D field from `place` on, as a field of its own; none when the field is narrower.
+FieldSpec date_piece(FieldSpec date, std::size_t place) {
+    if (date.length <= int(place)) return {};
+    return {date.column + int(place), date.length - int(place)};
+}
+
+void get_date_piece(std::span<std::byte> rec, Slot s, std::string_view line, FieldSpec piece) {
+    std::byte unused{};
+    get_pstring(bytes_of(rec, s), unused, field_text(line, piece), s.width);
+}
+
+}  // namespace
+
+void prep_header(Run& run) {
+    const auto head = run.header();
+    for (std::size_t i = 0; i < ident_bytes.size(); ++i) set_byte(head, Slot{ident.offset + i, 1}, ident_bytes[i]);
+    set_le16(head, version, 1);
+    set_le16(head, num_entries, 0);
+    fill(head, reserved_8, 0);
+}
+
+void after_header(Run& run) { fill(run.record(), set_once_69, 0); }
+
+void prep_record(Run& run) {
+    const auto rec = run.record();
+    fill(rec, name, 0);
+    fill(rec, phone, 0);
+    set_byte(rec, speed, (unsigned char)run.settings.fixed_speed.value_or(2));
+    set_byte(rec, parity, 0);
+    set_byte(rec, data_bits, 8);
+    set_byte(rec, stop_bits, 1);
+    fill(rec, script, 0);
+    fill(rec, date_month, ' ');
+    fill(rec, date_day, ' ');
+    fill(rec, date_year, ' ');
+    set_le16(rec, count, 0);
+    set_byte(rec, fixed_66, 1);
+    set_char(rec, protocol, run.settings.default_protocol);
+    set_byte(rec, fixed_68, 0);
+    set_byte(rec, fixed_71, 1);
+    fill(rec, w_text, 0);
+}
+
+void finish_file(Run& run) {
+    set_le16(run.header(), num_entries, run.entry_count);
+    rewrite_header(run);
+}
+
+void import_record(Run& run, std::string_view line) {
+    const auto rec = run.record();
+    const FieldMap& map = run.field_map;
+    std::byte unused{};  // the record keeps no lengths
+
+    get_pstring(bytes_of(rec, name), unused, field_text(line, map['N']), name.width);
+    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), &unused, phone.width);
+    get_field(map['F'], line, bytes_of(rec, script), nullptr, script.width);
+
+    if (map['P'].length > 0) {
+        const std::string_view p = field_text(line, map['P']);
+        if (!run.settings.fixed_speed) set_byte(rec, speed, (unsigned char)get_speed_index(p, run.settings.max_speed));
+        if (field_has_e(p)) {
+            set_byte(rec, parity, 1);
+            set_byte(rec, data_bits, 7);
+        }
+        set_char(rec, protocol, get_protocol_code(p, run.settings.default_protocol));
+    }
+
+    if (run.settings.keep_dates && map['D'].length > 0) {
+        get_date_piece(rec, date_month, line, map['D']);
+        get_date_piece(rec, date_day, line, date_piece(map['D'], day_place));
+        get_date_piece(rec, date_year, line, date_piece(map['D'], year_place));
+    }
+
+    get_pstring(bytes_of(rec, w_text), unused, field_text(line, map['W']), w_text.width);
+    add_int16_at(rec, count, field_text(line, map['C']));
+}
+
+void export_record(Run& run, std::span<const std::byte> rec) {
+    // Only the counted records are entries: this drops the closing blank record and anything behind it.
+    if (run.record_count > le16_at(run.header(), num_entries)) return;
+
+    const FieldMap& map = run.field_map;
+    Line line = blank_line();
+    put_text(line, map['N'], text_at(rec, name), name.width);
+    put_phone_number(run.settings.area, line, map['#'], text_at(rec, phone), phone.width);
+    put_text(line, map['F'], text_at(rec, script), script.width);
+
+    if (map['P'].length > 0) {
+        put_speed_digit(line, std::size_t(map['P'].column), byte_at(rec, speed));
+        if (byte_at(rec, parity) != 0) put_field_char(line, map['P'], 2, 'E');
+        put_protocol_char(line, map['P'], char_at(rec, protocol));
+    }
+
+    const FieldSpec date = map['D'];
+    if (date.length > 0) {
+        put_text(line, date, text_at(rec, date_month), date_month.width);
+        put_field_char(line, date, day_place - 1, '/');
+        put_text(line, date_piece(date, day_place), text_at(rec, date_day), date_day.width);
+        put_field_char(line, date, year_place - 1, '/');
+        put_text(line, date_piece(date, year_place), text_at(rec, date_year), date_year.width);
+    }
+
+    put_text(line, map['W'], text_at(rec, w_text), w_text.width);
+    put_int16(line, map['C'], std::int16_t(le16_at(rec, count)));
+    emit_line(run, line);
+}
 
 }  // namespace ringup::formats::telix

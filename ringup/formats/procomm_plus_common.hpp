@@ -1,0 +1,74 @@
+// What the Procomm Plus 1.1 and 2.0 directory types share: the zero header, the first 74 bytes of
+// the record and the conversions of their fields. Each type brings its own speed form and code tables.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "bbslist/writers.hpp"
+#include "platform/bytes.hpp"
+
+namespace ringup {
+struct Run;
+}
+
+namespace ringup::formats::procomm_plus {
+
+constexpr Slot name      {0, 25};   // texts end in a zero byte unless they fill their field
+constexpr Slot phone     {25, 21};
+constexpr Slot speed     {46, 2};   // 1.1: bit/s (11520 for 115200); 2.0: speed index
+constexpr Slot parity    {48, 1};   // 0 none, 2 even
+constexpr Slot data_bits {49, 1};
+constexpr Slot stop_bits {50, 1};
+constexpr Slot reserved  {51, 1};
+constexpr Slot script    {52, 9};
+constexpr Slot date      {61, 9};
+constexpr Slot count     {70, 2};   // signed
+constexpr Slot protocol  {72, 1};   // a code of the type's protocol table
+constexpr Slot emulation {73, 1};   // a code of the type's emulation table
+constexpr std::size_t common_size = 74;
+static_assert(tiles({name, phone, speed, parity, data_bits, stop_bits, reserved, script, date, count,
+                     protocol, emulation},
+                    common_size));
+
+constexpr std::size_t header_size = 250;
+
+// One protocol letter: the code its P field stores (keep: the blank record's code stays) and the
+// code the blank record gets when /p: names it.
+constexpr int keep = -1;
+struct Protocol {
+    char letter;
+    int import_code;
+    int blank_code;
+};
+
+struct ProtocolTable {
+    std::span<const Protocol> letters;
+    int other_blank_code;           // the blank record's code for a letter the table lacks
+    std::string_view export_letters;  // by code; a blank: the code has no letter
+};
+
+// The speed each speed index is stored as.
+using StoredSpeeds = std::array<std::uint16_t, 9>;
+
+void prep_header(Run& run);
+
+// Writes the blank values of offsets 0 to 73, the speed from /b: when given.
+void prep_common(Run& run, const StoredSpeeds& speeds, const ProtocolTable& protocols,
+                 unsigned char blank_emulation);
+
+// Name, number, script, the P field's codes, the date with /k, and the count.
+void import_common(Run& run, std::string_view line, const StoredSpeeds& speeds, const ProtocolTable& protocols);
+
+// Name, number, script and the P field's codes, in the order the line gets them.
+void export_front(Run& run, Line& line, std::span<const std::byte> rec, const ProtocolTable& protocols);
+void export_date(Run& run, Line& line, std::span<const std::byte> rec);
+void export_count(Run& run, Line& line, std::span<const std::byte> rec);
+
+// A record whose name begins with a blank is not an entry.
+bool is_entry(std::span<const std::byte> rec, std::size_t record_size);
+
+}  // namespace ringup::formats::procomm_plus

@@ -1,0 +1,113 @@
+#include "formats/qmodem_dates.hpp"
+
+#include <array>
+#include <cstddef>
+
+#include "bbslist/conversions.hpp"
+
+namespace ringup::formats::qmodem {
+
+namespace {
+
+// Days before each month of a common year: the day number knows no leap years.
+constexpr std::array<unsigned, 13> days_before_month{0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// One run of decimal digits. The day number is taken modulo 65536, so the run's value may wrap there;
+// comparisons use the value capped well above any real date part.
+struct DigitRun {
+    std::uint16_t wrapped = 0;
+    std::uint32_t capped = 0;
+    std::size_t end = 0;  // the position of the character that ends the run
+    std::size_t digits = 0;
+    bool empty() const { return digits == 0; }
+};
+
+DigitRun digits_at(std::string_view text, std::size_t pos) {
+    DigitRun run;
+    run.end = pos;
+    while (run.end < text.size() && is_digit(text[run.end])) {
+        const unsigned d = unsigned(text[run.end] - '0');
+        run.wrapped = std::uint16_t(run.wrapped * 10u + d);
+        run.capped = run.capped > 99999 ? run.capped : run.capped * 10 + d;
+        ++run.end;
+        ++run.digits;
+    }
+    return run;
+}
+
+bool is_month(std::uint32_t m) { return m >= 1 && m <= 12; }
+
+}  // namespace
+
+void get_day_number(std::uint16_t& day_number, std::string_view text, const platform::LocalTime& run_date) {
+    if (!is_month(std::uint32_t(run_date.month))) return;
+    std::uint32_t month = std::uint32_t(run_date.month);
+    std::uint16_t day = std::uint16_t(run_date.day);
+    std::uint32_t day_capped = std::uint32_t(run_date.day);
+    std::uint16_t year = std::uint16_t(run_date.year - 1900);
+
+    std::size_t pos = 0;
+    bool has_day = false;
+    if (!text.empty()) {
+        const DigitRun m = digits_at(text, 0);
+        month = m.capped;
+        if (!is_month(month)) return;
+        pos = m.end + 1;
+        if (pos < text.size()) {
+            has_day = true;
+            // An empty run is a day left out (a wide column holding 12/ and blanks): the run date's stands.
+            const DigitRun d = digits_at(text, pos);
+            if (!d.empty()) {
+                day = d.wrapped;
+                day_capped = d.capped;
+            }
+            pos = d.end + 1;
+        }
+    }
+
+    // Compared with the run date's month and day, not its day of the year: from March of a leap year
+    // those differ by one.
+    if (days_before_month[month] + day_capped > days_before_month[std::size_t(run_date.month)] + unsigned(run_date.day))
+        --year;
+
+    if (has_day && pos < text.size()) {
+        const DigitRun y = digits_at(text, pos);
+        if (!y.empty()) year = y.wrapped;
+    }
+
+    day_number = std::uint16_t(365u * year + days_before_month[month] + day + 21u);
+}
+
+std::uint16_t day_number_of(const platform::LocalTime& run_date) {
+    std::uint16_t day_number = 0;
+    get_day_number(day_number, "", run_date);
+    return day_number;
+}
+
+std::string day_number_text(std::uint16_t day_number) {
+    const unsigned v = day_number % 32768u;
+    unsigned year = 89;
+    unsigned s = v + 262;  // the day of the year, from 1
+    if (v >= 104) {
+        year = (v - 104) / 365 + 90;
+        s = v + 32747 - 365 * year;
+    }
+    std::size_t month = 1;
+    for (std::size_t m = 1; m < days_before_month.size(); ++m)
+        if (days_before_month[m] < s) month = m;
+    const unsigned day = s - days_before_month[month];
+
+    const auto two_digits = [](unsigned n) {
+        return std::string{char('0' + n / 10 % 10), char('0' + n % 10)};
+    };
+    return two_digits(unsigned(month)) + "/" + two_digits(day) + "/" + std::to_string(year);
+}
+
+void put_day_number(Line& line, FieldSpec field, std::uint16_t day_number) {
+    if (field.length <= 0) return;
+    put_text_right(line, field, day_number_text(day_number));
+}
+
+}  // namespace ringup::formats::qmodem
