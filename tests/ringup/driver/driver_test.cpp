@@ -125,3 +125,23 @@ TEST(Driver, ListTextErrorsShowHelpThenMessage) {
 
 }  // namespace
 }  // namespace ringup::test
+
+namespace ringup::test {
+namespace {
+
+TEST(Driver, HelpAndVersionForTodaysSystems) {
+    ScratchDir dir;
+    Result r = run_ringup(dir, {"--version"});
+    EXPECT_EQ(r.out, "ringup 5.9 (portable edition)\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+
+    r = run_ringup(dir, {"LIST.TXT", "--help"});
+    EXPECT_EQ(r.out.substr(0, banner().size() + help().size()), banner() + help());
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(dir.listing().empty()) << "no list file is created";
+}
+
+}  // namespace
+}  // namespace ringup::test
