@@ -64,4 +64,22 @@ void put_p_field_digit(Line& line, FieldSpec p, std::uint16_t speed, bool even, 
     if (protocol != '\0') put_field_char(line, p, 3, protocol);
 }
 
+void put_text_right(Line& line, FieldSpec field, std::string_view text) {
+    if (field.length <= 0 || field.column < 0) return;
+    const std::size_t width = std::size_t(field.length);
+    const std::size_t n = text.size() < width ? text.size() : width;
+    put_text(line, std::size_t(field.column) + width - n, text, n, n);
+}
+
+std::string_view counted_text_at(std::span<const std::byte> rec, Slot length, Slot text) {
+    const std::size_t n = byte_at(rec, length);
+    return raw_text_at(rec, text).substr(0, n < text.width ? n : text.width);
+}
+
+void put_protocol_char(Line& line, FieldSpec p_field, char letter) {
+    const auto c = static_cast<unsigned char>(letter);
+    if (c < 0x20 || c == 0x7F) return;
+    put_field_char(line, p_field, 3, letter);
+}
+
 }  // namespace ringup

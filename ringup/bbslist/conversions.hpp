@@ -36,7 +36,6 @@ void put_field_char(Line& line, FieldSpec field, std::size_t index, char c);
 // a zero byte). Positions the field does not have get nothing.
 void put_p_field(Line& line, FieldSpec p, char speed_char, bool even, char protocol);
 
-
 // get_int16 and get_int32 on a little-endian number of a record: the field's digits are added onto
 // the value the record holds (the blank record's, normally 0).
 void add_int16_at(std::span<std::byte> rec, Slot s, std::string_view source);
@@ -44,5 +43,16 @@ void add_int32_at(std::span<std::byte> rec, Slot s, std::string_view source);
 
 // As put_p_field, for records that store the speed as a speed index or in bit/s (put_speed_digit).
 void put_p_field_digit(Line& line, FieldSpec p, std::uint16_t speed, bool even, char protocol);
+
+// Right-aligned in a field of the line, as put_int16 places a number: a text wider than the field
+// keeps its first characters, and the field's first columns keep what they hold.
+void put_text_right(Line& line, FieldSpec field, std::string_view text);
+
+// A length-prefixed record text: its length byte cut to the text's slot, whatever the file holds.
+std::string_view counted_text_at(std::span<const std::byte> rec, Slot length, Slot text);
+
+// The protocol letter at the P field's fourth character. A zero or other control byte (a damaged
+// record) writes nothing, so no such byte reaches the list.
+void put_protocol_char(Line& line, FieldSpec p_field, char letter);
 
 }  // namespace ringup

@@ -168,12 +168,8 @@ void export_fields(Run& run, std::span<const std::byte> rec, const Fields& at) {
     const std::string_view w = counted_text_at(rec, at.len_w, at.w_text);
     put_text(line, map['W'], w, w.size());
     put_int32(line, map['C'], std::int32_t(le32_at(rec, at.count)));
-
-    if (map['P'].length > 0) {
-        put_speed_digit(line, std::size_t(map['P'].column), le16_at(rec, at.speed));
-        if (char_at(rec, at.parity) != 'N') put_field_char(line, map['P'], 2, 'E');
-        put_protocol_char(line, map['P'], char_at(rec, at.protocol));
-    }
+    put_p_field_digit(line, map['P'], le16_at(rec, at.speed), char_at(rec, at.parity) != 'N',
+                      char_at(rec, at.protocol));
     emit_line(run, line);
 }
 

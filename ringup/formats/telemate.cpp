@@ -202,12 +202,9 @@ void export_record(Run& run, std::span<const std::byte> rec) {
     put_phone_number(run.settings.area, line, map['#'], without_trailing_blanks(text_at(rec, phone)), phone.width);
     put_text(line, map['F'], text_at(rec, script), script.width);
 
-    if (map['P'].length > 0) {
-        // Only the second character of the speed text is looked at: 19200 reads as 9600, 115200 as 1200.
-        put_speed_char(line, std::size_t(map['P'].column), char_at(rec, Slot{speed.offset + 1, 1}));
-        if (char_at(rec, parity) != 'N') put_field_char(line, map['P'], 2, 'E');
-        put_protocol_char(line, map['P'], char_at(rec, protocol));
-    }
+    // Only the second character of the speed text is looked at: 19200 reads as 9600, 115200 as 1200.
+    put_p_field(line, map['P'], char_at(rec, Slot{speed.offset + 1, 1}), char_at(rec, parity) != 'N',
+                char_at(rec, protocol));
 
     const std::string_view e = emulation_field(char_at(rec, emulation));
     put_text(line, map['E'], e, e.size());

@@ -137,11 +137,7 @@ void export_record(Run& run, std::span<const std::byte> rec) {
     put_phone_number(run.settings.area, line, map['#'], text_at(rec, phone), phone.width);
     put_text(line, map['F'], text_at(rec, script), script.width);
 
-    if (map['P'].length > 0) {
-        put_speed_digit(line, std::size_t(map['P'].column), byte_at(rec, speed));
-        if (byte_at(rec, parity) != 0) put_field_char(line, map['P'], 2, 'E');
-        put_protocol_char(line, map['P'], char_at(rec, protocol));
-    }
+    put_p_field_digit(line, map['P'], byte_at(rec, speed), byte_at(rec, parity) != 0, char_at(rec, protocol));
 
     const FieldSpec date = map['D'];
     if (date.length > 0) {
