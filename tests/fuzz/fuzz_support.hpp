@@ -1,0 +1,37 @@
+// What the harnesses share: a scratch folder made empty before every input, and the 21 type codes.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace fuzz {
+
+constexpr std::string_view type_codes = "BP+2Q4GTIMCRKOAYDFULE";
+
+// The harness works in a folder of its own, emptied before every input so no backup accumulates.
+class Scratch {
+public:
+    Scratch() {
+        path_ = std::filesystem::temp_directory_path() / ("ringup-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path_);
+        std::filesystem::current_path(path_);
+    }
+    void clear() const {
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(path_, ec)) std::filesystem::remove_all(e.path(), ec);
+    }
+    void write(const std::string& name, std::string_view bytes) const {
+        std::ofstream f(path_ / name, std::ios::binary | std::ios::trunc);
+        f.write(bytes.data(), std::streamsize(bytes.size()));
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace fuzz
