@@ -1,0 +1,302 @@
+// The import run: entries, area codes, filler records, overflow files, the secondary file, write failures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/test_row.hpp"
+#include "support/columns.hpp"
+#include "support/file_limit.hpp"
+#include "support/procomm_bytes.hpp"
+#include "support/scratch.hpp"
+
+namespace ringup::test {
+namespace {
+
+using Listing = std::map<std::string, std::uintmax_t>;
+using Calls = std::vector<std::string>;
+
+// Number at 0, name at 10: the test row's lists.
+const std::string format_line = "|#8       |N8";
+
+std::string list_of(std::initializer_list<std::string_view> lines) {
+    std::string text = "A title line\n" + format_line + "\n";
+    for (std::string_view line : lines) (text += line) += '\n';
+    return text;
+}
+
+TEST(ImportRun, HooksInOrderAndFillerRecordsUpToTheLimit) {
+    EngineRun e(test_row(), list_of({"555-1212  Alpha", "555-3434  Beta"}));
+    EXPECT_EQ(e.import(), "");
+    EXPECT_EQ(e.run->calls, (Calls{
+                                "prep_header", "after_header",
+                                "prep_record", "import 555-1212 [555-1212  Alpha]",
+                                "prep_record", "import 555-3434 [555-3434  Beta]",
+                                "prep_record", "pad_record 2 2",
+                                "prep_record", "pad_record 2 3",
+                                "prep_record", "pad_record 2 4",
+                                "finish_file 2 5",
+                            }));
+    EXPECT_EQ(e.dir.read("TEST.DIR"), "HEAD555-555-~...~...~...");
+    EXPECT_EQ(e.err.str(), " BBS List to Test 1.0 Import\n  2 entries in 5 records for TEST.DIR\n");
+}
+
+// pad_record may move the limit: it is read again before every filler record.
+void limit_plus_six(Run& run) { run.entry_limit = std::int16_t(run.entry_count + 6); }
+void lower_each_time(Run& run) { run.entry_limit = std::int16_t(run.entry_limit - 1); }
+
+TEST(ImportRun, FillingFollowsTheLimitThatPadRecordSets) {
+    const struct {
+        const char* what;
+        void (*pad)(ringup::Run&);
+        std::uintmax_t records;
+        const char* summary;
+    } cases[] = {
+        {"stop_filling", stop_filling, 3, "  2 entries in 3 records for TEST.DIR\n"},
+        {"raised past the table's limit", limit_plus_six, 8, "  2 entries in 8 records for TEST.DIR\n"},
+        {"lowered before each record", lower_each_time, 4, "  2 entries in 4 records for TEST.DIR\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DirFormat row = test_row();
+        row.pad_record = c.pad;
+        EngineRun e(row, list_of({"555-1212  Alpha", "555-3434  Beta"}));
+        EXPECT_EQ(e.import(), "");
+        EXPECT_EQ(e.dir.read("TEST.DIR").size(), 4 + 4 * c.records);
+        EXPECT_EQ(e.err.str(), " BBS List to Test 1.0 Import\n" + std::string(c.summary));
+    }
+}
+
+TEST(ImportRun, OnlyLinesWithADigitInTheNumberColumnAreEntries) {
+    EngineRun e(test_row(), list_of({
+                                "",
+                                "Notes about the list",
+                                " 555-1212 a space in the column",
+                                "x555-1212 a letter",
+                                "5",
+                                "0 is a digit",
+                            }));
+    EXPECT_EQ(e.import(), "");
+    Calls imports;
+    for (const std::string& c : e.run->calls)
+        if (c.rfind("import", 0) == 0) imports.push_back(c);
+    EXPECT_EQ(imports, (Calls{"import 5 [5]", "import 0 is a d [0 is a digit]"}));
+}
+
+TEST(ImportRun, AreaCodeLinesPrefixTheNumbersThatFollow) {
+    EngineRun e(test_row(), list_of({
+                                "555-0001  no code yet",
+                                "|L404",
+                                "555-0002",
+                                "|l (212) and more",
+                                "555-0003",
+                                "|L40",
+                                "555-0004",
+                                "|L no digits",
+                                "555-0005",
+                            }));
+    EXPECT_EQ(e.import(), "");
+    Calls imports;
+    for (const std::string& c : e.run->calls)
+        if (c.rfind("import", 0) == 0) imports.push_back(c.substr(0, c.find(' ', 7)));
+    EXPECT_EQ(imports, (Calls{"import 555-0001", "import 404-555-0002", "import 212-555-0003", "import 40-555-0004",
+                              "import 555-0005"}));
+}
+
+TEST(ImportRun, OtherKeyLinesEndTheRunWithTheHelpScreen) {
+    EngineRun e(test_row(), list_of({"555-0001", "|X404 here", "555-0002"}));
+    EXPECT_EQ(e.import(), "[help] ERROR : Format specifier error |X404 here");
+    // What was written so far stays; the file is closed when the run ends.
+    e.run.reset();
+    EXPECT_EQ(e.dir.read("TEST.DIR"), "HEAD555-");
+}
+
+TEST(ImportRun, FilterMaskPicksEntriesByTheirKeyWord) {
+    Settings s;
+    s.filter_mask = "H";
+    EngineRun e(test_row(), "|#8       |K4\n555-0001  H\n555-0002  X\n555-0003  9HZ\n", s);
+    EXPECT_EQ(e.import(), "");
+    EXPECT_EQ(e.dir.read("TEST.DIR"), "HEAD555-555-~...~...~...");
+    EXPECT_EQ(e.err.str(), " BBS List to Test 1.0 Import\n  2 entries in 5 records for TEST.DIR\n");
+}
+
+// The hook gets the line without its line end, and without anything more: a last line with no line end
+// and a piece of a longer line keep their last character.
+TEST(ImportRun, OnlyTheLineEndIsRemoved) {
+    const std::string long_line = "555-0003  " + std::string(300, 'x');
+    EngineRun e(test_row(), list_of({"555-0001  CRLF\r", long_line}) + "555-0002  9EX");
+    EXPECT_EQ(e.import(), "");
+    Calls lines;
+    for (const std::string& c : e.run->calls)
+        if (c.rfind("import", 0) == 0) lines.push_back(c.substr(c.find('[')));
+    EXPECT_EQ(lines, (Calls{"[555-0001  CRLF]", "[" + long_line.substr(0, 255) + "]", "[555-0002  9EX]"}));
+}
+
+TEST(ImportRun, FullFilesGoToBackupNamesAndTheListGoesOn) {
+    const std::string list = list_of({"501", "502", "503", "504", "505", "506", "507", "508", "509", "510", "511"});
+    EngineRun e(test_row(), list);
+    EXPECT_EQ(e.import(), "");
+    const std::string p = e.prefix();
+    EXPECT_EQ(e.err.str(), " BBS List to Test 1.0 Import\n"
+                           "  5 entries in 5 records for  " + p + "TEST.DIR, renamed to " + p + "TES1.DIR\n"
+                           "  5 entries in 5 records for  " + p + "TEST.DIR, renamed to " + p + "TES2.DIR\n"
+                           "  1 entries in 5 records for TEST.DIR\n");
+    EXPECT_EQ(e.dir.listing(), (Listing{{"LIST.TXT", list.size()}, {"TEST.DIR", 24}, {"TES1.DIR", 24}, {"TES2.DIR", 24}}));
+    EXPECT_EQ(e.dir.read("TES1.DIR"), "HEAD501.502.503.504.505.");
+    EXPECT_EQ(e.dir.read("TES2.DIR"), "HEAD506.507.508.509.510.");
+    EXPECT_EQ(e.dir.read("TEST.DIR"), "HEAD511.~...~...~...~...");
+}
+
+TEST(ImportRun, ListThatFillsTheLastFileExactlyLeavesAHeaderOnlyFile) {
+    EngineRun e(test_row(), list_of({"501", "502", "503", "504", "505"}));
+    EXPECT_EQ(e.import(), "");
+    const std::string p = e.prefix();
+    EXPECT_EQ(e.err.str(), " BBS List to Test 1.0 Import\n"
+                           "  5 entries in 5 records for  " + p + "TEST.DIR, renamed to " + p + "TES1.DIR\n");
+    EXPECT_EQ(e.dir.read("TES1.DIR"), "HEAD501.502.503.504.505.");
+    EXPECT_EQ(e.dir.read("TEST.DIR"), "HEAD");
+    // The full file had no filler records, and the header-only one has no finish.
+    const Calls tail(e.run->calls.end() - 4, e.run->calls.end());
+    EXPECT_EQ(tail, (Calls{"import 505 [505]", "finish_file 5 5", "prep_header", "after_header"}));
+}
+
+TEST(ImportRun, ListWithoutEntriesLeavesTheHeaderAlone) {
+    EngineRun e(test_row(), list_of({"Just notes", ""}));
+    EXPECT_EQ(e.import(), "");
+    EXPECT_EQ(e.err.str(), " BBS List to Test 1.0 Import\n");
+    EXPECT_EQ(e.dir.read("TEST.DIR"), "HEAD");
+    EXPECT_EQ(e.run->calls, (Calls{"prep_header", "after_header"}));
+}
+
+// ---- The secondary file, opened and closed with each directory file.
+
+TEST(ImportRun, SecondaryFileHasALinePerEntryWhenTheListHasAnIField) {
+    const std::string list = "|#8       |I8\n501       one\n502\n503       three\n504\n505\n506\n";
+    EngineRun e(test_row_with_secondary(), list);
+    EXPECT_EQ(e.import(), "");
+    EXPECT_TRUE(e.run->memo_ready);
+    const std::string first = "1:501     \r\n2:502\r\n3:503     \r\n4:504\r\n5:505\r\n";
+    EXPECT_EQ(e.dir.read("TES1.MEM"), first);
+    EXPECT_EQ(e.dir.read("TEST.MEM"), "1:506\r\n");
+    EXPECT_EQ(e.dir.listing(), (Listing{{"LIST.TXT", list.size()}, {"TEST.DIR", 24}, {"TES1.DIR", 24},
+                                        {"TEST.MEM", 7}, {"TES1.MEM", first.size()}}));
+}
+
+TEST(ImportRun, NoSecondaryFileWithoutAnIField) {
+    EngineRun e(test_row_with_secondary(), "|#8       |N8\n501\n");
+    EXPECT_EQ(e.import(), "");
+    EXPECT_FALSE(e.run->memo_ready);
+    EXPECT_EQ(e.dir.listing(), (Listing{{"LIST.TXT", 18}, {"TEST.DIR", 24}}));
+}
+
+// ---- Files that cannot be written, through the built program.
+
+std::string procomm_list() {
+    return "Three boards\n" + at_columns({{0, "|N25"}, {25, "|#15"}}) + "\n" +
+           at_columns({{0, "Alpha"}, {25, "555-1212"}}) + "\n" + at_columns({{0, "Beta"}, {25, "555-3434"}}) + "\n" +
+           at_columns({{0, "Gamma"}, {25, "555-5656"}}) + "\n";
+}
+
+std::string procomm_three() {
+    using procomm_bytes::record;
+    return procomm_bytes::file(record("Alpha", "555-1212") + record("Beta", "555-3434") + record("Gamma", "555-5656"),
+                               100);
+}
+
+TEST(ImportRun, ThreeEntriesMakeAFullProcommFile) {
+    ScratchDir dir;
+    dir.write("LIST.TXT", procomm_list());
+    const Result r = run_ringup(dir, {"LIST.TXT", "/o:P"});
+    EXPECT_EQ(r.err, banner() + " BBS List to Procomm 2.4.3 Import\n"
+                                "  3 entries in 100 records for PROCOMM.DIR\n"
+                                " Normal completion.\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(dir.listing(), (Listing{{"LIST.TXT", procomm_list().size()}, {"PROCOMM.DIR", 6150}}));
+    EXPECT_EQ(dir.read("PROCOMM.DIR"), procomm_three());
+}
+
+TEST(ImportRun, ListWithoutEntriesMovesTheOldFileAndLeavesAHeader) {
+    ScratchDir dir;
+    dir.write("LIST.TXT", "|N25 |#15\n");
+    dir.write("PROCOMM.DIR", "older directory");
+    const Result r = run_ringup(dir, {"LIST.TXT", "/o:P"});
+    EXPECT_EQ(r.err, banner() + " BBS List to Procomm 2.4.3 Import\n"
+                                " PROCOMM.DIR, renamed to PROCOM1.DIR\n"
+                                " Normal completion.\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(dir.listing(), (Listing{{"LIST.TXT", 10}, {"PROCOMM.DIR", 150}, {"PROCOM1.DIR", 15}}));
+    EXPECT_EQ(dir.read("PROCOMM.DIR"), procomm_bytes::header);
+    EXPECT_EQ(dir.read("PROCOM1.DIR"), "older directory");
+}
+
+TEST(ImportRun, TwoHundredFiftyEntriesOverflowIntoThreeFiles) {
+    using procomm_bytes::record;
+    std::string list = at_columns({{0, "|N25"}, {25, "|#15"}}) + "\n";
+    std::string files[3];
+    for (int i = 1; i <= 250; ++i) {
+        const std::string name = "Board " + std::to_string(i);
+        const std::string number = "555-" + std::to_string(1000 + i);
+        list += at_columns({{0, name}, {25, number}}) + "\n";
+        files[(i - 1) / 100] += record(name, number);
+    }
+    ScratchDir dir;
+    dir.write("LIST.TXT", list);
+    dir.write("PROCOMM.DIR", "older directory");
+    const Result r = run_ringup(dir, {"LIST.TXT", "/o:P"});
+    EXPECT_EQ(r.err, banner() + " BBS List to Procomm 2.4.3 Import\n"
+                                " PROCOMM.DIR, renamed to PROCOM1.DIR\n"
+                                "  100 entries in 100 records for  PROCOMM.DIR, renamed to PROCOM2.DIR\n"
+                                "  100 entries in 100 records for  PROCOMM.DIR, renamed to PROCOM3.DIR\n"
+                                "  50 entries in 100 records for PROCOMM.DIR\n"
+                                " Normal completion.\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(dir.listing(), (Listing{{"LIST.TXT", list.size()},
+                                      {"PROCOMM.DIR", 6150},
+                                      {"PROCOM1.DIR", 15},
+                                      {"PROCOM2.DIR", 6150},
+                                      {"PROCOM3.DIR", 6150}}));
+    EXPECT_EQ(dir.read("PROCOM2.DIR"), procomm_bytes::file(files[0], 100));
+    EXPECT_EQ(dir.read("PROCOM3.DIR"), procomm_bytes::file(files[1], 100));
+    EXPECT_EQ(dir.read("PROCOMM.DIR"), procomm_bytes::file(files[2], 100));
+}
+
+// A full disk may show at any write, or only when the buffered bytes reach it at the close.
+TEST(ImportRun, FullDiskEndsTheRunAndKeepsWhatWasWritten) {
+    for (const std::uint64_t limit : {100u, 1000u, 6000u}) {
+        SCOPED_TRACE(limit);
+        ScratchDir dir;
+        dir.write("LIST.TXT", procomm_list());
+        const Result r = run_ringup_with_file_limit(dir, {"LIST.TXT", "/o:P"}, limit);
+        EXPECT_EQ(r.err, banner() + " BBS List to Procomm 2.4.3 Import\n"
+                                    " ERROR : Disk (full) Write on PROCOMM.DIR\n");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(dir.read("PROCOMM.DIR"), procomm_three().substr(0, limit));
+    }
+}
+
+TEST(ImportRun, FolderWhereNothingMayBeCreated) {
+    ScratchDir dir;
+    dir.write("LIST.TXT", procomm_list());
+    // Not even root can create a file under a regular file.
+    dir.write("PLAIN", "a file, not a folder");
+    Result r = run_ringup(dir, {"LIST.TXT", "/o:P", "/s:PLAIN"});
+    EXPECT_EQ(r.err, banner() + " BBS List to Procomm 2.4.3 Import\n"
+                                " ERROR : Disk (protected or full) Open on PLAIN/PROCOMM.DIR\n");
+    EXPECT_EQ(r.status, 1);
+
+    if (::geteuid() == 0) GTEST_SKIP() << "root creates files in any folder; the permission case needs a user";
+    std::filesystem::create_directory(dir / "LOCKED");
+    std::filesystem::permissions(dir / "LOCKED", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    r = run_ringup(dir, {"LIST.TXT", "/o:P", "/s:LOCKED"});
+    EXPECT_EQ(r.err, banner() + " BBS List to Procomm 2.4.3 Import\n"
+                                " ERROR : Disk (protected or full) Open on LOCKED/PROCOMM.DIR\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+}  // namespace
+}  // namespace ringup::test
