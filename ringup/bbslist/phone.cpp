@@ -1,9 +1,160 @@
 #include "bbslist/phone.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "bbslist/readers.hpp"
+#include "platform/files.hpp"
+
 namespace ringup {
 
-void load_exchange_codes(ExchangeFile, ExchangeList&, std::string_view, std::string_view, std::ostream&) {}
-void get_phone_number(const AreaRules&, std::string_view, std::span<std::byte>, std::byte*, std::size_t) {}
-void put_phone_number(const AreaRules&, Line&, FieldSpec, std::string_view, std::size_t) {}
+namespace {
+
+constexpr std::string_view msg_no_exchange_file = " Only a WARNING : Exchange code file not found for : ";
+
+constexpr std::size_t max_exchange_codes = 80;
+constexpr std::size_t code_width = 3;
+constexpr std::size_t max_composed = 79;  // the original's work buffer; the rest is cut off
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_separator(char c) { return c == ' ' || c == '-'; }
+
+// What get_pstring or get_cstring leaves in the field: at most `room` characters, trailing spaces dropped.
+std::string_view as_written(std::string_view source, std::size_t room) {
+    std::size_t n = std::min(source.size(), room);
+    while (n > 0 && source[n - 1] == ' ') --n;
+    return source.substr(0, n);
+}
+
+void write_number(std::span<std::byte> dest, std::byte* length, std::string_view text, std::size_t maximum) {
+    if (length)
+        get_pstring(dest, *length, text, maximum);
+    else
+        get_cstring(dest, text, maximum);
+}
+
+// The composed text cut after its last digit, and where its exchange code starts (-1: it has none, the
+// text not reaching back far enough).
+struct Located {
+    std::string_view text;
+    std::ptrdiff_t exchange = -1;
+};
+
+// The search for the last digit starts at prefix length + maximum, which can lie inside the composed text:
+// then the digits after it are not seen.
+bool locate_exchange(std::string_view composed, std::size_t prefix_length, std::size_t maximum, Located& found) {
+    if (composed.empty()) return false;
+    std::ptrdiff_t d = std::ptrdiff_t(std::min(prefix_length + maximum, composed.size() - 1));
+    while (d >= 0 && !is_digit(composed[std::size_t(d)])) --d;
+    if (d < 0) return false;
+    found.text = composed.substr(0, std::size_t(d) + 1);
+    // The three digits before the last four, with at most one separator between them.
+    const bool separated = d >= 4 && is_separator(composed[std::size_t(d - 4)]);
+    found.exchange = d - (separated ? 7 : 6);
+    if (found.exchange < 0) found.exchange = -1;
+    return true;
+}
+
+std::string_view exchange_of(const Located& at) {
+    return at.exchange < 0 ? std::string_view{} : at.text.substr(std::size_t(at.exchange), code_width);
+}
+
+// The three characters before the exchange code, with at most one separator between; empty when the
+// text does not reach back that far.
+std::string_view area_code_of(const Located& at) {
+    if (at.exchange < 0) return {};
+    const bool separated = at.exchange >= 1 && is_separator(at.text[std::size_t(at.exchange - 1)]);
+    const std::ptrdiff_t start = at.exchange - (separated ? 4 : 3);
+    return start < 0 ? std::string_view{} : at.text.substr(std::size_t(start), code_width);
+}
+
+// Outside the local area code: the prefix goes in front, unless the metro list makes it a local call.
+// Returns the number to dial, or nothing when the number stays as the list has it.
+std::string_view long_distance(const AreaRules& rules, std::string_view composed, std::size_t maximum) {
+    Located at;
+    if (!locate_exchange(composed, rules.ld_prefix.size(), maximum, at)) return {};
+    const std::string_view area = area_code_of(at);
+    const bool metro_call = !area.empty() && area == rules.metro_code && !rules.metro_exchanges.empty() &&
+                            rules.metro_exchanges.contains(exchange_of(at));
+    return metro_call ? std::string_view{} : at.text;
+}
+
+// Inside the local area code: local, unless the exchange is one of the long-distance ones.
+std::string_view local_area(const AreaRules& rules, std::string_view composed, std::size_t maximum) {
+    Located at;
+    if (!locate_exchange(composed, rules.ld_prefix.size(), maximum, at)) return {};
+    const std::string_view exchange = exchange_of(at);
+    const bool long_distance_call = !exchange.empty() && !rules.ld_exchanges.empty() &&
+                                    rules.ld_exchanges.contains(exchange);
+    return long_distance_call ? at.text : std::string_view{};
+}
+
+}  // namespace
+
+void load_exchange_codes(ExchangeFile which, ExchangeList& list, std::string_view value,
+                         std::string_view support_path, std::ostream& err) {
+    std::string name(support_path);
+    name += which == ExchangeFile::ldarea ? "LDAREA." : "METRO.";
+    name += value.substr(0, code_width);
+    platform::TextFile file = platform::TextFile::open_read(name);
+    if (!file.is_open()) {
+        err << msg_no_exchange_file << value << ".\n";
+        return;
+    }
+    // A second file for the same list replaces the first one's codes rather than leaving stale ones behind.
+    ExchangeList loaded;
+    std::string text;
+    platform::LineEnd end = platform::LineEnd::none;
+    while (loaded.codes.size() < max_exchange_codes && file.read_line(text, end)) {
+        std::string code = text.substr(0, code_width);
+        if (!code.empty() && code.front() == ' ') break;  // the end marker
+        loaded.codes.push_back(std::move(code));
+    }
+    list = std::move(loaded);
+}
+
+void get_phone_number(const AreaRules& rules, std::string_view phone_text, std::span<std::byte> dest,
+                      std::byte* length, std::size_t maximum) {
+    const std::size_t room = std::min({maximum, dest.size(), length ? std::size_t(255) : SIZE_MAX});
+    const std::string_view local = rules.local_code;
+    const bool in_local_area = local.size() >= code_width && phone_text.substr(0, code_width) == local.substr(0, code_width);
+
+    // The number as the list has it (without the local area code), as the field would hold it.
+    const std::string_view listed =
+        !in_local_area ? phone_text : phone_text.size() > local.size() ? phone_text.substr(local.size()) : std::string_view{};
+    const std::string_view written = as_written(listed, room);
+
+    std::string composed = rules.ld_prefix;
+    if (in_local_area) composed += local;
+    composed += written;
+    if (composed.size() > max_composed) composed.resize(max_composed);
+
+    const std::string_view dialed = in_local_area ? local_area(rules, composed, room) : long_distance(rules, composed, room);
+    // Written once: a composed number written over the listed one would leave the longer one's tail behind.
+    write_number(dest, length, dialed.empty() ? listed : dialed, room);
+}
+
+void put_phone_number(const AreaRules& rules, Line& line, FieldSpec field, std::string_view number,
+                      std::size_t limit) {
+    number = number.substr(0, std::min(number.find('\0'), number.size()));
+    if (field.length <= 0 || field.column < 0) return;
+    const std::size_t place = std::size_t(field.column);
+    const std::size_t width = std::size_t(field.length);
+
+    // Eight characters or fewer: a number without its area code, which is the local one.
+    if (number.size() < 9) {
+        const std::string_view local = rules.local_code;
+        put_text(line, place, local, local.size(), width);
+        if (width > local.size()) put_text(line, place + local.size(), number, limit, width - local.size());
+        return;
+    }
+    const std::string_view prefix = rules.ld_prefix;
+    if (number.starts_with(prefix)) {
+        if (limit > prefix.size()) put_text(line, place, number.substr(prefix.size()), limit - prefix.size(), width);
+    } else {
+        put_text(line, place, number, limit, width);
+    }
+}
 
 }  // namespace ringup
