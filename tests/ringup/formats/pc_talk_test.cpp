@@ -1,0 +1,300 @@
+// The PC-Talk4 and Rcomm directory: the four-block header and its counts, pages of 15 records,
+// the right-aligned number with its length word, speeds held at 9600.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "support/columns.hpp"
+#include "support/format_fixture.hpp"
+#include "support/scratch.hpp"
+
+namespace ringup::test {
+namespace {
+
+using namespace std::string_literals;
+
+std::string le16(std::uint16_t v) { return {char(v & 0xFF), char(v >> 8)}; }
+
+// The header as prep_header leaves it, from the header table: counts not yet set.
+std::string empty_header() {
+    const std::string block = std::string(102, ' ') + std::string(26, '\0');
+    std::string h = block + block + block + block;
+    h.replace(0, 10, "INITIALIII");
+    for (const std::size_t at : {60, 71, 199, 316, 327, 444, 455}) h.replace(at, 2, "\0\0"s);
+    h.replace(184, 6, "ATDT"s + le16(4));
+    return h;
+}
+
+// The header with its counts: the records at 60, the pages in every block.
+std::string header_with(std::uint16_t records) {
+    std::string h = empty_header();
+    h.replace(60, 2, le16(records));
+    for (const std::size_t at : {99, 227, 355, 483}) h.replace(at, 2, le16(std::uint16_t(records / 15)));
+    return h;
+}
+
+// A record from the layout table: blank-filled name, the number ending at 59, its length word.
+std::string record(std::string_view name, std::string_view number, std::string_view speed = "2400",
+                   bool even = false, bool entry = true) {
+    std::string rec = std::string(24, ' ') + std::string(36, ' ') + le16(std::uint16_t(number.size())) +
+                      std::string(speed) + (even ? "E7" : "N8") + "1NN" + "\0\0"s + std::string(26, '/') + "N" + "  " +
+                      (entry ? "\x01"s : "\0"s) + std::string(25, '\0');
+    rec.replace(0, name.size(), name);
+    rec.replace(60 - number.size(), number.size(), number);
+    return rec;
+}
+
+std::string blank_record(std::string_view speed = "2400") {
+    std::string rec = record("", "", speed);
+    rec.replace(60, 2, le16(14));
+    return rec;
+}
+
+std::string filler_record() {
+    std::string rec = blank_record();
+    rec[102] = '\0';
+    return rec;
+}
+
+// N at 0 (24 wide), # at 25 (20), P at 46 (3).
+const std::string format_line = at_columns({{0, "|N24"}, {25, "|#20"}, {46, "|P3"}});
+std::string entry(std::string_view name, std::string_view number, std::string_view p) {
+    return at_columns({{0, name}, {25, number}, {46, p}});
+}
+std::string appended(const std::string& text) {
+    return text + std::string(text.size() < 49 ? 49 - text.size() : 0, ' ') + "\n";
+}
+
+TEST(PcTalk, HeaderBlocksBeforeTheCounts) {
+    FormatFixture f('C', format_line);
+    f.run().row->prep_header(f.run());
+    const auto h = f.header();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(h.data()), h.size()), empty_header());
+}
+
+TEST(PcTalk, BlankRecordAndFixedSpeed) {
+    constexpr struct {
+        const char* name;
+        int fixed_speed;  // -1: no /b:
+        std::string_view speed;
+    } cases[] = {
+        {"no /b:", -1, "2400"}, {"/b:3", 0, " 300"}, {"/b:4", 3, "4800"}, {"/b:9", 4, "9600"},
+        {"/b:b", 6, "9600"},  // faster speeds are held at 9600
+        {"/b:d", 8, "9600"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings s;
+        if (c.fixed_speed >= 0) s.fixed_speed = c.fixed_speed;
+        for (const char type : {'C', 'R'}) {
+            FormatFixture f(type, format_line, s);
+            f.run().row->after_header(f.run());
+            f.blank_record();
+            EXPECT_EQ(f.record_bytes(), blank_record(c.speed));
+        }
+    }
+}
+
+TEST(PcTalk, ImportPlacesNameAndNumber) {
+    FormatFixture f('C', format_line);
+    f.run().row->after_header(f.run());
+    f.import_line(entry("Night Owl BBS", "555-1212", ""));
+    EXPECT_EQ(f.record_bytes(), record("Night Owl BBS", "555-1212"));
+    EXPECT_EQ(f.record_bytes().substr(52, 10), "555-1212"s + le16(8));
+
+    // Texts at and past their widths: the name keeps 24 characters, the number fills the field.
+    FormatFixture g('C', at_columns({{0, "|N30"}, {30, "|#40"}}));
+    g.run().row->after_header(g.run());
+    const std::string long_number = "1-800-555-1212-0000-1111-2222-3333-44";  // 37 characters
+    g.import_line(at_columns({{0, "A name longer than the field"}, {30, long_number}}));
+    EXPECT_EQ(g.record_bytes(), record("A name longer than the f", long_number.substr(0, 36)));
+}
+
+TEST(PcTalk, SpeedAndParityFromThePField) {
+    constexpr struct {
+        std::string_view p;
+        int max_speed;
+        std::string_view speed;
+        bool even;
+    } cases[] = {
+        {"1 E", 6, "1200", true}, {"3", 6, " 300", false}, {"4", 6, "4800", false}, {"9", 6, "9600", false},
+        {"A", 6, "9600", false},  // 19200 is held at 9600
+        {"d", 8, "9600", false},  {"xe", 6, "2400", true},  // no speed character
+        {"", 6, "2400", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.p);
+        Settings s;
+        s.max_speed = c.max_speed;
+        FormatFixture f('R', format_line, s);
+        f.run().row->after_header(f.run());
+        f.import_line(entry("N", "555-1212", c.p));
+        EXPECT_EQ(f.record_bytes(), record("N", "555-1212", c.speed, c.even));
+    }
+
+    // /b: holds the speed whatever the field says; the E still counts.
+    Settings fixed;
+    fixed.fixed_speed = 1;
+    FormatFixture f('C', format_line, fixed);
+    f.run().row->after_header(f.run());
+    f.import_line(entry("N", "555-1212", "9E"));
+    EXPECT_EQ(f.record_bytes(), record("N", "555-1212", "1200", true));
+}
+
+TEST(PcTalk, OtherFieldsHaveNoPlace) {
+    Settings s;
+    s.keep_dates = true;
+    FormatFixture f('C', at_columns({{0, "|N10"}, {10, "|#10"}, {20, "|F8"}, {28, "|D8"}, {36, "|E4"}}), s);
+    f.run().row->after_header(f.run());
+    f.import_line(at_columns({{0, "Name"}, {10, "555-1212"}, {20, "HOST.SCR"}, {28, "11/02/92"}, {36, "VT"}}));
+    EXPECT_EQ(f.record_bytes(), record("Name", "555-1212"));
+}
+
+// Filler records run up to the next whole page above the entries.
+TEST(PcTalk, FillerRecordsUpToTheNextPage) {
+    constexpr struct {
+        std::uint16_t entries;
+        std::int16_t limit;
+    } cases[] = {{1, 15}, {14, 15}, {15, 30}, {20, 30}, {975, 990}, {989, 990}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entries);
+        FormatFixture f('C', format_line);
+        f.run().row->after_header(f.run());
+        f.run().entry_count = c.entries;
+        f.blank_record();
+        f.run().row->pad_record(f.run());
+        EXPECT_EQ(f.run().entry_limit, c.limit);
+        EXPECT_EQ(f.record_bytes(), filler_record());
+    }
+}
+
+TEST(PcTalk, ExportWritesNameNumberAndLineSettings) {
+    FormatFixture f('C', format_line);
+    EXPECT_EQ(f.export_bytes(as_bytes(record("Night Owl BBS", "555-1212", "1200", true))),
+              appended(entry("Night Owl BBS", "555-1212", "1 E")));
+    EXPECT_EQ(f.export_bytes(as_bytes(record("Twenty-four characters!!", "1-212-555-1212", " 300"))),
+              appended(entry("Twenty-four characters!!", "1-212-555-1212", "3")));
+    EXPECT_EQ(f.run().entry_count, 2);
+}
+
+TEST(PcTalk, ExportPassesOverBlankNames) {
+    FormatFixture f('R', format_line);
+    EXPECT_EQ(f.export_bytes(as_bytes(blank_record())), "");
+    EXPECT_EQ(f.export_bytes(as_bytes(record(" Leading blank", "555-1212"))), "");
+    EXPECT_EQ(f.run().entry_count, 0);
+}
+
+// The length word decides how much of the field's end is the number, whatever the file holds.
+TEST(PcTalk, ExportTakesTheNumberByItsLengthWord) {
+    constexpr struct {
+        const char* name;
+        std::uint16_t length;
+        std::string_view exported;
+    } cases[] = {
+        {"as written", 8, "555-1212"},
+        {"shorter", 4, "1212"},
+        {"zero", 0, ""},
+        {"the whole field", 36, "555-1212"},  // the blanks before the number are fill
+        {"past the field, from a foreign file", 400, "555-1212"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormatFixture f('C', format_line);
+        std::string rec = record("Board", "555-1212");
+        rec.replace(60, 2, le16(c.length));
+        const std::string line = f.export_bytes(as_bytes(rec));
+        ASSERT_EQ(line.size(), 50u);
+        EXPECT_EQ(line.substr(25, 20), at_columns({{0, c.exported}, {19, " "}}));
+    }
+}
+
+TEST(PcTalk, FieldsMissingFromTheListAreNotWritten) {
+    FormatFixture f('C', "|#12");
+    EXPECT_EQ(f.export_bytes(as_bytes(record("Board", "555-1212", "9600", true))), "555-1212    \n");
+}
+
+// Through the program: the records, the page counts and identical files for both types.
+TEST(PcTalk, PagesAndCountsInTheFile) {
+    constexpr struct {
+        int entries;
+        std::uint16_t records;
+    } cases[] = {{14, 15}, {15, 30}, {20, 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entries);
+        ScratchDir dir;
+        std::string list = "Boards\n" + format_line + "\n";
+        for (int i = 1; i <= c.entries; ++i)
+            list += entry("Board " + std::to_string(i), "555-" + std::to_string(1000 + i), "9E") + "\n";
+        dir.write("LIST.TXT", list);
+
+        Result r = run_ringup(dir, {"LIST.TXT", "/o:C"});
+        EXPECT_EQ(r.err, banner() + " BBS List to PC-Talk4 1.39 Import\n  " + std::to_string(c.entries) +
+                             " entries in " + std::to_string(c.records) + " records for PC-TALK4.DIR\n" +
+                             " Normal completion.\n");
+        EXPECT_EQ(r.status, 0);
+        r = run_ringup(dir, {"LIST.TXT", "/o:r"});
+        EXPECT_EQ(r.status, 0);
+
+        std::string expected = header_with(c.records);
+        for (int i = 1; i <= c.entries; ++i)
+            expected += record("Board " + std::to_string(i), "555-" + std::to_string(1000 + i), "9600", true);
+        for (int i = c.entries; i < c.records; ++i) expected += filler_record();
+        EXPECT_EQ(dir.read("PC-TALK4.DIR"), expected);
+        EXPECT_EQ(dir.read("PC-TALK.DIR"), expected);
+        EXPECT_EQ(expected.size(), 512u + 128u * c.records);
+
+        r = run_ringup(dir, {"LIST.TXT", "/o:R", "/x"});
+        EXPECT_EQ(r.err, banner() + " Rcomm 2.1 to BBS List Export\n  " + std::to_string(c.entries) +
+                             " entries out of " + std::to_string(c.records) + " records appended.\n" +
+                             " Normal completion.\n");
+        std::string lines;
+        for (int i = 1; i <= c.entries; ++i)
+            lines += appended(entry("Board " + std::to_string(i), "555-" + std::to_string(1000 + i), "9 E"));
+        EXPECT_EQ(dir.read("LIST.TXT"), list + lines);
+    }
+}
+
+// The local area code leaves the number shorter, and its length word with it; export puts it back.
+TEST(PcTalk, LocalNumbersThroughTheProgram) {
+    ScratchDir dir;
+    const std::string list = format_line + "\n" + entry("Far Board", "212-555-1212", "2") + "\n|L404\n" +
+                             entry("Local Board", "555-1212", "2") + "\n";
+    dir.write("LIST.TXT", list);
+    Result r = run_ringup(dir, {"LIST.TXT", "/o:C", "/l:404"});
+    EXPECT_EQ(r.status, 0);
+    const std::string file = dir.read("PC-TALK4.DIR");
+    ASSERT_EQ(file.size(), 512u + 15 * 128u);
+    EXPECT_EQ(file.substr(512, 128), record("Far Board", "212-555-1212"));
+    EXPECT_EQ(file.substr(640, 128), record("Local Board", "555-1212"));
+
+    r = run_ringup(dir, {"LIST.TXT", "/o:C", "/l:404", "/x"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(dir.read("LIST.TXT"), list + appended(entry("Far Board", "212-555-1212", "2")) +
+                                        appended(entry("Local Board", "404-555-1212", "2")));
+}
+
+// 991 entries: a full first file of 66 pages with no filler records, then one page more.
+TEST(PcTalk, EntryLimitAndTheFurtherFile) {
+    ScratchDir dir;
+    std::string list = format_line + "\n";
+    for (int i = 0; i < 991; ++i) list += entry("Board", "555-1212", "2") + "\n";
+    dir.write("LIST.TXT", list);
+
+    const Result r = run_ringup(dir, {"LIST.TXT", "/o:C"});
+    EXPECT_EQ(r.err, banner() + " BBS List to PC-Talk4 1.39 Import\n"
+                                "  990 entries in 990 records for  PC-TALK4.DIR, renamed to PC-TALK1.DIR\n"
+                                "  1 entries in 15 records for PC-TALK4.DIR\n Normal completion.\n");
+    EXPECT_EQ(dir.listing(), (std::map<std::string, std::uintmax_t>{{"LIST.TXT", list.size()},
+                                                                    {"PC-TALK1.DIR", 512 + 990 * 128},
+                                                                    {"PC-TALK4.DIR", 512 + 15 * 128}}));
+    const std::string full = dir.read("PC-TALK1.DIR");
+    EXPECT_EQ(full.substr(0, 512), header_with(990));
+    EXPECT_EQ(full.substr(512 + 989 * 128, 128), record("Board", "555-1212"));
+    EXPECT_EQ(dir.read("PC-TALK4.DIR").substr(0, 512), header_with(15));
+}
+
+}  // namespace
+}  // namespace ringup::test
