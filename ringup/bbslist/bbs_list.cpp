@@ -21,4 +21,8 @@ void BbsList::append_line(std::string_view text, platform::LineEnd end) {
     if (!file_.append(out)) plain_error(std::string(msg_write), argument_);
 }
 
+void BbsList::close_appended() {
+    if (!file_.close()) plain_error(std::string(msg_write), argument_);
+}
+
 }  // namespace ringup

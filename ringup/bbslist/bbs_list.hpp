@@ -26,6 +26,10 @@ public:
     // so that no line the list already holds is changed. Ends the run when the list cannot be written.
     void append_line(std::string_view text, platform::LineEnd end);
 
+    // Closes the list once the export run has appended to it: buffered lines reach the disk only now,
+    // so a full disk ends the run here.
+    void close_appended();
+
 private:
     platform::TextFile file_;
     std::string argument_;

@@ -38,8 +38,9 @@ bool writes_secondary(const Run& run) { return !run.secondary_name.empty() && ru
 void make_backup(Run& run) {
     const std::string old_name = run.settings.support_path + run.file_name;
     const std::string old_secondary = run.settings.support_path + run.secondary_name;
+    const bool pair = writes_secondary(run);
     const bool move_directory = platform::is_ordinary_file(old_name);
-    const bool move_secondary = writes_secondary(run) && platform::is_ordinary_file(old_secondary);
+    const bool move_secondary = pair && platform::is_ordinary_file(old_secondary);
     if (!move_directory && !move_secondary) return;
 
     // The fifth character from the end: the last of the base name in an 8.3 name with an extension.
@@ -47,8 +48,9 @@ void make_backup(Run& run) {
     for (const char c : backup_characters) {
         const std::string backup = with_character(old_name, at, c);
         const std::string backup_secondary = with_character(old_secondary, at, c);
-        // One character free for both names keeps a directory file and its secondary file a pair.
-        if ((move_directory && taken(backup)) || (move_secondary && taken(backup_secondary))) continue;
+        // One character free for both names, whichever of them is moved: backups that share a character
+        // are always a directory file and its own secondary file.
+        if (taken(backup) || (pair && taken(backup_secondary))) continue;
 
         if (move_directory) {
             switch (platform::rename_no_replace(platform::find_existing(old_name), backup)) {

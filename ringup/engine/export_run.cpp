@@ -44,7 +44,9 @@ void read_memo_line(Run& run) {
     const std::size_t colon = text.find(':');
     run.memo_number = memo_number_of(text.substr(0, colon));
     // A line without a colon has a number at most, and no text.
-    run.memo_text = colon == std::string::npos ? std::string() : text.substr(colon + 1);
+    run.memo_text.clear();
+    if (colon == std::string::npos) return;
+    run.memo_text = text.substr(colon + 1);
     // As DOS text mode gives it: one line feed, whatever the line ended in.
     if (end != platform::LineEnd::none) run.memo_text += '\n';
 }
@@ -90,6 +92,7 @@ void run_export(Run& run) {
         }
     }
     directory.close();
+    run.list.close_appended();
 
     *run.err << "  " << run.entry_count << msg_entries_out_of << run.record_count << msg_records_appended << '\n';
 }

@@ -1,0 +1,179 @@
+// Numbered backups: an existing directory file, and its secondary file, are never overwritten.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/test_row.hpp"
+#include "support/scratch.hpp"
+
+namespace ringup::test {
+namespace {
+
+using Listing = std::map<std::string, std::uintmax_t>;
+
+const std::string empty_list = "|N25 |#15\n";
+
+std::string import_begins() { return banner() + " BBS List to Procomm 2.4.3 Import\n"; }
+
+TEST(Backup, NumberingGoesPastExistingBackups) {
+    ScratchDir dir;
+    dir.write("LIST.TXT", empty_list);
+    dir.write("PROCOMM.DIR", "current");
+    dir.write("PROCOM1.DIR", "first");
+    dir.write("PROCOM2.DIR", "second");
+    const Result r = run_ringup(dir, {"LIST.TXT", "/o:P"});
+    EXPECT_EQ(r.err, import_begins() + " PROCOMM.DIR, renamed to PROCOM3.DIR\n Normal completion.\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(dir.listing(), (Listing{{"LIST.TXT", 10},
+                                      {"PROCOMM.DIR", 150},
+                                      {"PROCOM1.DIR", 5},
+                                      {"PROCOM2.DIR", 6},
+                                      {"PROCOM3.DIR", 7}}));
+    EXPECT_EQ(dir.read("PROCOM3.DIR"), "current");
+}
+
+// After 9 come the characters a DOS name may hold, in code order; past the last the run stops.
+constexpr std::string_view backup_characters = "123456789@ABCDEFGHIJKLMNOPQRSTUVWXYZ^_`{}~";
+
+TEST(Backup, AfterNineComesTheAtSign) {
+    ScratchDir dir;
+    dir.write("LIST.TXT", empty_list);
+    dir.write("PROCOMM.DIR", "current");
+    for (char c : backup_characters.substr(0, 9)) dir.write(std::string("PROCOM") + c + ".DIR", "old");
+    const Result r = run_ringup(dir, {"LIST.TXT", "/o:P"});
+    EXPECT_EQ(r.err, import_begins() + " PROCOMM.DIR, renamed to PROCOM@.DIR\n Normal completion.\n");
+    EXPECT_EQ(dir.read("PROCOM@.DIR"), "current");
+}
+
+TEST(Backup, NoFreeNameEndsTheRunBeforeAnythingIsCreated) {
+    ScratchDir dir;
+    dir.write("LIST.TXT", empty_list);
+    // M among them gives the name itself, which is taken all the same.
+    for (char c : backup_characters) dir.write(std::string("PROCOM") + c + ".DIR", "old");
+    dir.write("PROCOMM.DIR", "current");
+    const Listing before = dir.listing();
+    const Result r = run_ringup(dir, {"LIST.TXT", "/o:P"});
+    EXPECT_EQ(r.err, import_begins() + " ERROR : No free backup name for PROCOMM.DIR\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(dir.listing(), before);
+    EXPECT_EQ(dir.read("PROCOMM.DIR"), "current");
+}
+
+// A name that differs only in case is the same file to DOS: it is moved, and it takes a number.
+TEST(Backup, NamesDifferingOnlyInCaseCount) {
+    ScratchDir dir;
+    dir.write("LIST.TXT", empty_list);
+    dir.write("procomm.dir", "current");
+    dir.write("procom1.dir", "first");
+    const Result r = run_ringup(dir, {"LIST.TXT", "/o:P"});
+    EXPECT_EQ(r.err, import_begins() + " PROCOMM.DIR, renamed to PROCOM2.DIR\n Normal completion.\n");
+    EXPECT_EQ(dir.listing(),
+              (Listing{{"LIST.TXT", 10}, {"PROCOMM.DIR", 150}, {"procom1.dir", 5}, {"PROCOM2.DIR", 7}}));
+}
+
+TEST(Backup, OnlyOrdinaryFilesAreMoved) {
+    ScratchDir dir;
+    dir.write("LIST.TXT", empty_list);
+    std::filesystem::create_directory(dir / "PROCOMM.DIR");
+    const Result r = run_ringup(dir, {"LIST.TXT", "/o:P"});
+    EXPECT_EQ(r.err, import_begins() + " ERROR : Disk (protected or full) Open on PROCOMM.DIR\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(dir.listing(), (Listing{{"LIST.TXT", 10}, {"PROCOMM.DIR", 0}}));
+}
+
+// A rename that fails for want of permission would fail for every name: one try, then a clear error.
+TEST(Backup, FailedRenameIsReportedAtOnce) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may rename in a folder without write permission";
+    ScratchDir dir;
+    dir.write("LIST.TXT", empty_list);
+    std::filesystem::create_directory(dir / "SUB");
+    dir.write("SUB/PROCOMM.DIR", "current");
+    std::filesystem::permissions(dir / "SUB", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const Result r = run_ringup(dir, {"LIST.TXT", "/o:P", "/s:SUB"});
+    EXPECT_EQ(r.err, import_begins() + " ERROR : Rename to backup failed on SUB/PROCOMM.DIR\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(dir.read("SUB/PROCOMM.DIR"), "current");
+}
+
+// ---- The secondary file, through the engine with a row that has one (TEST.DIR and TEST.MEM).
+
+const std::string list_with_i = "|#8       |I8\n";
+
+TEST(Backup, SecondaryFileTakesTheSameCharacter) {
+    EngineRun e(test_row_with_secondary(), list_with_i);
+    e.dir.write("TEST.DIR", "directory");
+    e.dir.write("TEST.MEM", "1:memo\r\n");
+    e.dir.write("TES1.MEM", "older memo");  // 1 is free for the directory file alone: both take 2
+    EXPECT_EQ(e.import(), "");
+    const std::string p = e.prefix();
+    EXPECT_EQ(e.err.str(), " BBS List to Test 1.0 Import\n " + p + "TEST.DIR, renamed to " + p + "TES2.DIR\n");
+    EXPECT_EQ(e.dir.listing(), (Listing{{"LIST.TXT", 14},
+                                        {"TEST.DIR", 4},
+                                        {"TEST.MEM", 0},
+                                        {"TES1.MEM", 10},
+                                        {"TES2.DIR", 9},
+                                        {"TES2.MEM", 8}}));
+    EXPECT_EQ(e.dir.read("TES2.MEM"), "1:memo\r\n");
+}
+
+TEST(Backup, SecondaryFileAloneIsMovedWithItsOwnLine) {
+    EngineRun e(test_row_with_secondary(), list_with_i);
+    e.dir.write("TEST.MEM", "1:memo\r\n");
+    e.dir.write("TES1.DIR", "older directory");
+    EXPECT_EQ(e.import(), "");
+    const std::string p = e.prefix();
+    EXPECT_EQ(e.err.str(), " BBS List to Test 1.0 Import\n " + p + "TEST.MEM, renamed to " + p + "TES2.MEM\n");
+    EXPECT_EQ(e.dir.listing(), (Listing{{"LIST.TXT", 14},
+                                        {"TEST.DIR", 4},
+                                        {"TEST.MEM", 0},
+                                        {"TES1.DIR", 15},
+                                        {"TES2.MEM", 8}}));
+}
+
+// Without an I field the secondary file is neither written nor moved.
+TEST(Backup, SecondaryFileStaysWhenTheListHasNoIField) {
+    EngineRun e(test_row_with_secondary(), "|#8       |N8\n");
+    e.dir.write("TEST.DIR", "directory");
+    e.dir.write("TEST.MEM", "1:memo\r\n");
+    EXPECT_EQ(e.import(), "");
+    EXPECT_EQ(e.dir.listing(), (Listing{{"LIST.TXT", 14}, {"TEST.DIR", 4}, {"TEST.MEM", 8}, {"TES1.DIR", 9}}));
+}
+
+TEST(Backup, NoNameFreeForBothEndsTheRunWithBothFilesInPlace) {
+    EngineRun e(test_row_with_secondary(), list_with_i);
+    e.dir.write("TEST.DIR", "directory");
+    e.dir.write("TEST.MEM", "1:memo\r\n");
+    // Every character is taken for one of the two names.
+    for (std::size_t i = 0; i < backup_characters.size(); ++i)
+        e.dir.write(std::string("TES") + backup_characters[i] + (i % 2 ? ".DIR" : ".MEM"), "x");
+    const Listing before = e.dir.listing();
+    EXPECT_EQ(e.import(), " ERROR : No free backup name for " + e.prefix() + "TEST.DIR");
+    e.run.reset();
+    EXPECT_EQ(e.dir.listing(), before);
+}
+
+// Telemate's row: TM.FON and TM.MEM move together, T1.MEM being taken.
+TEST(Backup, TelemateFilesMoveAsAPair) {
+    ScratchDir dir;
+    dir.write("LIST.TXT", "|N20                |#12         |I20\nAlpha               555-1212    first memo\n");
+    dir.write("TM.FON", "old directory");
+    dir.write("TM.MEM", "1:old memo\r\n");
+    dir.write("T1.MEM", "older memo");
+    const Result r = run_ringup(dir, {"LIST.TXT", "/o:M"});
+    const std::string begins = banner() + " BBS List to Telemate 3.01 Import\n TM.FON, renamed to T2.FON\n";
+    EXPECT_EQ(r.err.substr(0, begins.size()), begins);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(dir.read("T2.FON"), "old directory");
+    EXPECT_EQ(dir.read("T2.MEM"), "1:old memo\r\n");
+    EXPECT_EQ(dir.read("T1.MEM"), "older memo");
+    EXPECT_TRUE(dir.has("TM.FON"));
+    EXPECT_TRUE(dir.has("TM.MEM"));
+    EXPECT_FALSE(dir.has("T1.FON"));
+}
+
+}  // namespace
+}  // namespace ringup::test
