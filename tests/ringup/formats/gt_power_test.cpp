@@ -193,11 +193,12 @@ TEST(GtPower, ProtocolCodesBothWays) {
 TEST(GtPower, ExportOfUnknownProtocolCodes) {
     for (const char code : {'@', 'M', 'a', '\0', '\xFF'}) {
         SCOPED_TRACE(int(code));
-        FormatFixture f('G', at_columns({{0, "|N7"}, {7, "|P4"}}));
+        FormatFixture f('G', short_format);
         std::string rec = blank_record();
         rec.replace(2, 4, "Name");
+        rec.replace(90, 8, "555-1212");
         rec[137] = code;
-        EXPECT_EQ(f.export_bytes(as_bytes(rec)), "Name   2  Y\n");
+        EXPECT_EQ(f.export_bytes(as_bytes(rec)), "Name   555-1212    2  Y\n");
     }
 }
 
@@ -243,11 +244,12 @@ TEST(GtPower, NumbersFromTheList) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        FormatFixture f('G', at_columns({{0, "|N5"}, {5, "|C5"}, {11, "|M5"}, {17, "|H5"}}));
-        f.import_line(at_columns({{0, "Name"}, {5, c.text}, {11, c.text}, {17, c.text}}));
+        FormatFixture f('G', at_columns({{0, "|N5"}, {5, "|#8"}, {14, "|C5"}, {20, "|M5"}, {26, "|H5"}}));
+        f.import_line(at_columns({{0, "Name"}, {5, "555-1212"}, {14, c.text}, {20, c.text}, {26, c.text}}));
         EXPECT_EQ(bytes(f.record_bytes(), 76, 6), le16(c.stored) + le16(c.stored) + le16(c.stored));
         EXPECT_EQ(f.export_bytes(f.record()),
-                  at_columns({{0, "Name"}, {5, c.exported}, {11, c.exported}, {17, c.exported}}) + "\n");
+                  at_columns({{0, "Name"}, {5, "555-1212"}, {14, c.exported}, {20, c.exported}, {26, c.exported}}) +
+                      "\n");
     }
 }
 
