@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Builds RINGUP and takes the example BBS list once round the trip: into a Procomm 2.4.3 and a Telix
+# dialing directory, and back out of each into a list of its own. Everything happens in a scratch folder,
+# which is left in place for a look.
+#   bash tools/example.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+missing=()
+command -v g++ >/dev/null 2>&1 || command -v c++ >/dev/null 2>&1 || missing+=(g++)
+command -v cmake >/dev/null 2>&1 || missing+=(cmake)
+if ((${#missing[@]})); then
+  if [[ $(id -u) -eq 0 ]] && command -v apt-get >/dev/null 2>&1; then
+    echo "Installing ${missing[*]}"
+    DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+  else
+    echo "Please install these packages first: ${missing[*]}" >&2
+    exit 1
+  fi
+fi
+
+build_dir=${BUILD_DIR:-build-release}
+generator=()
+command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
+echo "== Building ringup (release) in $build_dir"
+cmake -S . -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DRINGUP_TESTS=OFF >/dev/null
+cmake --build "$build_dir" --target ringup -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+ringup="$root/$build_dir/ringup/ringup"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/ringup-example.XXXXXX")
+cp examples/bbslist.txt "$work/BBSLIST.TXT"
+# Export appends to a list: each gets a copy of the example's heading, down to its format line.
+sed -n '1,/^|/p' examples/bbslist.txt >"$work/FROM-PROCOMM.TXT"
+cp "$work/FROM-PROCOMM.TXT" "$work/FROM-TELIX.TXT"
+cd "$work"
+
+step() {
+  echo
+  echo "== ringup $*"
+  "$ringup" "$@"
+}
+# ringup prints everything on standard error; 2>&1 keeps it in order with the step lines.
+step BBSLIST.TXT /o:P 2>&1
+step BBSLIST.TXT /o:T 2>&1
+step FROM-PROCOMM.TXT /o:P /x 2>&1
+step FROM-TELIX.TXT /o:T /x 2>&1
+
+echo
+echo "== The entries as they came back from PROCOMM.DIR"
+sed '1,/^|/d' FROM-PROCOMM.TXT
+echo
+echo "== Files in $work"
+ls -l "$work"
+echo
+echo "The example list is BBSLIST.TXT; PROCOMM.DIR and TELIX.FON were made from it, and"
+echo "FROM-PROCOMM.TXT and FROM-TELIX.TXT hold what each directory gave back."
