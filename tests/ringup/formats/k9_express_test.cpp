@@ -1,0 +1,300 @@
+// K9 Express: 81-byte text lines in pages of 38, the two-character protocol numbers, the date and
+// time templates.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/format_fixture.hpp"
+#include "support/scratch.hpp"
+
+namespace ringup::test {
+namespace {
+
+// N at 0 (25 wide), # at 26 (15), P at 42 (4), F at 47 (8), D at 56 (10), T at 67 (10).
+constexpr std::string_view format_line = "|N25                      |#15            |P4  |F8      |D10       |T10";
+// A line up to its P column, with the name X and the number 555-1212.
+constexpr std::string_view up_to_p = "X                         555-1212        ";
+
+struct Entry {
+    std::string_view name = "", phone = "";
+    std::string_view speed = " 2400";
+    char parity = 'N', data_bits = '8';
+    std::string_view time = "  :  :    ", date = "  /  /    ", script = "\\", protocol = "23";
+};
+
+// The record as its layout places each field; '0' at 78, CR LF at 79.
+std::string record_of(const Entry& e) {
+    std::string rec(78, ' ');
+    rec.replace(0, e.name.size(), e.name);
+    rec.replace(25, e.phone.size(), e.phone);
+    rec.replace(40, e.speed.size(), e.speed);
+    rec[45] = e.parity;
+    rec[46] = e.data_bits;
+    rec[47] = '1';
+    rec.replace(48, e.time.size(), e.time);
+    rec.replace(58, e.date.size(), e.date);
+    rec.replace(68, e.script.size(), e.script);
+    rec.replace(76, e.protocol.size(), e.protocol);
+    return rec + "0\r\n";
+}
+
+std::string filler_record() { return std::string(40, '-') + record_of({}).substr(40); }
+
+std::string appended(std::string_view text, std::size_t width) {
+    return std::string(text) + std::string(text.size() < width ? width - text.size() : 0, ' ') + "\n";
+}
+
+TEST(K9Express, BlankRecord) {
+    FormatFixture f('K', format_line);
+    f.blank_record();
+    EXPECT_EQ(f.record_bytes(), record_of({}));
+    EXPECT_EQ(f.record_bytes().substr(40), " 2400N81  :  :      /  /    \\       230\r\n");
+}
+
+TEST(K9Express, FillerRecordsEndAtTheNextWholePage) {
+    constexpr struct {
+        std::uint16_t entries;
+        std::int16_t limit;
+    } cases[] = {{1, 38}, {5, 38}, {37, 38}, {38, 76}, {39, 76}, {1899, 1900}};
+    FormatFixture f('K', format_line);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entries);
+        f.run().entry_count = c.entries;
+        f.blank_record();
+        f.run().row->pad_record(f.run());
+        EXPECT_EQ(f.run().entry_limit, c.limit);
+        EXPECT_EQ(f.record_bytes(), filler_record());
+    }
+}
+
+TEST(K9Express, ImportFillsEveryField) {
+    Settings s;
+    s.keep_dates = true;
+    FormatFixture f('K', format_line, s);
+    f.import_line("Night Owl BBS             404-555-1212    9 EK LOGIN.SC 11/02/1992 13:45:00");
+    EXPECT_EQ(f.record_bytes(), record_of({.name = "Night Owl BBS",
+                                           .phone = "404-555-1212",
+                                           .speed = " 9600",
+                                           .parity = 'E',
+                                           .data_bits = '7',
+                                           .time = "13:45:00  ",  // the template's tail stays
+                                           .date = "11/02/1992",
+                                           .script = "LOGIN.SC",
+                                           .protocol = "11"}));
+}
+
+TEST(K9Express, WithoutTheSwitchTheTemplatesStay) {
+    FormatFixture f('K', format_line);
+    f.import_line("Night Owl BBS             404-555-1212    9 EK LOGIN.SC 11/02/1992 13:45:00");
+    EXPECT_EQ(f.record_bytes().substr(48, 20), "  :  :      /  /    ");
+}
+
+TEST(K9Express, ProtocolNumbersBothWays) {
+    constexpr struct {
+        std::string_view p;
+        char default_protocol;
+        std::string_view number;
+        char back;
+    } cases[] = {
+        {"27", 'Z', "27", '7'}, {"2G", 'Z', "24", 'G'}, {"2I", 'Z', "10", 'I'}, {"2K", 'Z', "11", 'K'},
+        {"2S", 'Z', "21", 'S'}, {"2T", 'Z', "28", 'T'}, {"2W", 'Z', "18", 'W'}, {"2X", 'Z', "2 ", 'X'},
+        {"2Y", 'Z', "4 ", 'Y'}, {"2Z", 'Z', "23", 'Z'},
+        // A and B can only come from /p:; a letter without a number is stored as Z's.
+        {"2", 'A', "12", 'A'},  {"2", 'B', "31", 'B'}, {"2", 'Q', "23", 'Z'}, {"2k", 'K', "11", 'K'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.p) + " " + c.default_protocol);
+        Settings s;
+        s.default_protocol = c.default_protocol;
+        FormatFixture f('K', format_line, s);
+        f.import_line(std::string(up_to_p) + std::string(c.p));
+        const std::string rec = f.record_bytes();
+        EXPECT_EQ(rec.substr(76, 2), c.number);
+        const std::string line = f.export_bytes(as_bytes(rec));
+        ASSERT_EQ(line.size(), 78u);
+        EXPECT_EQ(line[45], c.back);
+    }
+}
+
+TEST(K9Express, WithoutPColumnTheProtocolIsAlwaysZs) {
+    Settings s;
+    s.default_protocol = 'K';
+    FormatFixture f('K', "|N25                      |#15", s);
+    f.import_line(up_to_p);
+    EXPECT_EQ(f.record_bytes(), record_of({.name = "X", .phone = "555-1212"}));
+}
+
+TEST(K9Express, ExportReadsTheProtocolNumber) {
+    constexpr struct {
+        std::string_view stored;
+        char letter;
+    } cases[] = {{" 4", 'Y'}, {"4 ", 'Y'}, {"04", 'Y'}, {"31", 'B'}, {"12", 'A'},
+                 {"1 ", 'Z'}, {"99", 'Z'}, {"x2", 'Z'}, {"  ", 'Z'}};
+    FormatFixture f('K', format_line);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const std::string line = f.export_bytes(as_bytes(record_of({.name = "X", .phone = "555-1212", .protocol = c.stored})));
+        ASSERT_EQ(line.size(), 78u);
+        EXPECT_EQ(line.substr(42, 4), std::string("2  ") + c.letter);
+    }
+}
+
+TEST(K9Express, SpeedsFromTheListStopAt19200) {
+    constexpr struct {
+        std::string_view p;
+        int max_speed, fixed_speed;  // -1: no /b:
+        std::string_view speed;
+    } cases[] = {
+        {"9", 6, -1, " 9600"}, {"A", 6, -1, "19200"}, {"B", 6, -1, "19200"}, {"D", 8, -1, "19200"},
+        {"3", 6, -1, "  300"},
+        // A /b: speed is kept as given.
+        {"3", 6, 6, "38400"},  {"9", 6, 8, "11520"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.p) + " " + std::to_string(c.fixed_speed));
+        Settings s;
+        s.max_speed = c.max_speed;
+        if (c.fixed_speed >= 0) s.fixed_speed = c.fixed_speed;
+        FormatFixture f('K', format_line, s);
+        f.import_line(std::string(up_to_p) + std::string(c.p));
+        EXPECT_EQ(f.record_bytes().substr(40, 5), c.speed);
+    }
+}
+
+TEST(K9Express, TextsAreCutAtTheirFields) {
+    // N at 0 (30 wide), # at 31 (20), F at 52 (12), D at 65 (12), T at 78 (12).
+    Settings s;
+    s.keep_dates = true;
+    FormatFixture f('K', "|N30                           |#20                 |F12         |D12         |T12", s);
+    f.import_line("A Name Of Twenty Six Chars     404-555-1212         LONGSCRIPT   Monday 11/02 13:45:00 PM");
+    EXPECT_EQ(f.record_bytes(), record_of({.name = "A Name Of Twenty Six Char",
+                                           .phone = "404-555-1212",
+                                           .time = "13:45:00 P",
+                                           .date = "Monday 11/",
+                                           .script = "LONGSCRI"}));
+}
+
+TEST(K9Express, ExportWritesEveryField) {
+    FormatFixture f('K', format_line);
+    EXPECT_EQ(f.export_bytes(as_bytes(record_of({.name = "Night Owl BBS",
+                                                 .phone = "404-555-1212",
+                                                 .speed = " 9600",
+                                                 .parity = 'E',
+                                                 .data_bits = '7',
+                                                 .time = "13:45:00  ",
+                                                 .date = "11/02/1992",
+                                                 .script = "LOGIN.SC",
+                                                 .protocol = "11"}))),
+              appended("Night Owl BBS             404-555-1212    9 EK LOGIN.SC 11/02/1992 13:45:00", 77));
+    // The templates of an entry imported without dates go back as they are.
+    EXPECT_EQ(f.export_bytes(as_bytes(record_of({.name = "The Dungeon", .phone = "555-0100"}))),
+              appended("The Dungeon               555-0100        2  Z \\          /  /       :  :", 77));
+    EXPECT_EQ(f.export_bytes(as_bytes(filler_record())), "");
+}
+
+TEST(K9Express, ExportDropsTheNumbersTrailingBlanks) {
+    Settings s;
+    s.area.local_code = "404-";
+    FormatFixture f('K', "|N25                      |#15", s);
+    EXPECT_EQ(f.export_bytes(as_bytes(record_of({.name = "The Dungeon", .phone = "555-0100"}))),
+              appended("The Dungeon               404-555-0100", 41));
+}
+
+// Through the built program.
+
+constexpr std::string_view list_text =
+    "|N25                      |#15            |P4  |F8      |D10       |T10\n"
+    "Night Owl BBS             404-555-1212    9 EK LOGIN.SC 11/02/1992 13:45:00\n"
+    "The Dungeon               555-0100        2\n"
+    "Harbor Lights             212-555-0199    B  X HARBOR   10/31/91   23:59\n";
+
+TEST(K9ExpressFile, ThreeEntriesFilledToAPage) {
+    ScratchDir dir;
+    dir.write("LIST.TXT", list_text);
+    Result r = run_ringup(dir, {"LIST.TXT", "/o:K", "/k"});
+    EXPECT_EQ(r.err, banner() +
+                         " BBS List to K9 Express 8.8 Import\n"
+                         "  3 entries in 38 records for K9X.P\n"
+                         " Normal completion.\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.status, 0);
+    std::string expected = record_of({.name = "Night Owl BBS",
+                                      .phone = "404-555-1212",
+                                      .speed = " 9600",
+                                      .parity = 'E',
+                                      .data_bits = '7',
+                                      .time = "13:45:00  ",
+                                      .date = "11/02/1992",
+                                      .script = "LOGIN.SC",
+                                      .protocol = "11"}) +
+                           record_of({.name = "The Dungeon", .phone = "555-0100"}) +
+                           record_of({.name = "Harbor Lights",
+                                      .phone = "212-555-0199",
+                                      .speed = "19200",
+                                      .time = "23:59:    ",
+                                      .date = "10/31/91  ",
+                                      .script = "HARBOR",
+                                      .protocol = "2 "});
+    for (int i = 3; i < 38; ++i) expected += filler_record();
+    EXPECT_EQ(dir.read("K9X.P"), expected);
+
+    r = run_ringup(dir, {"LIST.TXT", "/o:K", "/x"});
+    EXPECT_EQ(r.err, banner() +
+                         " K9 Express 8.8 to BBS List Export\n"
+                         "  3 entries out of 38 records appended.\n"
+                         " Normal completion.\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(dir.read("LIST.TXT"),
+              std::string(list_text) +
+                  appended("Night Owl BBS             404-555-1212    9 EK LOGIN.SC 11/02/1992 13:45:00", 77) +
+                  appended("The Dungeon               555-0100        2  Z \\          /  /       :  :", 77) +
+                  appended("Harbor Lights             212-555-0199    9  X HARBOR   10/31/91   23:59:", 77));
+}
+
+std::string numbered_list(int entries) {
+    std::string list = "|N25                      |#15\n";
+    for (int i = 10000; i < 10000 + entries; ++i) {
+        const std::string n = std::to_string(i);
+        list += "Board " + n + std::string(15, ' ') + "555-" + n + "\n";  // the number at column 26
+    }
+    return list;
+}
+
+TEST(K9ExpressFile, PagesAndTheFurtherFile) {
+    constexpr struct {
+        int entries;
+        std::string_view err;
+        std::size_t records, backup_records;  // K9X.P, and 19X.P when the list overflows
+    } cases[] = {
+        {5, "  5 entries in 38 records for K9X.P\n", 38, 0},
+        {38, "  38 entries in 76 records for K9X.P\n", 76, 0},
+        {1901,
+         "  1900 entries in 1900 records for  K9X.P, renamed to 19X.P\n"
+         "  1 entries in 38 records for K9X.P\n",
+         38, 1900},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entries);
+        ScratchDir dir;
+        const std::string list = numbered_list(c.entries);
+        dir.write("LIST.TXT", list);
+        const Result r = run_ringup(dir, {"LIST.TXT", "/o:K"});
+        EXPECT_EQ(r.err, banner() + " BBS List to K9 Express 8.8 Import\n" + std::string(c.err) + " Normal completion.\n");
+        std::map<std::string, std::uintmax_t> files{{"K9X.P", c.records * 81}, {"LIST.TXT", list.size()}};
+        if (c.backup_records != 0) files["19X.P"] = c.backup_records * 81;
+        EXPECT_EQ(dir.listing(), files);
+        const std::string file = dir.read("K9X.P");
+        const std::size_t entries_here = c.backup_records != 0 ? 1 : std::size_t(c.entries);
+        ASSERT_EQ(file.size(), c.records * 81);
+        EXPECT_EQ(file.substr((entries_here - 1) * 81, 25), "Board " + std::to_string(10000 + c.entries - 1) +
+                                                               std::string(14, ' '));
+        for (std::size_t i = entries_here; i < c.records; ++i) EXPECT_EQ(file.substr(i * 81, 81), filler_record());
+        if (c.backup_records != 0) {
+            const std::string full = dir.read("19X.P");
+            EXPECT_EQ(full.substr(1899 * 81), record_of({.name = "Board 11899", .phone = "555-11899"}));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ringup::test
