@@ -228,7 +228,7 @@ TEST(Telix, ExportStopsAtTheHeaderCount) {
         f.run().record_count = n;
         lines += f.export_bytes(as_bytes(record({{0, "Board " + std::to_string(n)}, {25, "555-1212"}})));
     }
-    EXPECT_EQ(lines, "Board 1   555-1212\nBoard 2   555-1212\n");
+    EXPECT_EQ(lines, "Board 1   555-1212  \nBoard 2   555-1212  \n");
 
     use_header(f, header_blank);
     f.run().record_count = 1;
@@ -247,11 +247,11 @@ TEST(Telix, ExportDateIntoFieldsOfEveryWidth) {
         SCOPED_TRACE(c.spec);
         // The N field right behind the date shows that nothing spills out of it.
         const std::size_t next = 4 + c.spec[2] - '0';
-        FormatFixture f('T', at_columns({{0, c.spec}, {next, "|N4"}}));
+        FormatFixture f('T', at_columns({{0, c.spec}, {next, "|N4"}, {20, "|#8"}}));
         f.run().record_count = 1;
         use_header(f, header_with_count(1));
         EXPECT_EQ(f.export_bytes(as_bytes(record({{0, "Name"}, {58, "110292"}}))),
-                  at_columns({{0, c.written}, {next, "Name"}}) + "\n");
+                  at_columns({{0, c.written}, {next, "Name"}, {27, " "}}) + "\n");
     }
 }
 
@@ -262,11 +262,12 @@ TEST(Telix, ParityAndProtocolStayInsideThePField) {
     } cases[] = {{"|P4", "9 EX"}, {"|P3", "9 E"}, {"|P2", "9 "}, {"|P1", "9"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.spec);
-        FormatFixture f('T', at_columns({{0, c.spec}, {std::size_t(c.spec[2] - '0'), "|N4"}}));
+        const std::size_t next = 4;  // columns 1 to 3 stay blank when the field is narrower
+        FormatFixture f('T', at_columns({{0, c.spec}, {next, "|N4"}, {10, "|#8"}}));
         f.run().record_count = 1;
         use_header(f, header_with_count(1));
-        EXPECT_EQ(f.export_bytes(as_bytes(record({{0, "Name"}, {42, "\x04\x01\x07"}, {67, "X"}}))),
-                  at_columns({{0, c.written}, {std::size_t(c.spec[2] - '0'), "Name"}}) + "\n");
+        EXPECT_EQ(f.export_bytes(as_bytes(record({{0, "Name"}, {25, "555-1212"}, {42, "\x04\x01\x07"}, {67, "X"}}))),
+                  at_columns({{0, c.written}, {next, "Name"}, {10, "555-1212"}}) + "\n");
     }
 }
 
@@ -280,7 +281,7 @@ TEST(Telix, ExportOfRecordsOfAnyBytes) {
                   "\xFF\xFF/\xFF\xFF/\xFF\xFF" + "   -1 " + std::string(14, '\xFF') + "\n");
     f.run().record_count = 2;
     EXPECT_EQ(f.export_bytes(as_bytes(std::string(86, '\0'))),
-              line_of(at_columns({{42, "2"}, {58, "  /  /"}, {66, "    0"}})));
+              line_of(at_columns({{42, "3"}, {58, "  /  /"}, {66, "    0"}})));  // speed index 0: 300
 }
 
 // ---- Whole files through the program ----
