@@ -279,20 +279,24 @@ TEST(ImportRun, FullDiskEndsTheRunAndKeepsWhatWasWritten) {
     }
 }
 
-TEST(ImportRun, FolderWhereNothingMayBeCreated) {
+// Not even root can create a file under a regular file.
+TEST(ImportRun, PathThroughAFileCannotBeCreated) {
     ScratchDir dir;
     dir.write("LIST.TXT", procomm_list());
-    // Not even root can create a file under a regular file.
     dir.write("PLAIN", "a file, not a folder");
-    Result r = run_ringup(dir, {"LIST.TXT", "/o:P", "/s:PLAIN"});
+    const Result r = run_ringup(dir, {"LIST.TXT", "/o:P", "/s:PLAIN"});
     EXPECT_EQ(r.err, banner() + " BBS List to Procomm 2.4.3 Import\n"
                                 " ERROR : Disk (protected or full) Open on PLAIN/PROCOMM.DIR\n");
     EXPECT_EQ(r.status, 1);
+}
 
+TEST(ImportRun, FolderWithoutWritePermission) {
     if (::geteuid() == 0) GTEST_SKIP() << "root creates files in any folder; the permission case needs a user";
+    ScratchDir dir;
+    dir.write("LIST.TXT", procomm_list());
     std::filesystem::create_directory(dir / "LOCKED");
     std::filesystem::permissions(dir / "LOCKED", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    r = run_ringup(dir, {"LIST.TXT", "/o:P", "/s:LOCKED"});
+    const Result r = run_ringup(dir, {"LIST.TXT", "/o:P", "/s:LOCKED"});
     EXPECT_EQ(r.err, banner() + " BBS List to Procomm 2.4.3 Import\n"
                                 " ERROR : Disk (protected or full) Open on LOCKED/PROCOMM.DIR\n");
     EXPECT_EQ(r.status, 1);
