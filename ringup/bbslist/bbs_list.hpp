@@ -30,6 +30,8 @@ public:
     // so a full disk ends the run here.
     void close_appended();
 
+    bool flush() { return file_.flush(); }
+
 private:
     platform::TextFile file_;
     std::string argument_;

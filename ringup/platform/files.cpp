@@ -209,7 +209,8 @@ TextFile::TextFile(std::FILE* f) : file_(f) {
 }
 
 TextFile::TextFile(TextFile&& other) noexcept
-    : file_(other.file_), buffer_(std::move(other.buffer_)), pos_(other.pos_), len_(other.len_), eof_(other.eof_) {
+    : file_(other.file_), buffer_(std::move(other.buffer_)), pos_(other.pos_), len_(other.len_), eof_(other.eof_),
+      at_end_(other.at_end_) {
     other.file_ = nullptr;
 }
 
@@ -221,6 +222,7 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept {
         pos_ = other.pos_;
         len_ = other.len_;
         eof_ = other.eof_;
+        at_end_ = other.at_end_;
         other.file_ = nullptr;
     }
     return *this;
@@ -313,6 +315,7 @@ bool TextFile::ends_with_line_end() {
     const int last = std::fgetc(file_);
     pos_ = len_ = 0;
     eof_ = true;
+    at_end_ = false;
     return last == '\n';
 }
 
@@ -320,7 +323,8 @@ bool TextFile::append(std::string_view bytes) {
     if (!file_) return false;
     pos_ = len_ = 0;
     eof_ = true;  // reading is over once the list is appended to
-    if (std::fseek(file_, 0, SEEK_END) != 0) return false;
+    if (!at_end_ && std::fseek(file_, 0, SEEK_END) != 0) return false;
+    at_end_ = true;
     return std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() && !std::ferror(file_);
 }
 
@@ -328,6 +332,8 @@ bool TextFile::write(std::string_view bytes) {
     if (!file_) return false;
     return std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() && !std::ferror(file_);
 }
+
+bool TextFile::flush() { return !file_ || (std::fflush(file_) == 0 && !std::ferror(file_)); }
 
 bool TextFile::close() {
     if (!file_) return true;

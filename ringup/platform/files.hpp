@@ -79,6 +79,7 @@ public:
     // Whether the file's last byte is a line feed (true for an empty file).
     bool ends_with_line_end();
     bool append(std::string_view bytes);  // at the end of the file
+    bool flush();                         // buffered bytes to the disk, the file kept open
     bool write(std::string_view bytes);   // at the current write position of a file being written
     bool close();
 
@@ -90,6 +91,7 @@ private:
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
     bool eof_ = false;
+    bool at_end_ = false;  // positioned for appending: seeking again would flush every line
 };
 
 }  // namespace ringup::platform

@@ -1,5 +1,7 @@
 #include "support/format_fixture.hpp"
 
+#include <iostream>
+
 #include "bbslist/format_line.hpp"
 #include "bbslist/readers.hpp"
 #include "engine/dir_formats.hpp"
@@ -28,6 +30,7 @@ void FormatFixture::blank_record() { run_->row->prep_record(*run_); }
 
 std::string FormatFixture::export_bytes(std::span<const std::byte> record) {
     run_->row->export_record(*run_, record);
+    EXPECT_TRUE(run_->list.flush());
     const std::string all = dir_.read("LIST.TXT");
     const std::string added = all.substr(list_size_);
     list_size_ = all.size();
