@@ -135,12 +135,11 @@ void export_record(Run& run, std::span<const std::byte> rec) {
     put_phone_number(run.settings.area, line, map['#'], number, number.size());
     put_text(line, map['F'], counted_text_at(rec, len_script, script), script.width);
     if (const FieldSpec d = map['D']; d.length > 0 && byte_at(rec, date) != no_date) {
-        put_text(line, d, raw_text_at(rec, date), date.width);
-        // ' 1/ 5' goes back as '01/05'.
-        for (const std::size_t i : {std::size_t(0), std::size_t(3)}) {
-            const std::size_t at = std::size_t(d.column) + i;
-            if (at < line.size() && line[at] == ' ') put_field_char(line, d, i, '0');
-        }
+        const std::string_view text = text_at(rec, date);
+        put_text(line, d, text, date.width);
+        // ' 1/ 5' goes back as '01/05'; only the date's own characters are fixed.
+        for (const std::size_t i : {std::size_t(0), std::size_t(3)})
+            if (i < text.size() && text[i] == ' ') put_field_char(line, d, i, '0');
     }
     put_p_field_digit(line, map['P'], byte_at(rec, speed), byte_at(rec, parity) != 0, char_at(rec, protocol));
     put_text(line, map['E'], text_for(char_at(rec, emulation)), 2);

@@ -1,0 +1,339 @@
+// The Boyan directory: positions and stamps, the filler records, length-prefixed texts, the
+// 0xFA date bytes and the emulation letters.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "support/columns.hpp"
+#include "support/format_fixture.hpp"
+#include "support/scratch.hpp"
+
+namespace ringup::test {
+namespace {
+
+using namespace std::literals;
+
+std::string le16(std::uint16_t v) { return {char(v & 0xFF), char(v >> 8)}; }
+
+// The blank record at a position, from the layout table: the stamp and the mark at 66 are given.
+std::string blank_record(unsigned char position, std::uint16_t stamp, char mark) {
+    std::string rec = std::string(1, char(position)) + std::string(56, '\0') + "\x02\0 "s + std::string(5, '\xFA') +
+                      "Z" + mark + '\0' + le16(stamp);
+    return rec;
+}
+
+std::string filler_record(unsigned char position) {
+    std::string rec = blank_record(position, 0, 0);
+    rec[57] = 1;
+    rec[65] = ' ';
+    return rec;
+}
+
+// Each text after its length byte.
+void put_counted(std::string& rec, std::size_t length_at, std::string_view text) {
+    rec[length_at] = char(text.size());
+    rec.replace(length_at + 1, text.size(), text);
+}
+
+std::string entry_record(std::string_view name, std::string_view phone, std::string_view script = "") {
+    std::string rec = blank_record(1, 10411, 0);
+    put_counted(rec, 1, name);
+    put_counted(rec, 31, phone);
+    put_counted(rec, 48, script);
+    return rec;
+}
+
+// N at 0 (29 wide), # at 30 (16), P at 47 (4), F at 52 (8), E at 61 (2), D at 65 (8).
+const std::string format_line =
+    at_columns({{0, "|N29"}, {30, "|#16"}, {47, "|P4"}, {52, "|F8"}, {61, "|E2"}, {65, "|D8"}});
+std::string entry(std::string_view name, std::string_view phone, std::string_view p = "", std::string_view script = "",
+                  std::string_view e = "", std::string_view d = "") {
+    return at_columns({{0, name}, {30, phone}, {47, p}, {52, script}, {61, e}, {65, d}});
+}
+std::string appended(const std::string& text, std::size_t extent = 72) {
+    return text + std::string(text.size() <= extent ? extent + 1 - text.size() : 0, ' ') + "\n";
+}
+
+Settings with_dates() {
+    Settings s;
+    s.keep_dates = true;
+    return s;
+}
+
+TEST(Boyan, PositionsStampsAndMarksCountOn) {
+    constexpr struct {
+        unsigned char position;
+        std::uint16_t stamp;
+        char mark;
+    } records[] = {{1, 10411, 0}, {2, 10415, 8}, {3, 10420, 0}, {4, 10424, 8}, {5, 10429, 0}};
+    FormatFixture f('B', format_line);
+    f.run().row->after_header(f.run());
+    for (const auto& r : records) {
+        SCOPED_TRACE(int(r.position));
+        f.blank_record();
+        EXPECT_EQ(f.record_bytes(), blank_record(r.position, r.stamp, r.mark));
+    }
+    for (int k = 6; k < 200; ++k) f.blank_record();
+    EXPECT_EQ(f.record_bytes(), blank_record(199, 11302, 0));
+    f.blank_record();
+    EXPECT_EQ(f.record_bytes(), blank_record(200, 11306, 8));
+
+    // A new file starts over.
+    f.run().row->after_header(f.run());
+    f.blank_record();
+    EXPECT_EQ(f.record_bytes(), blank_record(1, 10411, 0));
+}
+
+TEST(Boyan, FillerRecordsKeepTheirPositionsAndLoseTheirStamps) {
+    FormatFixture f('B', format_line);
+    f.run().row->after_header(f.run());
+    f.blank_record();
+    f.blank_record();
+    f.blank_record();  // three entries
+    f.blank_record();
+    f.run().row->pad_record(f.run());
+    EXPECT_EQ(f.record_bytes(), filler_record(4));
+    EXPECT_EQ(f.run().entry_limit, 200);  // fillers run up to the type's limit
+    f.blank_record();
+    f.run().row->pad_record(f.run());
+    EXPECT_EQ(f.record_bytes(), filler_record(5));
+}
+
+TEST(Boyan, BlankRecordWithSwitches) {
+    Settings s;
+    s.fixed_speed = 4;
+    s.default_protocol = 'K';
+    FormatFixture f('B', format_line, s);
+    f.run().row->after_header(f.run());
+    f.blank_record();
+    std::string expected = blank_record(1, 10411, 0);
+    expected[57] = 4;
+    expected[65] = 'K';
+    EXPECT_EQ(f.record_bytes(), expected);
+}
+
+TEST(Boyan, ImportFillsEveryField) {
+    FormatFixture f('B', format_line, with_dates());
+    f.run().row->after_header(f.run());
+    f.import_line(entry("Night Owl BBS", "555-1212", "9EZ", "OWL.SCR x", "VT", "11/02/92"));
+    std::string expected = entry_record("Night Owl BBS", "555-1212", "OWL.SCR");
+    expected.replace(57, 9, "\x04\x01" "111/02Z"s);
+    EXPECT_EQ(f.record_bytes(), expected);
+}
+
+TEST(Boyan, TextsAreCutToTheirFields) {
+    FormatFixture f('B', at_columns({{0, "|N35"}, {35, "|#20"}, {55, "|F12"}}));
+    f.run().row->after_header(f.run());
+    f.import_line(at_columns({{0, "Twenty-eight characters here more"}, {35, "1-212-555-1212-99"}, {55, "LONGNAME.SCR"}}));
+    // The 29 characters end in a blank, which goes too.
+    EXPECT_EQ(f.record_bytes(), entry_record("Twenty-eight characters here", "1-212-555-1212-9", "LONGNAME"));
+}
+
+TEST(Boyan, SpeedParityAndProtocol) {
+    constexpr struct {
+        std::string_view p;
+        int max_speed;
+        char speed, parity, protocol;
+        std::string_view exported;
+    } cases[] = {
+        {"9EZ", 6, 4, 1, 'Z', "9 EZ"}, {"1 X", 6, 1, 0, 'X', "1  X"}, {"3e", 6, 0, 1, 'Z', "3 EZ"},
+        {"C", 6, 6, 0, 'Z', "B  Z"},  // capped by the default /m:b
+        {"D", 8, 8, 0, 'Z', "D  Z"},  {"", 6, 2, 0, 'Z', "2  Z"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.p);
+        Settings s;
+        s.max_speed = c.max_speed;
+        FormatFixture f('B', format_line, s);
+        f.import_line(entry("N", "555-1212", c.p));
+        const std::string rec = f.record_bytes();
+        EXPECT_EQ(rec.substr(57, 2), std::string({c.speed, c.parity}));
+        EXPECT_EQ(rec[65], c.protocol);
+        EXPECT_EQ(f.export_bytes(f.record()).substr(47, 4), c.exported);
+    }
+}
+
+// The parity and protocol letters stay inside a narrow P field.
+TEST(Boyan, NarrowPFieldKeepsItsLetters) {
+    constexpr struct {
+        std::string_view spec;
+        std::string_view written;
+    } cases[] = {{"|P4", "9 EZ"}, {"|P3", "9 E"}, {"|P2", "9"}, {"|P1", "9"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spec);
+        FormatFixture f('B', at_columns({{0, "|#9"}, {9, c.spec}, {13, "|N4"}}));
+        f.import_line(at_columns({{0, "555-1212"}, {9, "9EZ"}, {13, "Name"}}));
+        EXPECT_EQ(f.export_bytes(f.record()), at_columns({{0, "555-1212"}, {9, c.written}, {13, "Name"}}) + "\n");
+    }
+}
+
+TEST(Boyan, EmulationLettersBothWays) {
+    constexpr struct {
+        std::string_view e;
+        char stored;
+        std::string_view exported;
+    } cases[] = {
+        {"VT", '1', "VT"}, {"vt102", '1', "VT"}, {"TT", 'D', "TT"}, {"AN", 'A', "AN"},
+        {"WY", 'A', "AN"},  // an emulation without a letter of its own
+        {"", 'A', "AN"},    // an empty field counts as the default emulation
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.e);
+        FormatFixture f('B', at_columns({{0, "|N5"}, {5, "|#9"}, {14, "|E5"}}));
+        f.import_line(at_columns({{0, "Name"}, {5, "555-1212"}, {14, c.e}}));
+        EXPECT_EQ(f.record_bytes()[59], c.stored);
+        EXPECT_EQ(f.export_bytes(f.record()), at_columns({{0, "Name"}, {5, "555-1212"}, {14, c.exported}}) + "   \n");
+    }
+
+    // Without an E field the blank stays, and a blank or unknown letter exports nothing.
+    FormatFixture f('B', at_columns({{0, "|N5"}, {5, "|#9"}}));
+    f.import_line(at_columns({{0, "Name"}, {5, "555-1212"}, {14, "VT"}}));
+    EXPECT_EQ(f.record_bytes()[59], ' ');
+    FormatFixture g('B', at_columns({{0, "|N5"}, {5, "|#9"}, {14, "|E5"}}));
+    for (const char letter : {' ', 'X', '\0'}) {
+        std::string rec = entry_record("Name", "555-1212");
+        rec[59] = letter;
+        EXPECT_EQ(g.export_bytes(as_bytes(rec)), appended("Name 555-1212", 18));
+    }
+}
+
+TEST(Boyan, DatesBothWays) {
+    constexpr struct {
+        const char* name;
+        bool keep_dates;
+        std::string_view d;
+        std::string_view stored;
+        std::string_view exported;
+    } cases[] = {
+        {"no /k", false, "11/02/92", "\xFA\xFA\xFA\xFA\xFA", "\xFA\xFA\xFA\xFA\xFA"},
+        {"/k", true, "11/02/92", "11/02", "11/02"},
+        {"/k short date", true, "1/5", "1/5\xFA\xFA", "1/5\xFA\xFA"},
+        {"/k blanks become zeros", true, " 1/ 5", " 1/ 5", "01/05"},
+        {"/k empty field", true, "", "\xFA\xFA\xFA\xFA\xFA", "\xFA\xFA\xFA\xFA\xFA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings s;
+        s.keep_dates = c.keep_dates;
+        FormatFixture f('B', at_columns({{0, "|N5"}, {5, "|#9"}, {14, "|D8"}}), s);
+        f.import_line(at_columns({{0, "Name"}, {5, "555-1212"}, {14, c.d}}));
+        EXPECT_EQ(f.record_bytes().substr(60, 5), c.stored);
+        EXPECT_EQ(f.export_bytes(f.record()), at_columns({{0, "Name"}, {5, "555-1212"}, {14, c.exported}}) + "   \n");
+    }
+}
+
+// The zero fixes touch only the date's own characters, inside its field.
+TEST(Boyan, DateExportRules) {
+    constexpr struct {
+        const char* name;
+        std::string_view spec;
+        std::string_view stored;
+        std::string_view line;
+        std::size_t extent;
+    } cases[] = {
+        {"a date that begins with 0xFF writes nothing", "|D8", "\xFF" "1/05", "555-1212 Name", 21},
+        {"a narrow field", "|D3", " 1/ 5", "555-1212 Name 01/", 16},
+        {"a zero byte ends the text", "|D8", "1\0/ 5"sv, "555-1212 Name 1", 21},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormatFixture f('B', at_columns({{0, "|#9"}, {9, "|N5"}, {14, c.spec}}));
+        std::string rec = entry_record("Name", "555-1212");
+        rec.replace(60, 5, c.stored);
+        EXPECT_EQ(f.export_bytes(as_bytes(rec)), appended(std::string(c.line), c.extent));
+    }
+}
+
+TEST(Boyan, ExportTakesTextsByTheirLengthBytes) {
+    FormatFixture f('B', format_line);
+    std::string rec = entry_record("Night Owl BBS", "555-1212", "OWL.SCR");
+    EXPECT_EQ(f.export_bytes(as_bytes(rec)), appended(entry("Night Owl BBS", "555-1212", "2  Z", "OWL.SCR", "",
+                                                            "\xFA\xFA\xFA\xFA\xFA")));
+    // Shorter lengths take fewer characters; lengths past their fields are cut to them.
+    rec[1] = 5;
+    rec[31] = char(200);
+    rec[48] = char(255);
+    rec.replace(32, 16, "1234567890123456");
+    EXPECT_EQ(f.export_bytes(as_bytes(rec)), appended(entry("Night", "1234567890123456", "2  Z", "OWL.SCR", "",
+                                                            "\xFA\xFA\xFA\xFA\xFA")));
+    EXPECT_EQ(f.run().entry_count, 2);
+}
+
+TEST(Boyan, ExportPassesOverRecordsWithoutAName) {
+    FormatFixture f('B', format_line);
+    EXPECT_EQ(f.export_bytes(as_bytes(filler_record(4))), "");
+    std::string rec = entry_record("Name", "555-1212");
+    rec[2] = '\0';  // a length byte alone does not make a name
+    EXPECT_EQ(f.export_bytes(as_bytes(rec)), "");
+    EXPECT_EQ(f.run().entry_count, 0);
+}
+
+TEST(Boyan, ImportAndExportThroughTheProgram) {
+    ScratchDir dir;
+    const std::string list = "My boards\n" + format_line + "\n" +
+                             entry("Alpha BBS", "555-0101", "9EZ", "ALPHA", "VT") + "\n" +
+                             entry("Beta Board", "555-0102", "1 X", "", "TT") + "\n" +
+                             entry("Gamma", "555-0103", "2", "G.SCR", "AN") + "\n";
+    dir.write("LIST.TXT", list);
+
+    Result r = run_ringup(dir, {"LIST.TXT", "/o:b"});
+    EXPECT_EQ(r.err, banner() + " BBS List to Boyan 5.0 Import\n  3 entries in 200 records for BOYAN.FON\n"
+                                " Normal completion.\n");
+    EXPECT_EQ(r.status, 0);
+    const std::string file = dir.read("BOYAN.FON");
+    ASSERT_EQ(file.size(), 14000u);
+    std::string first = entry_record("Alpha BBS", "555-0101", "ALPHA");
+    first.replace(57, 3, "\x04\x01" "1"s);
+    EXPECT_EQ(file.substr(0, 70), first);
+    std::string second = entry_record("Beta Board", "555-0102");
+    second.replace(0, 1, "\x02");
+    second.replace(57, 3, "\x01\0D"s);
+    second.replace(65, 5, "X\x08\0"s + le16(10415));
+    EXPECT_EQ(file.substr(70, 70), second);
+    std::string third = entry_record("Gamma", "555-0103", "G.SCR");
+    third.replace(0, 1, "\x03");
+    third.replace(59, 1, "A");
+    third.replace(68, 2, le16(10420));
+    EXPECT_EQ(file.substr(140, 70), third);
+    for (unsigned char position = 4; position <= 200; ++position)
+        ASSERT_EQ(file.substr(70 * (position - 1), 70), filler_record(position)) << int(position);
+
+    r = run_ringup(dir, {"LIST.TXT", "/o:B", "/x"});
+    EXPECT_EQ(r.err, banner() + " Boyan 5.0 to BBS List Export\n  3 entries out of 200 records appended.\n"
+                                " Normal completion.\n");
+    const std::string fa(5, '\xFA');
+    EXPECT_EQ(dir.read("LIST.TXT"), list + appended(entry("Alpha BBS", "555-0101", "9 EZ", "ALPHA", "VT", fa)) +
+                                        appended(entry("Beta Board", "555-0102", "1  X", "", "TT", fa)) +
+                                        appended(entry("Gamma", "555-0103", "2  Z", "G.SCR", "AN", fa)));
+}
+
+// 201 entries: a full file of 200 entries and no fillers, then a file whose positions start over.
+TEST(Boyan, EntryLimitAndTheFurtherFile) {
+    ScratchDir dir;
+    std::string list = format_line + "\n";
+    for (int i = 0; i < 201; ++i) list += entry("Board", "555-1212") + "\n";
+    dir.write("LIST.TXT", list);
+
+    const Result r = run_ringup(dir, {"LIST.TXT", "/o:B"});
+    EXPECT_EQ(r.err, banner() + " BBS List to Boyan 5.0 Import\n"
+                                "  200 entries in 200 records for  BOYAN.FON, renamed to BOYA1.FON\n"
+                                "  1 entries in 200 records for BOYAN.FON\n Normal completion.\n");
+    EXPECT_EQ(dir.listing(), (std::map<std::string, std::uintmax_t>{
+                                 {"BOYA1.FON", 14000}, {"BOYAN.FON", 14000}, {"LIST.TXT", list.size()}}));
+    std::string last = entry_record("Board", "555-1212");
+    last[59] = 'A';  // an empty E field is the default emulation
+    last.replace(0, 1, "\xC8");
+    last.replace(66, 4, "\x08\0"s + le16(11306));
+    EXPECT_EQ(dir.read("BOYA1.FON").substr(199 * 70), last);
+    const std::string next = dir.read("BOYAN.FON");
+    std::string first = entry_record("Board", "555-1212");
+    first[59] = 'A';
+    EXPECT_EQ(next.substr(0, 70), first);
+    EXPECT_EQ(next.substr(70, 70), filler_record(2));
+}
+
+}  // namespace
+}  // namespace ringup::test
