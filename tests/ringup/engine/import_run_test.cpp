@@ -71,6 +71,20 @@ TEST(ImportRun, FillingFollowsTheLimitThatPadRecordSets) {
     }
 }
 
+// A finish_file hook completes the header once the entries are counted.
+void count_in_header(ringup::Run& run) {
+    for (std::byte& b : run.header()) b = std::byte('0' + run.entry_count);
+    rewrite_header(run);
+}
+
+TEST(ImportRun, RewrittenHeaderReplacesTheFirstOneInPlace) {
+    DirFormat row = test_row();
+    row.finish_file = count_in_header;
+    EngineRun e(row, list_of({"555-1212  Alpha", "555-3434  Beta"}));
+    EXPECT_EQ(e.import(), "");
+    EXPECT_EQ(e.dir.read("TEST.DIR"), "2222555-555-~...~...~...");
+}
+
 TEST(ImportRun, OnlyLinesWithADigitInTheNumberColumnAreEntries) {
     EngineRun e(test_row(), list_of({
                                 "",

@@ -186,5 +186,14 @@ TEST(Procomm, FieldsMissingFromTheListAreNotWritten) {
     EXPECT_EQ(f.export_bytes(as_bytes(record("Alpha", "555-1212", "9600", 'E', "A.SLT"))), "555-1212    \n");
 }
 
+// A damaged file gives lines of what its bytes hold, never a read past a field.
+TEST(Procomm, ExportOfRecordsOfAnyBytes) {
+    FormatFixture f('P', format_line);
+    EXPECT_EQ(f.export_bytes(as_bytes(std::string(60, '\0'))), at_columns({{40, "2 E"}}) + std::string(12, ' ') + "\n");
+    const std::string ff(60, '\xff');
+    EXPECT_EQ(f.export_bytes(as_bytes(ff)),
+              at_columns({{0, ff.substr(0, 25)}, {25, ff.substr(0, 15)}, {40, "2 E"}, {45, ff.substr(0, 10)}}) + "\n");
+}
+
 }  // namespace
 }  // namespace ringup::test
