@@ -83,5 +83,39 @@ TEST(RoundTripGroup7, StoredFieldsComeBackUnchanged) {
     }
 }
 
+// A directory file of any bytes gives a line per record or none, never a read outside the record or a
+// zero byte in the list.
+TEST(Group7Files, ExportOfFilesOfAnyBytes) {
+    constexpr struct {
+        char type;
+        std::string_view product, file;
+        std::size_t header, record;
+        int lines[4];  // for records all of zero bytes, of 0xFF, of "-", of blanks
+    } types[] = {
+        {'Y', "Carbon Copy Plus 4.01", "CC30.CFG", 3008, 72, {0, 3, 3, 3}},
+        {'A', "PC Anywhere III 3.11", "DIALDIR.PRM", 2, 76, {0, 3, 3, 3}},  // the header's count is the byte too
+        {'U', "Unicom 3.0", "UNICOM.DIR", 0, 172, {3, 3, 3, 0}},
+        {'I', "Pibterm 4.1", "PIBTERM.FON", 0, 81, {3, 3, 0, 3}},
+        {'K', "K9 Express 8.8", "K9X.P", 0, 81, {3, 3, 0, 3}},
+    };
+    constexpr char patterns[] = {'\0', '\xFF', '-', ' '};
+    for (const auto& t : types) {
+        for (std::size_t p = 0; p < std::size(patterns); ++p) {
+            SCOPED_TRACE(std::string(1, t.type) + " pattern " + std::to_string(p));
+            ScratchDir dir;
+            dir.write("LIST.TXT", std::string(format_line) + "\n");
+            // Three records and a piece of a fourth.
+            dir.write(t.file, std::string(t.header + 3 * t.record + t.record / 2, patterns[p]));
+            const Result r = run_ringup(dir, {"LIST.TXT", std::string("/o:") + t.type, "/x"});
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.err, banner() + " " + std::string(t.product) + " to BBS List Export\n  " +
+                                 std::to_string(t.lines[p]) + " entries out of 3 records appended.\n Normal completion.\n");
+            const std::string list = dir.read("LIST.TXT");
+            EXPECT_EQ(lines_of(list).size(), 1u + t.lines[p]);
+            EXPECT_EQ(list.find('\0'), std::string::npos);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ringup::test
