@@ -1,17 +1,89 @@
+// formats/adial.cpp: a 3-digit entry count, then 74-byte records of blank-padded text.
 #include "formats/adial.hpp"
 
+#include <cstdint>
+
+#include "bbslist/conversions.hpp"
+#include "bbslist/phone.hpp"
+#include "bbslist/readers.hpp"
+#include "bbslist/writers.hpp"
 #include "engine/run.hpp"
+#include "platform/bytes.hpp"
 
 namespace ringup::formats::adial {
 
-void prep_header(Run&) {}
+namespace {
 
-void prep_record(Run&) {}
+constexpr Slot num_entries{0, 3};  // decimal digits, leading zeros; "000" until the file is finished
+constexpr std::size_t header_size = 3;
+static_assert(tiles({num_entries}, header_size));
 
-void finish_file(Run&) {}
+constexpr Slot mark    {0, 1};    // '!'
+constexpr Slot name    {1, 24};   // blanks
+constexpr Slot date    {25, 5};   // "  /  ", month and day
+constexpr Slot y_text  {30, 5};   // blanks
+constexpr Slot phone   {35, 15};  // blanks
+constexpr Slot script  {50, 12};  // blanks
+constexpr Slot w_text  {62, 12};  // blanks
+constexpr std::size_t record_size = 74;
+static_assert(tiles({mark, name, date, y_text, phone, script, w_text}, record_size));
 
-void import_record(Run&, std::string_view) {}
+void set_count(std::span<std::byte> header, unsigned count) {
+    // The entry limit of 999 keeps the count within the three digits.
+    const char digits[] = {char('0' + count / 100 % 10), char('0' + count / 10 % 10), char('0' + count % 10)};
+    set_text(header, num_entries, {digits, sizeof digits});
+}
 
-void export_record(Run&, std::span<const std::byte>) {}
+}  // namespace
+
+void prep_header(Run& run) { set_count(run.header(), 0); }
+
+void prep_record(Run& run) {
+    const auto rec = run.record();
+    set_char(rec, mark, '!');
+    fill(rec, name, ' ');
+    set_text(rec, date, "  /  ");
+    fill(rec, y_text, ' ');
+    fill(rec, phone, ' ');
+    fill(rec, script, ' ');
+    fill(rec, w_text, ' ');
+}
+
+// The count leaves out the closing blank record.
+void finish_file(Run& run) {
+    set_count(run.header(), run.entry_count);
+    rewrite_header(run);
+}
+
+void import_record(Run& run, std::string_view line) {
+    const auto rec = run.record();
+    const FieldMap& map = run.field_map;
+    std::byte unused_length{};  // the record keeps no lengths
+    get_pstring(bytes_of(rec, name), unused_length, field_text(line, map['N']), name.width);
+    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), &unused_length, phone.width);
+    // A date written 11/02/92 keeps its month and day.
+    if (run.settings.keep_dates)
+        get_pstring(bytes_of(rec, date), unused_length, field_text(line, map['D']), date.width);
+    get_pstring(bytes_of(rec, y_text), unused_length, field_text(line, map['Y']), y_text.width);
+    get_field(map['F'], line, bytes_of(rec, script), &unused_length, script.width);
+    get_pstring(bytes_of(rec, w_text), unused_length, field_text(line, map['W']), w_text.width);
+}
+
+void export_record(Run& run, std::span<const std::byte> rec) {
+    // Only the counted records are entries, whatever their names say; no digits count as none.
+    std::uint16_t count = 0;
+    get_int16(count, raw_text_at(run.header(), num_entries));
+    if (run.record_count > count) return;
+    const FieldMap& map = run.field_map;
+    Line line = blank_line();
+    put_text(line, map['N'], text_at(rec, name), name.width);
+    put_text(line, map['D'], text_at(rec, date), date.width);
+    put_text(line, map['Y'], text_at(rec, y_text), y_text.width);
+    put_phone_number(run.settings.area, line, map['#'], without_trailing_blanks(text_at(rec, phone)),
+                     phone.width);
+    put_text(line, map['F'], text_at(rec, script), script.width);
+    put_text(line, map['W'], text_at(rec, w_text), w_text.width);
+    emit_line(run, line);
+}
 
 }  // namespace ringup::formats::adial

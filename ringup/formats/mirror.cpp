@@ -1,13 +1,157 @@
+// formats/mirror.cpp: 240-byte records of blank-padded text, no header, no line ends.
 #include "formats/mirror.hpp"
 
+#include <array>
+#include <cstdint>
+
+#include "bbslist/conversions.hpp"
+#include "bbslist/phone.hpp"
+#include "bbslist/readers.hpp"
+#include "bbslist/writers.hpp"
 #include "engine/run.hpp"
+#include "platform/bytes.hpp"
 
 namespace ringup::formats::mirror {
 
-void prep_record(Run&) {}
+namespace {
 
-void import_record(Run&, std::string_view) {}
+constexpr Slot name       {0, 35};     // blanks
+constexpr Slot phone      {35, 15};    // blanks
+constexpr Slot speed      {50, 4};     // "2400", or the /b: speed
+constexpr Slot gap_speed  {54, 2};     // blanks
+constexpr Slot data_bits  {56, 1};     // '8'
+constexpr Slot dash_1     {57, 1};     // '-'
+constexpr Slot parity     {58, 1};     // 'N'
+constexpr Slot dash_2     {59, 1};     // '-'
+constexpr Slot stop_bits  {60, 1};     // '1'
+constexpr Slot gap_stop   {61, 1};     // blank
+constexpr Slot mark_f     {62, 1};     // 'F'
+constexpr Slot gap_mark   {63, 2};     // blanks
+constexpr Slot script     {65, 8};     // blanks
+constexpr Slot terminal   {73, 10};    // "ANSI" and six blanks
+constexpr Slot i_text     {83, 40};    // blanks
+constexpr Slot reserved   {123, 80};   // blanks
+constexpr Slot date       {203, 8};    // "  /  /  "
+constexpr Slot time_of_day{211, 8};    // "  :  :  "
+constexpr Slot c_text     {219, 5};    // blanks
+constexpr Slot h_text     {224, 8};    // "  :  :  "
+constexpr Slot dollar_text{232, 8};    // "  :  :  "
+constexpr std::size_t record_size = 240;
+static_assert(tiles({name, phone, speed, gap_speed, data_bits, dash_1, parity, dash_2, stop_bits, gap_stop,
+                     mark_f, gap_mark, script, terminal, i_text, reserved, date, time_of_day, c_text, h_text,
+                     dollar_text},
+                    record_size));
 
-void export_record(Run&, std::span<const std::byte>) {}
+constexpr std::string_view date_template = "  /  /  ";
+constexpr std::string_view time_template = "  :  :  ";
+
+// By speed index. 19200 and above have no four-digit form: they keep their speed index, which export
+// reads back as the same speed digit.
+constexpr std::array<std::string_view, 9> speed_forms{" 300", "1200", "2400", "4800", "9600",
+                                                      "   5", "   6", "   7", "   8"};
+
+void set_blanks(std::span<std::byte> rec, Slot s) { fill(rec, s, ' '); }
+
+void set_speed(std::span<std::byte> rec, int index) { set_text(rec, speed, speed_forms[std::size_t(index)]); }
+
+}  // namespace
+
+void prep_record(Run& run) {
+    const auto rec = run.record();
+    set_blanks(rec, name);
+    set_blanks(rec, phone);
+    set_speed(rec, run.settings.fixed_speed.value_or(2));
+    set_blanks(rec, gap_speed);
+    set_char(rec, data_bits, '8');
+    set_char(rec, dash_1, '-');
+    set_char(rec, parity, 'N');
+    set_char(rec, dash_2, '-');
+    set_char(rec, stop_bits, '1');
+    set_blanks(rec, gap_stop);
+    set_char(rec, mark_f, 'F');
+    set_blanks(rec, gap_mark);
+    set_blanks(rec, script);
+    set_blanks(rec, terminal);
+    set_text(rec, terminal, "ANSI");
+    set_blanks(rec, i_text);
+    set_blanks(rec, reserved);
+    set_text(rec, date, date_template);
+    set_text(rec, time_of_day, time_template);
+    set_blanks(rec, c_text);
+    set_text(rec, h_text, time_template);
+    set_text(rec, dollar_text, time_template);
+}
+
+namespace {
+
+constexpr struct {
+    int number;
+    std::string_view name;
+} emulation_names[] = {
+    {emulation::vt, "VT100"}, {emulation::ansi, "ANSI"},  {emulation::ibm3101, "IBM3101"},
+    {emulation::adm, "ADM3A"}, {emulation::tvi, "TV925"}, {emulation::wyse, "WYSE50"},
+};
+
+std::string_view emulation_name(int number) {
+    for (const auto& e : emulation_names)
+        if (e.number == number) return e.name;
+    return "ANSI";
+}
+
+}  // namespace
+
+void import_record(Run& run, std::string_view line) {
+    const auto rec = run.record();
+    const FieldMap& map = run.field_map;
+    std::byte unused_length{};  // the record keeps no lengths
+    get_pstring(bytes_of(rec, name), unused_length, field_text(line, map['N']), name.width);
+    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), &unused_length, phone.width);
+    get_field(map['F'], line, bytes_of(rec, script), &unused_length, script.width);
+    // Without a P field the line says nothing of the connection, so the emulation keeps its default too.
+    if (map['P'].length != 0) {
+        const std::string_view p = field_text(line, map['P']);
+        if (!run.settings.fixed_speed) set_speed(rec, get_speed_index(p, run.settings.max_speed));
+        if (field_has_e(p)) {
+            set_char(rec, data_bits, '7');
+            set_char(rec, parity, '1');
+        }
+        set_text(rec, terminal, emulation_name(get_emulation_code(field_text(line, map['E']))));
+    }
+    if (run.settings.keep_dates) {
+        get_pstring(bytes_of(rec, date), unused_length, field_text(line, map['D']), date.width);
+        get_pstring(bytes_of(rec, time_of_day), unused_length, field_text(line, map['T']),
+                    time_of_day.width);
+    }
+    get_pstring(bytes_of(rec, c_text), unused_length, field_text(line, map['C']), c_text.width);
+    get_pstring(bytes_of(rec, h_text), unused_length, field_text(line, map['H']), h_text.width);
+    get_pstring(bytes_of(rec, dollar_text), unused_length, field_text(line, map['$']),
+                dollar_text.width);
+    get_pstring(bytes_of(rec, i_text), unused_length, field_text(line, map['I']), i_text.width);
+}
+
+void export_record(Run& run, std::span<const std::byte> rec) {
+    if (char_at(rec, name) == ' ') return;  // no name: the closing blank record
+    const FieldMap& map = run.field_map;
+    Line line = blank_line();
+    put_text(line, map['N'], text_at(rec, name), name.width);
+    put_phone_number(run.settings.area, line, map['#'], without_trailing_blanks(text_at(rec, phone)),
+                     phone.width);
+    put_text(line, map['F'], text_at(rec, script), script.width);
+    if (map['P'].length != 0) {
+        std::uint16_t value = 0;
+        get_int16(value, raw_text_at(rec, speed));
+        put_speed_digit(line, std::size_t(map['P'].column), value);
+        if (char_at(rec, parity) != 'N') put_field_char(line, map['P'], 2, 'E');
+    }
+    // The first two letters of the name are what import reads again.
+    put_text(line, map['E'], text_at(rec, terminal), 2);
+    put_text(line, map['D'], text_at(rec, date), date.width);
+    put_text(line, map['T'], text_at(rec, time_of_day), time_of_day.width);
+    put_text(line, map['C'], text_at(rec, c_text), c_text.width);
+    put_text(line, map['H'], text_at(rec, h_text), h_text.width);
+    put_text(line, map['$'], text_at(rec, dollar_text), dollar_text.width);
+    put_text(line, map['I'], text_at(rec, i_text), i_text.width);
+    emit_line(run, line);
+}
 
 }  // namespace ringup::formats::mirror

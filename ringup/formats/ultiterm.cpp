@@ -1,15 +1,145 @@
+// formats/ultiterm.cpp: a fixed table of 130-byte records, zero-filled texts and 16-bit numbers.
 #include "formats/ultiterm.hpp"
 
+#include <cstdint>
+
+#include "bbslist/conversions.hpp"
+#include "bbslist/phone.hpp"
+#include "bbslist/readers.hpp"
+#include "bbslist/speeds.hpp"
+#include "bbslist/writers.hpp"
 #include "engine/run.hpp"
+#include "platform/bytes.hpp"
 
 namespace ringup::formats::ultiterm {
 
-void after_header(Run&) {}
+namespace {
 
-void prep_record(Run&) {}
+constexpr Slot name        {0, 29};    // zeros; at most 28 characters
+constexpr Slot phone       {29, 21};   // zeros; at most 20 characters
+constexpr Slot w_text      {50, 21};   // zeros; no terminator when full
+constexpr Slot baud        {71, 2};    // bit/s: 2400, or the /b: speed
+constexpr Slot reserved_1  {73, 2};    // zero, never written
+constexpr Slot script      {75, 9};    // zeros; at most 8 characters
+constexpr Slot date        {84, 9};    // zeros; at most 8 characters
+constexpr Slot num_calls   {93, 2};    // 0
+constexpr Slot protocol    {95, 1};    // the /p: letter
+constexpr Slot fixed_30    {96, 2};    // 30
+constexpr Slot flags       {98, 2};    // 0x03F0
+constexpr Slot terminal    {100, 1};   // 'A'
+constexpr Slot reserved_2  {101, 1};   // zero
+constexpr Slot na_text     {102, 21};  // "N/A", zeros: set once per file
+constexpr Slot reserved_3  {123, 1};   // zero
+constexpr Slot reserved_4  {124, 6};   // zeros: set once per file
+constexpr std::size_t record_size = 130;
+static_assert(tiles({name, phone, w_text, baud, reserved_1, script, date, num_calls, protocol, fixed_30, flags,
+                     terminal, reserved_2, na_text, reserved_3, reserved_4},
+                    record_size));
 
-void import_record(Run&, std::string_view) {}
+// The flag word: parity code in bits 0-2, data-bits code in bits 4-5, bits 6-9 always set, bit 10 in use.
+constexpr std::uint16_t blank_flags = 0x03F0;
+constexpr std::uint16_t parity_mask = 0x0007, data_bits_mask = 0x0030;
+constexpr std::uint16_t even_parity = 0x0002, seven_data_bits = 0x0020;
+constexpr std::uint16_t in_use = 0x0400;
 
-void export_record(Run&, std::span<const std::byte>) {}
+}  // namespace
+
+// No other hook writes these bytes, so every record of the file carries them.
+void after_header(Run& run) {
+    const auto rec = run.record();
+    fill(rec, na_text, 0);
+    set_text(rec, na_text, "N/A");
+    fill(rec, reserved_4, 0);
+}
+
+void prep_record(Run& run) {
+    const auto rec = run.record();
+    fill(rec, name, 0);
+    fill(rec, phone, 0);
+    fill(rec, w_text, 0);
+    set_le16(rec, baud, speed_values[std::size_t(run.settings.fixed_speed.value_or(2))]);
+    fill(rec, script, 0);
+    fill(rec, date, 0);
+    set_le16(rec, num_calls, 0);
+    set_char(rec, protocol, run.settings.default_protocol);
+    set_le16(rec, fixed_30, 30);
+    set_le16(rec, flags, blank_flags);
+    set_char(rec, terminal, 'A');
+    fill(rec, reserved_2, 0);
+    fill(rec, reserved_3, 0);
+}
+
+namespace {
+
+constexpr struct {
+    int number;
+    char letter;
+    std::string_view field;  // what export writes back
+} emulations[] = {
+    {emulation::vt, 'V', "VT"},
+    {emulation::tty, 'T', "TT"},
+};
+constexpr char other_emulation = 'A';
+constexpr std::string_view other_field = "AN";
+
+char emulation_letter(int number) {
+    for (const auto& e : emulations)
+        if (e.number == number) return e.letter;
+    return other_emulation;
+}
+
+std::string_view emulation_field(char letter) {
+    for (const auto& e : emulations)
+        if (e.letter == letter) return e.field;
+    return other_field;
+}
+
+}  // namespace
+
+void import_record(Run& run, std::string_view line) {
+    const auto rec = run.record();
+    const FieldMap& map = run.field_map;
+    std::byte unused_length{};  // the record keeps no lengths
+    get_pstring(bytes_of(rec, name), unused_length, field_text(line, map['N']), name.width - 1);
+    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), &unused_length,
+                     phone.width - 1);
+    get_pstring(bytes_of(rec, w_text), unused_length, field_text(line, map['W']), w_text.width);
+    get_field(map['F'], line, bytes_of(rec, script), &unused_length, script.width - 1);
+    std::uint16_t flag_word = le16_at(rec, flags);
+    if (map['P'].length != 0) {
+        const std::string_view p = field_text(line, map['P']);
+        if (!run.settings.fixed_speed)
+            set_le16(rec, baud, speed_values[std::size_t(get_speed_index(p, run.settings.max_speed))]);
+        if (field_has_e(p))
+            flag_word = std::uint16_t((flag_word & ~(parity_mask | data_bits_mask)) | even_parity | seven_data_bits);
+        set_char(rec, protocol, get_protocol_code(p, run.settings.default_protocol));
+    }
+    set_char(rec, terminal, emulation_letter(get_emulation_code(field_text(line, map['E']))));
+    if (run.settings.keep_dates)
+        get_pstring(bytes_of(rec, date), unused_length, field_text(line, map['D']), date.width - 1);
+    add_int16_at(rec, num_calls, field_text(line, map['C']));
+    set_le16(rec, flags, std::uint16_t(flag_word | in_use));
+}
+
+void export_record(Run& run, std::span<const std::byte> rec) {
+    const std::uint16_t flag_word = le16_at(rec, flags);
+    if ((flag_word & in_use) == 0) return;
+    const FieldMap& map = run.field_map;
+    Line line = blank_line();
+    put_text(line, map['N'], text_at(rec, name), name.width - 1);
+    put_phone_number(run.settings.area, line, map['#'], text_at(rec, phone).substr(0, phone.width - 1),
+                     phone.width - 1);
+    put_text(line, map['W'], text_at(rec, w_text), w_text.width);
+    put_text(line, map['F'], text_at(rec, script), script.width - 1);
+    if (map['P'].length != 0) {
+        put_speed_digit(line, std::size_t(map['P'].column), le16_at(rec, baud));
+        if ((flag_word & parity_mask) != 0) put_field_char(line, map['P'], 2, 'E');
+        put_protocol_char(line, map['P'], char_at(rec, protocol));
+    }
+    put_text(line, map['E'], emulation_field(char_at(rec, terminal)), 2);
+    put_text(line, map['D'], text_at(rec, date), date.width - 1);
+    put_int16(line, map['C'], std::int16_t(le16_at(rec, num_calls)));
+    emit_line(run, line);
+}
 
 }  // namespace ringup::formats::ultiterm

@@ -1,0 +1,333 @@
+// Mirror III: 240-byte blank-padded records, the speed text, the emulation names, the closing record.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "support/columns.hpp"
+#include "support/format_fixture.hpp"
+#include "support/scratch.hpp"
+
+namespace ringup::test {
+namespace {
+
+// Every field of the type, each column a little wider than its record field where the record cuts.
+const std::string format_line = at_columns({{0, "|N36"}, {36, "|#15"}, {51, "|P4"}, {56, "|E10"}, {67, "|F12"},
+                                            {80, "|D8"}, {89, "|T8"}, {98, "|C6"}, {105, "|H9"}, {115, "|$9"},
+                                            {125, "|I41"}});
+constexpr std::size_t extent = 165;  // the last column of the format line
+
+struct Entry {
+    std::string_view name, phone, codes, emulation, script, date, time, c, h, dollar, i;
+};
+
+std::string line_of(const Entry& e) {
+    return at_columns({{0, e.name}, {36, e.phone}, {51, e.codes}, {56, e.emulation}, {67, e.script}, {80, e.date},
+                       {89, e.time}, {98, e.c}, {105, e.h}, {115, e.dollar}, {125, e.i}});
+}
+
+// An appended line: never shorter than the format line, then the list's line end.
+std::string appended(std::string text, std::size_t width = extent + 1) {
+    if (text.size() < width) text.resize(width, ' ');
+    return text + "\n";
+}
+
+// The blank record, field by field from the layout table.
+const std::string blank = std::string(35, ' ') + std::string(15, ' ') + "2400" + "  " + "8-N-1" + " " + "F" + "  " +
+                          std::string(8, ' ') + "ANSI      " + std::string(40, ' ') + std::string(80, ' ') +
+                          "  /  /  " + "  :  :  " + "     " + "  :  :  " + "  :  :  ";
+
+// The blank record with texts laid over it at their offsets.
+std::string record_with(std::initializer_list<std::pair<std::size_t, std::string_view>> texts) {
+    std::string rec = blank;
+    for (const auto& [offset, text] : texts) rec.replace(offset, text.size(), text);
+    return rec;
+}
+
+TEST(Mirror, BlankRecordFromTheLayout) {
+    ASSERT_EQ(blank.size(), 240u);
+    FormatFixture plain('O', format_line);
+    plain.blank_record();
+    EXPECT_EQ(plain.record_bytes(), blank);
+
+    // /b: gives every record its speed, the closing one included.
+    constexpr struct {
+        int index;
+        std::string_view stored;
+    } fixed_cases[] = {{0, " 300"}, {3, "4800"}, {4, "9600"}, {5, "   5"}, {8, "   8"}};
+    for (const auto& c : fixed_cases) {
+        SCOPED_TRACE(c.index);
+        Settings s;
+        s.fixed_speed = c.index;
+        FormatFixture f('O', format_line, s);
+        f.blank_record();
+        EXPECT_EQ(f.record_bytes(), record_with({{50, c.stored}}));
+    }
+}
+
+TEST(Mirror, ImportFillsEveryField) {
+    Settings keep;
+    keep.keep_dates = true;
+    FormatFixture f('O', format_line, keep);
+    f.import_line(line_of({"Alpha BBS", "555-1212", "1 E", "VT102", "LOG.SCR extra", "11/02/92", "13:45", "42",
+                           "00:12:30", "01:00", "Sysop: Jane Doe"}));
+    EXPECT_EQ(f.record_bytes(), record_with({{0, "Alpha BBS"},
+                                             {35, "555-1212"},
+                                             {50, "1200"},
+                                             {56, "7"},
+                                             {58, "1"},
+                                             {65, "LOG.SCR"},
+                                             {73, "VT100"},
+                                             {83, "Sysop: Jane Doe"},
+                                             {203, "11/02/92"},
+                                             {211, "13:45"},  // the template's last characters stay
+                                             {219, "42"},
+                                             {224, "00:12:30"},
+                                             {232, "01:00"}}));
+    EXPECT_EQ(f.record_bytes().substr(211, 8), "13:45:  ");
+}
+
+TEST(Mirror, DatesAndTimesOnlyWithKeep) {
+    FormatFixture f('O', format_line);
+    f.import_line(line_of({"Alpha BBS", "555-1212", "9", "", "", "11/02/92", "13:45:00", "", "", "", ""}));
+    EXPECT_EQ(f.record_bytes().substr(203, 16), "  /  /    :  :  ");
+}
+
+// Texts as wide as their field fill it; one character more is cut, and the next field is untouched.
+TEST(Mirror, TextsThatFillTheirField) {
+    const std::string name35(35, 'n'), i40(40, 'i');
+    FormatFixture f('O', format_line);
+    f.import_line(line_of({name35 + "X", "123456789012345", "4", "", "ABCDEFGHI", "", "", "123456", "123456789",
+                           "ABCDEFGHI", i40 + "X"}));
+    EXPECT_EQ(f.record_bytes(), record_with({{0, name35},
+                                             {35, "123456789012345"},
+                                             {50, "4800"},
+                                             {65, "ABCDEFGH"},
+                                             {83, i40},
+                                             {219, "12345"},
+                                             {224, "12345678"},
+                                             {232, "ABCDEFGH"}}));
+    // And they come back whole, the speed after the full number too.
+    EXPECT_EQ(f.export_bytes(as_bytes(f.record_bytes())),
+              appended(line_of({name35, "123456789012345", "4", "AN", "ABCDEFGH", "  /  /", "  :  :", "12345",
+                                "12345678", "ABCDEFGH", i40})));
+}
+
+// Each P field's speed as stored, and the digit export writes for it.
+TEST(Mirror, SpeedBothWays) {
+    constexpr struct {
+        std::string_view codes;
+        int max_speed;
+        std::string_view stored;
+        char digit;
+    } cases[] = {
+        {"3", 6, " 300", '3'}, {"1", 6, "1200", '1'}, {"2", 6, "2400", '2'}, {"4", 6, "4800", '4'},
+        {"9", 6, "9600", '9'},
+        // Above 9600 no four-digit speed fits: the speed index stands in, and reads back as its digit.
+        {"A", 6, "   5", 'A'}, {"B", 6, "   6", 'B'},
+        {"C", 6, "   6", 'B'},  // capped by the default /m:b
+        {"c", 7, "   7", 'C'}, {"D", 8, "   8", 'D'},
+        {"xyz", 6, "2400", '2'},  // no speed character
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.codes) + " /m index " + std::to_string(c.max_speed));
+        Settings s;
+        s.max_speed = c.max_speed;
+        FormatFixture f('O', "|N10      |#10      |P4", s);
+        f.import_line("Board     555-1212  " + std::string(c.codes));
+        EXPECT_EQ(f.record_bytes().substr(50, 4), c.stored);
+        EXPECT_EQ(f.export_bytes(as_bytes(f.record_bytes())), "Board     555-1212  " + std::string(1, c.digit) + "   \n");
+    }
+}
+
+// Speed texts the import never writes still read back as a decimal number; no digits read as 0,
+// which the speed digit rules take for the index of 300.
+TEST(Mirror, ExportReadsForeignSpeedTexts) {
+    constexpr struct {
+        std::string_view stored;
+        char digit;
+    } cases[] = {{"9200", '2'}, {"0300", '3'}, {" 96 ", '2'}, {"    ", '3'}, {"\0\0\0\0", '3'}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stored));
+        FormatFixture f('O', "|N10      |#10      |P4");
+        EXPECT_EQ(f.export_bytes(as_bytes(record_with({{0, "Board"}, {50, std::string(c.stored.data(), 4)}}))),
+                  "Board               " + std::string(1, c.digit) + "   \n");
+    }
+}
+
+TEST(Mirror, EvenParityBothWays) {
+    FormatFixture f('O', "|N10      |#10      |P4");
+    f.import_line("Board     555-1212  9e");
+    EXPECT_EQ(f.record_bytes().substr(50, 11), "9600  7-1-1");
+    EXPECT_EQ(f.export_bytes(as_bytes(f.record_bytes())), "Board     555-1212  9 E \n");
+
+    // Any parity character other than N counts; N gives no E.
+    EXPECT_EQ(f.export_bytes(as_bytes(record_with({{0, "Board"}, {58, "E"}}))), "Board               2 E \n");
+    EXPECT_EQ(f.export_bytes(as_bytes(record_with({{0, "Board"}}))), "Board               2   \n");
+
+    // A P column of two characters has no third one: the E never lands in the gap after it.
+    FormatFixture narrow('O', "|#10      |P2 |N10");
+    EXPECT_EQ(narrow.export_bytes(as_bytes(record_with({{0, "Board"}, {50, "9600"}, {58, "1"}}))),
+              "          9   Board     \n");
+}
+
+// The emulation name of each E field, and the two letters export writes back.
+TEST(Mirror, EmulationNamesBothWays) {
+    constexpr struct {
+        std::string_view field;
+        std::string_view stored;
+        std::string_view exported;
+    } cases[] = {
+        {"VT102", "VT100     ", "VT"}, {"vt", "VT100     ", "VT"}, {"ANSI", "ANSI      ", "AN"},
+        {"3101", "IBM3101   ", "IB"}, {"ADM5", "ADM3A     ", "AD"}, {"TV925", "TV925     ", "TV"},
+        {"WY", "WYSE50    ", "WY"},
+        {"TT", "ANSI      ", "AN"},  // no name of its own
+        {"HE", "ANSI      ", "AN"}, {"32", "ANSI      ", "AN"}, {"Q", "ANSI      ", "AN"}, {"", "ANSI      ", "AN"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field));
+        FormatFixture f('O', "|N10      |#10      |P2 |E5");
+        f.import_line("Board     555-1212  9   " + std::string(c.field));
+        EXPECT_EQ(f.record_bytes().substr(73, 10), c.stored);
+        EXPECT_EQ(f.export_bytes(as_bytes(f.record_bytes())),
+                  "Board     555-1212  9   " + std::string(c.exported) + "   \n");
+    }
+}
+
+TEST(Mirror, WithoutPFieldSpeedParityAndEmulationStayBlank) {
+    FormatFixture f('O', "|N10      |#10      |E5");
+    f.import_line("Board     555-1212  WY   9E");
+    EXPECT_EQ(f.record_bytes(), record_with({{0, "Board"}, {35, "555-1212"}}));
+}
+
+TEST(Mirror, FieldsMissingFromTheFormatLine) {
+    FormatFixture f('O', "|#10      |N10");
+    f.import_line("555-1212  Board     1E  VT  X.SCR");
+    EXPECT_EQ(f.record_bytes(), record_with({{0, "Board"}, {35, "555-1212"}}));
+    // Export writes the two columns the list has, whatever the record holds besides.
+    EXPECT_EQ(f.export_bytes(as_bytes(record_with({{0, "Board"}, {35, "555-1212"}, {65, "X.SCR"}, {83, "text"}}))),
+              "555-1212  Board     \n");
+}
+
+TEST(Mirror, ExportPassesOverRecordsWithoutName) {
+    FormatFixture f('O', format_line);
+    EXPECT_EQ(f.export_bytes(as_bytes(blank)), "");
+    EXPECT_EQ(f.export_bytes(as_bytes(record_with({{1, "Board"}, {35, "555-1212"}}))), "");
+    EXPECT_EQ(f.run().entry_count, 0);
+}
+
+// The templates go back into the columns, with /k or without.
+TEST(Mirror, ExportWritesEveryField) {
+    FormatFixture f('O', format_line);
+    EXPECT_EQ(f.export_bytes(as_bytes(record_with({{0, "Alpha BBS"},
+                                                   {35, "555-1212"},
+                                                   {50, "1200"},
+                                                   {56, "7"},
+                                                   {58, "1"},
+                                                   {65, "LOGIN.SC"},
+                                                   {73, "WYSE50"},
+                                                   {83, "Sysop: Jane Doe"},
+                                                   {219, "42"}}))),
+              appended(line_of({"Alpha BBS", "555-1212", "1 E", "WY", "LOGIN.SC", "  /  /", "  :  :", "42", "  :  :",
+                                "  :  :", "Sysop: Jane Doe"})));
+}
+
+// Through the built program.
+
+const std::string list_text = "Boards for the Mirror\n" + format_line + "\n" +
+                              line_of({"Alpha BBS", "404-555-1212", "9E", "VT100", "ALPHA.SCR", "11/02/92", "21:30",
+                                       "7", "", "", "Sysop Jane"}) +
+                              "\n" + "a note, not an entry\n" +
+                              line_of({"Beta Board", "555-0100", "A", "WY", "", "", "", "", "", "", ""}) + "\n" +
+                              line_of({"Gamma", "212-555-0199", "2", "", "", "", "", "", "01:30:00", "12:00", ""}) +
+                              "\n";
+
+std::string file_records() {
+    return record_with({{0, "Alpha BBS"},
+                        {35, "404-555-1212"},
+                        {50, "9600"},
+                        {56, "7"},
+                        {58, "1"},
+                        {65, "ALPHA.SC"},
+                        {73, "VT100"},
+                        {83, "Sysop Jane"},
+                        {219, "7"}}) +
+           record_with({{0, "Beta Board"}, {35, "555-0100"}, {50, "   5"}, {73, "WYSE50"}}) +
+           record_with({{0, "Gamma"}, {35, "212-555-0199"}, {224, "01:30:00"}, {232, "12:00"}});
+}
+
+TEST(MirrorFile, ThreeEntriesAndTheClosingRecordBackAndForth) {
+    ScratchDir dir;
+    dir.write("LIST.TXT", list_text);
+    Result r = run_ringup(dir, {"LIST.TXT", "/o:O"});
+    EXPECT_EQ(r.err, banner() +
+                         " BBS List to Mirror III 1.01 Import\n"
+                         "  3 entries in 4 records for DIALDIR.DAT\n"
+                         " Normal completion.\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(dir.read("DIALDIR.DAT"), file_records() + blank);
+
+    r = run_ringup(dir, {"LIST.TXT", "/o:O", "/x"});
+    EXPECT_EQ(r.err, banner() +
+                         " Mirror III 1.01 to BBS List Export\n"
+                         "  3 entries out of 4 records appended.\n"
+                         " Normal completion.\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(dir.read("LIST.TXT"),
+              list_text +
+                  appended(line_of({"Alpha BBS", "404-555-1212", "9 E", "VT", "ALPHA.SC", "  /  /", "  :  :", "7",
+                                    "  :  :", "  :  :", "Sysop Jane"})) +
+                  appended(line_of({"Beta Board", "555-0100", "A", "WY", "", "  /  /", "  :  :", "", "  :  :",
+                                    "  :  :", ""})) +
+                  appended(line_of({"Gamma", "212-555-0199", "2", "AN", "", "  /  /", "  :  :", "", "01:30:00",
+                                    "12:00:", ""})));
+}
+
+// /b:, /m:, /k on the same list: the records differ only where the switch says.
+TEST(MirrorFile, SwitchesShapeTheRecords) {
+    constexpr struct {
+        const char* switch_text;
+        std::size_t offset;
+        std::string_view first, second, third;
+    } cases[] = {
+        {"/b:1", 50, "1200", "1200", "1200"},
+        {"/m:4", 50, "4800", "4800", "2400"},  // 9600 and 19200 capped at 4800
+        {"/m:a", 50, "9600", "   5", "2400"},
+        {"/k", 203, "11/02/9221:30:  ", "  /  /    :  :  ", "  /  /    :  :  "},
+        {"/p:X", 50, "9600", "   5", "2400"},  // no protocol in the record
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.switch_text);
+        ScratchDir dir;
+        dir.write("LIST.TXT", list_text);
+        const Result r = run_ringup(dir, {"LIST.TXT", "/o:O", c.switch_text});
+        EXPECT_EQ(r.status, 0);
+        const std::string file = dir.read("DIALDIR.DAT");
+        ASSERT_EQ(file.size(), 960u);
+        EXPECT_EQ(file.substr(c.offset, c.first.size()), c.first);
+        EXPECT_EQ(file.substr(240 + c.offset, c.second.size()), c.second);
+        EXPECT_EQ(file.substr(480 + c.offset, c.third.size()), c.third);
+    }
+}
+
+TEST(MirrorFile, ThousandAndOneEntriesGoOnInAFurtherFile) {
+    std::string list = "|N10      |#10\n";
+    for (int i = 1000; i < 2001; ++i) list += "Board" + std::to_string(i) + " 555-" + std::to_string(i) + "\n";
+    ScratchDir dir;
+    dir.write("LIST.TXT", list);
+    const Result r = run_ringup(dir, {"LIST.TXT", "/o:O"});
+    EXPECT_EQ(r.err, banner() +
+                         " BBS List to Mirror III 1.01 Import\n"
+                         "  1000 entries in 1000 records for  DIALDIR.DAT, renamed to DIALDI1.DAT\n"
+                         "  1 entries in 2 records for DIALDIR.DAT\n"
+                         " Normal completion.\n");
+    EXPECT_EQ(dir.listing(), (std::map<std::string, std::uintmax_t>{
+                                 {"DIALDI1.DAT", 1000 * 240}, {"DIALDIR.DAT", 2 * 240}, {"LIST.TXT", list.size()}}));
+    // The full file ends with its thousandth entry, no closing record.
+    EXPECT_EQ(dir.read("DIALDI1.DAT").substr(999 * 240), record_with({{0, "Board1999"}, {35, "555-1999"}}));
+    EXPECT_EQ(dir.read("DIALDIR.DAT"), record_with({{0, "Board2000"}, {35, "555-2000"}}) + blank);
+}
+
+}  // namespace
+}  // namespace ringup::test
