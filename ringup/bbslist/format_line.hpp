@@ -34,7 +34,7 @@ struct FieldMap {
 int field_index(char letter);
 
 // Scans one line of the list as a possible format line; false when it holds no specifier (the line is
-// then passed over). Ends the run on a malformed specifier.
+// then passed over). Ends the run on a malformed specifier. A length of many digits stops at 32767.
 bool scan_format_line(std::string_view line, char format_key, FieldMap& map);
 
 // Reads the list up to and including its format line and fills the map; ends the run when the list has

@@ -22,7 +22,9 @@ void load_exchange_codes(ExchangeFile which, ExchangeList& list, std::string_vie
 void get_phone_number(const AreaRules& rules, std::string_view phone_text, std::span<std::byte> dest,
                       std::byte* length, std::size_t maximum);
 
-// Writes the number as the BBS list keeps it into the # field.
+// Writes the number (up to its first zero byte) as the BBS list keeps it into the # field: the local
+// area code in front of a number of eight characters or fewer, the long-distance prefix taken off.
+// `limit` is the most characters to take from the number.
 void put_phone_number(const AreaRules& rules, Line& line, FieldSpec field, std::string_view number,
                       std::size_t limit);
 

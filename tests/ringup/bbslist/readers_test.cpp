@@ -107,12 +107,25 @@ TEST(GetCstring, TerminatesOnlyTextsShorterThanTheMaximum) {
     }
 }
 
+template <typename Number>
+struct NumberCase {
+    Number start;
+    std::string_view source;
+    Number expected;
+};
+
+template <typename Number, std::size_t n>
+void expect_numbers(const NumberCase<Number> (&cases)[n], void (*reader)(Number&, std::string_view)) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " + \"" << c.source << '"');
+        Number number = c.start;
+        reader(number, c.source);
+        EXPECT_EQ(number, c.expected);
+    }
+}
+
 TEST(GetInt16, AddsDigitsOntoTheValueAndWraps) {
-    constexpr struct {
-        std::uint16_t start;
-        std::string_view source;
-        std::uint16_t expected;
-    } cases[] = {
+    constexpr NumberCase<std::uint16_t> cases[] = {
         {0, " 12x5", 12},
         {0, "1 2", 12},        // spaces between digits are passed over
         {0, "\t4\r\n2", 42},
@@ -124,32 +137,18 @@ TEST(GetInt16, AddsDigitsOntoTheValueAndWraps) {
         {0, "70000", 4464},
         {6554, "0", 65540 - 65536},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.start << " + \"" << c.source << '"');
-        std::uint16_t number = c.start;
-        get_int16(number, c.source);
-        EXPECT_EQ(number, c.expected);
-    }
+    expect_numbers(cases, get_int16);
 }
 
 TEST(GetInt32, AddsDigitsOntoTheValueAndWraps) {
-    constexpr struct {
-        std::uint32_t start;
-        std::string_view source;
-        std::uint32_t expected;
-    } cases[] = {
+    constexpr NumberCase<std::uint32_t> cases[] = {
         {0, "123456", 123456},
         {0, " 70000 ", 70000},
         {0, "2147483648", 2147483648u},
         {0, "4294967297", 1},
         {12, "3x4", 123},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.start << " + \"" << c.source << '"');
-        std::uint32_t number = c.start;
-        get_int32(number, c.source);
-        EXPECT_EQ(number, c.expected);
-    }
+    expect_numbers(cases, get_int32);
 }
 
 TEST(GetSpeedIndex, FirstSpeedCharacterDecidesThenTheCap) {
