@@ -2,6 +2,7 @@
 // that the directory type stores.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,6 +112,42 @@ TEST(RoundTripGroup8, EveryStoredFieldComesBack) {
                 SCOPED_TRACE(k.letter);
                 EXPECT_EQ(field(lines[i], k.letter, k.kept), field(entries[i], k.letter, k.kept));
             }
+        }
+    }
+}
+
+// A directory file of any bytes gives a line per record or none: never a read outside the record or
+// the header, never a zero byte in the list.
+TEST(Group8Files, ExportOfFilesOfAnyBytes) {
+    constexpr struct {
+        const char* code;
+        std::string_view product, file;
+        std::size_t header, record;
+        std::size_t lines[5];  // for files all of zero bytes, of 0xFF, of "-", of blanks, of "7"
+    } kinds[] = {
+        {"/o:O", "Mirror III 1.01", "DIALDIR.DAT", 0, 240, {3, 3, 3, 0, 3}},
+        {"/o:D", "Adial 2.0", "BBS.DAT", 3, 74, {0, 0, 0, 0, 3}},  // only digits in the header count
+        {"/o:F", "Commo 5.0", "COMMO.FON", 0, 82, {3, 3, 3, 0, 3}},
+        {"/o:L", "Ultiterm 2.0", "ULTITERM.NUM", 0, 130, {0, 3, 3, 0, 3}},  // bit 10 of 0x2D2D is set, of 0x2020 not
+        {"/o:E", "Pilot 2.0", "PILOT.DAT", 2, 55, {0, 3, 3, 3, 3}},  // a count of 0 admits no record
+    };
+    constexpr char patterns[] = {'\0', '\xFF', '-', ' ', '7'};
+    for (const auto& k : kinds) {
+        for (std::size_t p = 0; p < std::size(patterns); ++p) {
+            SCOPED_TRACE(std::string(k.code) + " pattern " + std::to_string(p));
+            ScratchDir dir;
+            const std::string list = format_line + "\n";
+            dir.write("LIST.TXT", list);
+            // Three records and half of a fourth.
+            dir.write(k.file, std::string(k.header + 3 * k.record + k.record / 2, patterns[p]));
+            const Result r = run_ringup(dir, {"LIST.TXT", k.code, "/x"});
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.err, banner() + " " + std::string(k.product) + " to BBS List Export\n  " +
+                                 std::to_string(k.lines[p]) + " entries out of 3 records appended.\n" +
+                                 " Normal completion.\n");
+            const std::string after = dir.read("LIST.TXT");
+            EXPECT_EQ(std::size_t(std::count(after.begin(), after.end(), '\n')), 1 + k.lines[p]);
+            EXPECT_EQ(after.find('\0'), std::string::npos);
         }
     }
 }
