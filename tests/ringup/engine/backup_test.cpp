@@ -159,7 +159,7 @@ TEST(Backup, NoNameFreeForBothEndsTheRunWithBothFilesInPlace) {
 // Telemate's row: TM.FON and TM.MEM move together, T1.MEM being taken.
 TEST(Backup, TelemateFilesMoveAsAPair) {
     ScratchDir dir;
-    dir.write("LIST.TXT", "|N20                |#12         |I20\nAlpha               555-1212    first memo\n");
+    dir.write("LIST.TXT", "|N20                |#12         |I20\nAlpha               555-1212     first memo\n");
     dir.write("TM.FON", "old directory");
     dir.write("TM.MEM", "1:old memo\r\n");
     dir.write("T1.MEM", "older memo");
