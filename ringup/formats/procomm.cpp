@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "bbslist/conversions.hpp"
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
 #include "bbslist/speeds.hpp"
@@ -93,7 +94,7 @@ void export_record(Run& run, std::span<const std::byte> rec) {
     if (p.length > 0) {
         put_speed_char(line, std::size_t(p.column), char_at(rec, speed));
         // Kept inside the field: a narrower P field would put the letter into the next column.
-        if (char_at(rec, parity) != 'N' && p.length >= 3) put_char(line, std::size_t(p.column) + 2, 'E');
+        if (char_at(rec, parity) != 'N') put_field_char(line, p, 2, 'E');
     }
     emit_line(run, line);
 }
