@@ -1,9 +1,11 @@
 #include "bbslist/conversions.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
+#include "bbslist/speeds.hpp"
 
 namespace ringup {
 
@@ -42,7 +44,22 @@ void put_p_field(Line& line, FieldSpec p, char speed_char, bool even, char proto
     if (p.length <= 0 || p.column < 0) return;
     put_speed_char(line, std::size_t(p.column), speed_char);
     if (even) put_field_char(line, p, 2, 'E');
-    if (protocol != '\0') put_field_char(line, p, 3, protocol);
+    put_protocol_char(line, p, protocol);
+}
+
+void set_speed_text(std::span<std::byte> rec, Slot s, int speed_index) {
+    const std::size_t i = speed_index < 0 ? 0 : std::min(std::size_t(speed_index), speed_texts.size() - 1);
+    set_text(rec, s, speed_texts[i]);
+}
+
+void set_line_settings(std::span<std::byte> rec, Slot speed, Slot parity, Slot data_bits, std::string_view p,
+                       const Settings& settings, int highest_speed) {
+    if (!settings.fixed_speed)
+        set_speed_text(rec, speed, std::min(get_speed_index(p, settings.max_speed), highest_speed));
+    if (field_has_e(p)) {
+        set_char(rec, parity, 'E');
+        set_char(rec, data_bits, '7');
+    }
 }
 
 void add_int16_at(std::span<std::byte> rec, Slot s, std::string_view source) {

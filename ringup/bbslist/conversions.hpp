@@ -32,9 +32,17 @@ std::string_view without_trailing_blanks(std::string_view text);
 void put_field_char(Line& line, FieldSpec field, std::size_t index, char c);
 
 // The P field as the list keeps it: the speed digit for a stored speed character (put_speed_char) in
-// its first position, "E" in its third for even parity, the protocol letter in its fourth (nothing for
-// a zero byte). Positions the field does not have get nothing.
+// its first position, "E" in its third for even parity, the protocol letter in its fourth (as
+// put_protocol_char writes it). Positions the field does not have get nothing.
 void put_p_field(Line& line, FieldSpec p, char speed_char, bool even, char protocol);
+
+// The speed's text of speed_texts, as much of it as the slot holds: "11520" for 115200 in five bytes.
+void set_speed_text(std::span<std::byte> rec, Slot s, int speed_index);
+
+// Speed text, parity and data bits of a text-line record from the P field: the speed text unless /b:
+// fixed it (a speed above `highest_speed` stored as that one), 'E' and '7' for even parity.
+void set_line_settings(std::span<std::byte> rec, Slot speed, Slot parity, Slot data_bits, std::string_view p,
+                       const Settings& settings, int highest_speed = 8);
 
 // get_int16 and get_int32 on a little-endian number of a record: the field's digits are added onto
 // the value the record holds (the blank record's, normally 0).

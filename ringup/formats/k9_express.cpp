@@ -1,12 +1,9 @@
 // K9 Express: no header; each record is one 79-character text line ended by CR LF, in pages of 38.
 #include "formats/k9_express.hpp"
 
-#include <algorithm>
-
 #include "bbslist/conversions.hpp"
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
-#include "bbslist/speeds.hpp"
 #include "bbslist/writers.hpp"
 #include "engine/run.hpp"
 #include "platform/bytes.hpp"
@@ -36,7 +33,6 @@ static_assert(tiles({name, phone, speed, parity, data_bits, stop_bits, time, dat
 constexpr int entries_per_page = 38;
 constexpr int highest_list_speed = 5;  // 19200: faster speeds from the list are stored as this
 
-void set_speed(std::span<std::byte> rec, int index) { set_text(rec, speed, speed_texts[std::size_t(index)]); }
 
 // Protocol numbers by letter; any other letter is stored as "23".
 constexpr struct {
@@ -73,7 +69,7 @@ void prep_record(Run& run) {
     const auto rec = run.record();
     fill(rec, Slot{0, fixed.offset}, ' ');
     // A speed from /b: is kept as given, above 19200 too.
-    set_speed(rec, run.settings.fixed_speed.value_or(2));
+    set_speed_text(rec, speed, run.settings.fixed_speed.value_or(2));
     set_char(rec, parity, 'N');
     set_char(rec, data_bits, '8');
     set_char(rec, stop_bits, '1');
@@ -102,12 +98,7 @@ void import_record(Run& run, std::string_view line) {
     get_field(map['F'], line, bytes_of(rec, script), &unused_length, script.width);
     if (map['P'].length != 0) {
         const std::string_view p = field_text(line, map['P']);
-        if (!run.settings.fixed_speed)
-            set_speed(rec, std::min(get_speed_index(p, run.settings.max_speed), highest_list_speed));
-        if (field_has_e(p)) {
-            set_char(rec, parity, 'E');
-            set_char(rec, data_bits, '7');
-        }
+        set_line_settings(rec, speed, parity, data_bits, p, run.settings, highest_list_speed);
         const char letter = get_protocol_code(p, run.settings.default_protocol);
         std::string_view number = protocol_number_other;
         for (const auto& n : protocol_numbers)

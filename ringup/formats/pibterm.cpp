@@ -5,7 +5,6 @@
 #include "bbslist/conversions.hpp"
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
-#include "bbslist/speeds.hpp"
 #include "bbslist/writers.hpp"
 #include "engine/run.hpp"
 #include "platform/bytes.hpp"
@@ -75,14 +74,13 @@ constexpr struct {
 };
 constexpr std::string_view emulation_letters_other = "AN";
 
-void set_speed(std::span<std::byte> rec, int index) { set_text(rec, speed, speed_texts[std::size_t(index)]); }
 
 }  // namespace
 
 void prep_record(Run& run) {
     const auto rec = run.record();
     fill(rec, Slot{0, line_end.offset}, ' ');
-    set_speed(rec, run.settings.fixed_speed.value_or(2));
+    set_speed_text(rec, speed, run.settings.fixed_speed.value_or(2));
     set_char(rec, parity, 'N');
     set_char(rec, data_bits, '8');
     set_char(rec, stop_bits, '1');
@@ -113,11 +111,7 @@ void import_record(Run& run, std::string_view line) {
     get_field(map['F'], line, bytes_of(rec, script), &unused_length, script.width);
     if (map['P'].length != 0) {
         const std::string_view p = field_text(line, map['P']);
-        if (!run.settings.fixed_speed) set_speed(rec, get_speed_index(p, run.settings.max_speed));
-        if (field_has_e(p)) {
-            set_char(rec, parity, 'E');
-            set_char(rec, data_bits, '7');
-        }
+        set_line_settings(rec, speed, parity, data_bits, p, run.settings);
         const char letter = get_protocol_code(p, run.settings.default_protocol);
         set_char(rec, protocol, letter);
         for (const CodePair& c : entry_protocol2)

@@ -1,12 +1,9 @@
 // Unicom: no header; each record is one 170-character text line ended by CR LF.
 #include "formats/unicom.hpp"
 
-#include <array>
-
 #include "bbslist/conversions.hpp"
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
-#include "bbslist/speeds.hpp"
 #include "bbslist/writers.hpp"
 #include "engine/run.hpp"
 #include "platform/bytes.hpp"
@@ -53,7 +50,6 @@ void set_name(std::span<std::byte> rec, Slot s, std::string_view text) {
     set_text(rec, s, text);
 }
 
-void set_speed(std::span<std::byte> rec, int index) { set_text(rec, speed, speed_texts[std::size_t(index)]); }
 
 constexpr struct {
     char letter;
@@ -89,7 +85,7 @@ void prep_record(Run& run) {
     const auto rec = run.record();
     fill(rec, Slot{0, line_end.offset}, ' ');
     set_text(rec, duplex, "FULL");
-    set_speed(rec, run.settings.fixed_speed.value_or(2));
+    set_speed_text(rec, speed, run.settings.fixed_speed.value_or(2));
     set_char(rec, parity, 'N');
     set_char(rec, data_bits, '8');
     set_char(rec, stop_bits, '1');
@@ -108,11 +104,7 @@ void import_record(Run& run, std::string_view line) {
     // Without a P field the line settings, the emulation and the protocol keep their blank values.
     if (map['P'].length != 0) {
         const std::string_view p = field_text(line, map['P']);
-        if (!run.settings.fixed_speed) set_speed(rec, get_speed_index(p, run.settings.max_speed));
-        if (field_has_e(p)) {
-            set_char(rec, parity, 'E');
-            set_char(rec, data_bits, '7');
-        }
+        set_line_settings(rec, speed, parity, data_bits, p, run.settings);
         set_name(rec, emulation, emulation_name(get_emulation_code(field_text(line, map['E']))));
         set_protocol(rec, get_protocol_code(p, run.settings.default_protocol));
     }

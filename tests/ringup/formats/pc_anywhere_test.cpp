@@ -163,8 +163,9 @@ TEST(PcAnywhereFile, AFullFileHasNoBlankRecord) {
         const Result r = run_ringup(dir, {"LIST.TXT", "/o:A"});
         EXPECT_EQ(r.err, banner() + " BBS List to PC Anywhere III 3.11 Import\n" + std::string(c.err) +
                              " Normal completion.\n");
-        EXPECT_EQ(dir.listing(), (std::map<std::string, std::uintmax_t>{
-                                     {"DIALDI1.PRM", 2 + 255 * 76}, {"DIALDIR.PRM", c.current_size}, {"LIST.TXT", list.size()}}));
+        EXPECT_EQ(dir.listing(), (std::map<std::string, std::uintmax_t>{{"DIALDI1.PRM", 2 + 255 * 76},
+                                                                        {"DIALDIR.PRM", c.current_size},
+                                                                        {"LIST.TXT", list.size()}}));
         const std::string full = dir.read("DIALDI1.PRM");
         ASSERT_EQ(full.size(), 2u + 255 * 76);
         EXPECT_EQ(full.substr(0, 2), std::string("\xFF\x80", 2));
@@ -190,7 +191,8 @@ TEST(PcAnywhereFile, ExportReadsNoMoreRecordsThanTheHeaderCounts) {
                          " PC Anywhere III 3.11 to BBS List Export\n"
                          "  1 entries out of 1 records appended.\n"
                          " Normal completion.\n");
-    EXPECT_EQ(dir.read("LIST.TXT"), "|N30                           |#35\n" + appended("Counted                        555-0001", 66) +
+    EXPECT_EQ(dir.read("LIST.TXT"), "|N30                           |#35\n" +
+                                        appended("Counted                        555-0001", 66) +
                                         appended("Only one                       555-0003", 66));
 }
 

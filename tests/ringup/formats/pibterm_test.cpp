@@ -189,7 +189,8 @@ TEST(Pibterm, EmulationDigitBothWays) {
     } others[] = {{'1', "VT"}, {'4', "AN"}, {'6', "TV"}, {'9', "AN"}, {'x', "AN"}};
     for (const auto& o : others) {
         SCOPED_TRACE(o.digit);
-        const std::string line = f.export_bytes(as_bytes(record_of({.name = "X", .phone = "555-1212", .emulation = o.digit})));
+        const std::string rec = record_of({.name = "X", .phone = "555-1212", .emulation = o.digit});
+        const std::string line = f.export_bytes(as_bytes(rec));
         ASSERT_EQ(line.size(), 79u);
         EXPECT_EQ(line.substr(47, 2), o.back);
     }
@@ -220,7 +221,8 @@ TEST(Pibterm, ExportReadsTheSpeedsSecondCharacter) {
     FormatFixture f('I', format_line);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.speed);
-        const std::string line = f.export_bytes(as_bytes(record_of({.name = "X", .phone = "555-1212", .speed = c.speed})));
+        const std::string rec = record_of({.name = "X", .phone = "555-1212", .speed = c.speed});
+        const std::string line = f.export_bytes(as_bytes(rec));
         ASSERT_EQ(line.size(), 79u);
         EXPECT_EQ(line.substr(42, 4), std::string(1, c.digit) + "  Z");
     }

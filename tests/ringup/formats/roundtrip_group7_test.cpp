@@ -109,7 +109,8 @@ TEST(Group7Files, ExportOfFilesOfAnyBytes) {
             const Result r = run_ringup(dir, {"LIST.TXT", std::string("/o:") + t.type, "/x"});
             EXPECT_EQ(r.status, 0);
             EXPECT_EQ(r.err, banner() + " " + std::string(t.product) + " to BBS List Export\n  " +
-                                 std::to_string(t.lines[p]) + " entries out of 3 records appended.\n Normal completion.\n");
+                                 std::to_string(t.lines[p]) +
+                                 " entries out of 3 records appended.\n Normal completion.\n");
             const std::string list = dir.read("LIST.TXT");
             EXPECT_EQ(lines_of(list).size(), 1u + t.lines[p]);
             EXPECT_EQ(list.find('\0'), std::string::npos);

@@ -218,7 +218,8 @@ TEST(Unicom, ExportOfSpeedsAndProtocols) {
     FormatFixture f('U', format_line);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.speed);
-        const std::string line = f.export_bytes(as_bytes(record_of({.name = "X", .phone = "555-1212", .speed = c.speed, .protocol = c.protocol})));
+        const std::string rec = record_of({.name = "X", .phone = "555-1212", .speed = c.speed, .protocol = c.protocol});
+        const std::string line = f.export_bytes(as_bytes(rec));
         ASSERT_EQ(line.size(), 89u);
         EXPECT_EQ(line.substr(39, 4), c.p);
     }
