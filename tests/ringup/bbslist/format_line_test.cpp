@@ -240,6 +240,15 @@ TEST_F(ReadFormatLine, FilterKeyFallsBackToTheSpeedField) {
     }
 }
 
+// /f:A without a K specifier: the entries are told apart by the first word of their P field.
+TEST_F(ReadFormatLine, FilterMatchesTheSpeedFieldWithoutAKey) {
+    open("|N6   |#9      |P6\n");
+    read_format_line(list, '|', true, map);
+    EXPECT_TRUE(passes_filter("Alpha 555-1212 9ZA", map['K'], "A"));
+    EXPECT_FALSE(passes_filter("Beta  555-1213 9Z A", map['K'], "A"));  // A is not in the first word
+    EXPECT_FALSE(passes_filter("Gamma 555-1214", map['K'], "A"));
+}
+
 // The list is read in pieces of 255 characters: only the first piece of a longer format line is scanned,
 // and the rest comes back as the next line.
 TEST_F(ReadFormatLine, LongFormatLineIsReadInPieces) {
