@@ -78,7 +78,7 @@ void put_p_field_digit(Line& line, FieldSpec p, std::uint16_t speed, bool even, 
     if (p.length <= 0 || p.column < 0) return;
     put_speed_digit(line, std::size_t(p.column), speed);
     if (even) put_field_char(line, p, 2, 'E');
-    if (protocol != '\0') put_field_char(line, p, 3, protocol);
+    put_protocol_char(line, p, protocol);
 }
 
 void put_text_right(Line& line, FieldSpec field, std::string_view text) {
