@@ -6,7 +6,6 @@
 #include "bbslist/conversions.hpp"
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
-#include "bbslist/speeds.hpp"
 #include "engine/run.hpp"
 #include "platform/bytes.hpp"
 
@@ -54,11 +53,6 @@ constexpr std::size_t date_dash_2 = 5;
 constexpr std::size_t memo_width = 30;  // the memo takes the line from the I column on, whatever follows
 constexpr int filler_step = 100;        // files are filled up to the next hundred records
 constexpr int default_speed = 2;        // 2400
-
-// The first five characters of the speed text: 115200 is kept as "11520".
-void set_speed(std::span<std::byte> rec, int speed_index) {
-    set_text(rec, speed, speed_texts[std::size_t(speed_index)].substr(0, speed.width));
-}
 
 constexpr struct {
     int number;   // get_emulation_code's
@@ -119,7 +113,7 @@ void prep_record(Run& run) {
     fill(rec, sep_63, ' ');
     fill(rec, phone, ' ');
     fill(rec, sep_84, ' ');
-    set_speed(rec, run.settings.fixed_speed.value_or(default_speed));
+    set_speed_text(rec, speed, run.settings.fixed_speed.value_or(default_speed));  // 115200 is kept as "11520"
     set_char(rec, parity, 'N');
     set_char(rec, data_bits, '8');
     set_char(rec, stop_bits, '1');
@@ -153,11 +147,7 @@ void import_record(Run& run, std::string_view line) {
 
     if (map['P'].length > 0) {
         const std::string_view p = field_text(line, map['P']);
-        if (!run.settings.fixed_speed) set_speed(rec, get_speed_index(p, run.settings.max_speed));
-        if (field_has_e(p)) {
-            set_char(rec, parity, 'E');
-            set_char(rec, data_bits, '7');
-        }
+        set_line_settings(rec, speed, parity, data_bits, p, run.settings);
         set_char(rec, protocol, get_protocol_code(p, run.settings.default_protocol));
     }
 
