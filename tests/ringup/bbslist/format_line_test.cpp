@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,6 +98,29 @@ TEST(ScanFormatLine, ZeroByteEndsTheText) {
     FieldMap map;
     ASSERT_TRUE(scan_format_line("|#5\0|N9"sv, '|', map));
     expect_map(map, {{'#', 0, 5}});
+}
+
+// Lines made of specifier characters in any order: either an error or a map whose columns lie in the line.
+TEST(ScanFormatLine, AnyLineStaysInsideItself) {
+    constexpr std::string_view alphabet = "|||N#wW(p9876543210  -";
+    std::mt19937 random(1992);
+    for (int round = 0; round < 3000; ++round) {
+        std::string line(random() % 40, ' ');
+        for (char& c : line) c = alphabet[random() % alphabet.size()];
+        SCOPED_TRACE(line);
+        FieldMap map;
+        try {
+            if (!scan_format_line(line, '|', map)) continue;
+        } catch (const RunError& e) {
+            EXPECT_TRUE(e.message == " ERROR : Format specifier error " || e.message == " ERROR : Format length error |x");
+            EXPECT_LE(e.argument.size(), line.size());
+            continue;
+        }
+        for (const FieldSpec& spec : map.specs) {
+            EXPECT_GE(spec.length, 0);
+            if (spec.length > 0) EXPECT_LT(std::size_t(spec.column), line.size());
+        }
+    }
 }
 
 RunError scan_error(std::string_view line, char key = '|') {

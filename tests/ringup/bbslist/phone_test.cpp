@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -255,6 +256,27 @@ TEST_F(PhoneNumber, ComposedTextStopsAtSeventyNineCharacters) {
     record.fill(std::byte('*'));
     get_phone_number(AreaRules{}, "212-555-1212", std::span(record).first(6), nullptr, 25);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.data()), 10), "212-55****");
+}
+
+// Whatever the number and the rules, nothing is written past the maximum, and a terminated field holds
+// at most the maximum's characters.
+TEST_F(PhoneNumber, NeverWritesPastTheMaximum) {
+    constexpr std::string_view alphabet = "0123456789- 404770555HST";
+    AreaRules r = rules("555\n404\n", "555\n770\n");
+    std::mt19937 random(404);
+    for (int round = 0; round < 3000; ++round) {
+        std::string phone_text(random() % 30, ' ');
+        for (char& c : phone_text) c = alphabet[random() % alphabet.size()];
+        r.ld_prefix = std::string(random() % 4, '1');
+        const std::size_t maximum = random() % 20;
+        SCOPED_TRACE(testing::Message() << '"' << phone_text << "\" prefix " << r.ld_prefix << " max " << maximum);
+        std::array<std::byte, 24> field;
+        field.fill(std::byte('*'));
+        std::byte length{0x7F};
+        get_phone_number(r, phone_text, std::span(field).first(20), round % 2 ? &length : nullptr, maximum);
+        for (std::size_t i = maximum; i < field.size(); ++i) EXPECT_EQ(field[i], std::byte('*')) << "byte " << i;
+        if (round % 2 && length != std::byte{0x7F}) EXPECT_LE(std::to_integer<std::size_t>(length), maximum);
+    }
 }
 
 // ---- put_phone_number
