@@ -203,35 +203,30 @@ std::string numbered_record(int i) {
 // 999 entries fill a file, which has no closing record; the further file begun after it keeps its
 // header alone, or takes the thousandth entry.
 TEST(AdialFile, TheCountOfAFullFileAndTheFurtherFile) {
-    {
-        const std::string list = numbered_list(999);
+    const struct {
+        int entries;
+        std::string further_summary;  // of the further file, when it takes an entry
+        std::string further_file;
+    } cases[] = {
+        {999, "", "000"},
+        {1000, "  1 entries in 2 records for BBS.DAT\n", "001" + numbered_record(999) + blank},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entries);
+        const std::string list = numbered_list(c.entries);
         ScratchDir dir;
         dir.write("LIST.TXT", list);
         const Result r = run_ringup(dir, {"LIST.TXT", "/o:D"});
-        EXPECT_EQ(r.err, banner() +
-                             " BBS List to Adial 2.0 Import\n"
-                             "  999 entries in 999 records for  BBS.DAT, renamed to BB1.DAT\n"
+        EXPECT_EQ(r.err, banner() + " BBS List to Adial 2.0 Import\n" +
+                             "  999 entries in 999 records for  BBS.DAT, renamed to BB1.DAT\n" + c.further_summary +
                              " Normal completion.\n");
-        EXPECT_EQ(dir.listing(), (std::map<std::string, std::uintmax_t>{
-                                     {"BB1.DAT", 3 + 999 * 74}, {"BBS.DAT", 3}, {"LIST.TXT", list.size()}}));
+        EXPECT_EQ(dir.listing(), (std::map<std::string, std::uintmax_t>{{"BB1.DAT", 3 + 999 * 74},
+                                                                        {"BBS.DAT", c.further_file.size()},
+                                                                        {"LIST.TXT", list.size()}}));
         const std::string full = dir.read("BB1.DAT");
         EXPECT_EQ(full.substr(0, 3), "999");
         EXPECT_EQ(full.substr(3 + 998 * 74), numbered_record(998));
-        EXPECT_EQ(dir.read("BBS.DAT"), "000");
-    }
-    {
-        const std::string list = numbered_list(1000);
-        ScratchDir dir;
-        dir.write("LIST.TXT", list);
-        const Result r = run_ringup(dir, {"LIST.TXT", "/o:D"});
-        EXPECT_EQ(r.err, banner() +
-                             " BBS List to Adial 2.0 Import\n"
-                             "  999 entries in 999 records for  BBS.DAT, renamed to BB1.DAT\n"
-                             "  1 entries in 2 records for BBS.DAT\n"
-                             " Normal completion.\n");
-        EXPECT_EQ(dir.listing(), (std::map<std::string, std::uintmax_t>{
-                                     {"BB1.DAT", 3 + 999 * 74}, {"BBS.DAT", 3 + 2 * 74}, {"LIST.TXT", list.size()}}));
-        EXPECT_EQ(dir.read("BBS.DAT"), "001" + numbered_record(999) + blank);
+        EXPECT_EQ(dir.read("BBS.DAT"), c.further_file);
     }
 }
 
