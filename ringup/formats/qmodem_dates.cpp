@@ -51,7 +51,9 @@ void get_day_number(std::uint16_t& day_number, std::string_view text, const plat
     std::size_t pos = 0;
     bool has_day = false;
     if (!text.empty()) {
-        const DigitRun m = digits_at(text, 0);
+        // Export right-aligns the date in a wider field: the blanks before it are no month.
+        const std::size_t start = text.find_first_not_of(' ');
+        const DigitRun m = digits_at(text, start == std::string_view::npos ? text.size() : start);
         month = m.capped;
         if (!is_month(month)) return;
         pos = m.end + 1;

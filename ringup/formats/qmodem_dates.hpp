@@ -12,7 +12,8 @@
 
 namespace ringup::formats::qmodem {
 
-// A list date (month, day, year as runs of digits with one separator after each) as a day number.
+// A list date (month, day, year as runs of digits with one separator after each, blanks before them
+// passed over) as a day number.
 // What the text leaves out comes from the run date; a month and day later in the year than the run
 // date belong to the year before. A month that is not 1 to 12 leaves `day_number` as it was.
 void get_day_number(std::uint16_t& day_number, std::string_view text, const platform::LocalTime& run_date);

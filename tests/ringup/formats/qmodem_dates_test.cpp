@@ -44,6 +44,8 @@ TEST(QmodemDayNumber, DatesOfTheList) {
         {"11/02/1992", mar_15_1993, 6511},  // 1992 years after 1900, wrapped at 65536
         {"11/02/00", mar_15_1993, 327},     // 00 is 1900
         {"01/10/100", nov_2_1992, 36531},   // a year of the 2000s as export writes it
+        {"  11/02/92", mar_15_1993, 33907}, // right-aligned, as export writes it into a wider field
+        {" 1/02/92", mar_15_1993, 33603},
         {"", mar_15_1993, 34040},           // no text: the run date
         {"", nov_2_1992, 33907},
     };
@@ -82,7 +84,7 @@ TEST(QmodemDayNumber, YearLeftOutFollowsTheRunDate) {
 }
 
 TEST(QmodemDayNumber, TextWithoutAMonthKeepsWhatTheRecordHeld) {
-    for (std::string_view text : {"        ", "00/12/92", "13/01/92", " 1/02/92", "x", "/02/92", "65549/01/92"}) {
+    for (std::string_view text : {"        ", "00/12/92", "13/01/92", "x", "/02/92", " /02/92", "65549/01/92"}) {
         SCOPED_TRACE(std::string(text));
         EXPECT_EQ(day_number(text, mar_15_1993), before);
     }
