@@ -9,34 +9,23 @@
 
 #include "support/columns.hpp"
 #include "support/format_fixture.hpp"
+#include "support/procomm_plus_bytes.hpp"
 #include "support/scratch.hpp"
 
 namespace ringup::test {
 namespace {
 
 using namespace std::string_literals;
-
-std::string le16(std::uint16_t v) { return {char(v & 0xFF), char(v >> 8)}; }
-std::string blanks_then_zero(std::size_t width) { return std::string(width - 1, ' ') + '\0'; }
+using namespace procomm_plus_bytes;
 
 // The blank record from the layout table: speed index 2, the code 17 of the default protocol Z,
 // emulation code 6, zeros from 74 on.
 std::string blank_record(std::uint16_t speed = 2, char protocol = 17) {
-    return blanks_then_zero(25) + blanks_then_zero(21) + le16(speed) + "\0\x08\x01\0"s + blanks_then_zero(9) +
-           blanks_then_zero(9) + "\0\0"s + protocol + '\x06' + std::string(40, '\0');
-}
-
-// A text over its blank value, with a zero byte after it when it is shorter than the field.
-void put(std::string& rec, std::size_t offset, std::size_t width, std::string_view text) {
-    rec.replace(offset, text.size(), text);
-    if (text.size() < width) rec[offset + text.size()] = '\0';
+    return blank_start(speed, protocol, 6) + std::string(40, '\0');
 }
 
 std::string record(std::string_view name, std::string_view phone) {
-    std::string rec = blank_record();
-    put(rec, 0, 25, name);
-    put(rec, 25, 21, phone);
-    return rec;
+    return with_name_and_number(blank_record(), name, phone);
 }
 
 // N at 0 (25), # at 26 (21), P at 48 (4), E at 53 (2), W at 57 (11), G at 69 (9), ( at 79 (9), @ at 89 (1).

@@ -2,7 +2,9 @@
 // keeps every field the type stores.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,13 +69,8 @@ std::string field_of(std::string_view line, char letter) {
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> out;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t end = text.find('\n', at);
-        out.push_back(text.substr(at, end - at));
-        if (end == std::string::npos) break;
-        at = end + 1;
-    }
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
     return out;
 }
 
@@ -148,7 +145,7 @@ TEST(RoundTripBinary, ExportOfFilesOfAnyBytes) {
             EXPECT_EQ(r.err, banner() + " " + std::string(t.product) + " to BBS List Export\n  " +
                                  std::to_string(t.lines[p]) + " entries out of 3 records appended.\n Normal completion.\n");
             const std::string list = dir.read("LIST.TXT");
-            EXPECT_EQ(lines_of(list).size(), 1u + t.lines[p]);
+            EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 1 + t.lines[p]);
             EXPECT_EQ(list.find('\0'), std::string::npos);
         }
     }
