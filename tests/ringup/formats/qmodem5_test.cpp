@@ -352,5 +352,21 @@ TEST(Qmodem5Program, OverflowRestartsTheRecordNumbers) {
     EXPECT_EQ(rest.substr(119, 119), numbered_blank(2));
 }
 
+TEST(Qmodem5Program, ListWithTheNumberAlone) {
+    ScratchDir dir;
+    const std::string list = "Numbers\n|#12\n555-1212 9E LOGIN 11/02/92\n";
+    dir.write("LIST.TXT", list);
+    const Result r = run_in_process(dir, {"LIST.TXT", "/o:Q", "/k"}, nov_2_1992);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string file = dir.read("QMODEM.FON");
+    ASSERT_EQ(file.size(), 23800u);
+    // No name: the entry is kept, and export passes over it as it does over every record without one.
+    EXPECT_EQ(file.substr(0, 119), record({{28, counted("555-1212 9")}}));
+    EXPECT_EQ(run_in_process(dir, {"LIST.TXT", "/o:Q", "/x"}, nov_2_1992).err,
+              banner() + " Qmodem 5.0 to BBS List Export\n  0 entries out of 200 records appended.\n"
+                         " Normal completion.\n");
+    EXPECT_EQ(dir.read("LIST.TXT"), list);
+}
+
 }  // namespace
 }  // namespace ringup::test

@@ -379,6 +379,44 @@ TEST(TelemateProgram, MemoTakesThirtyCharactersFromTheIColumn) {
     EXPECT_EQ(dir.read("TM.MEM"), "1:short     Sysop Joe          !\r\n2:          Sysop Ann\r\n");
 }
 
+TEST(TelemateProgram, SwitchesAndCodeTables) {
+    constexpr struct {
+        const char* switch_;
+        std::string_view codes;
+        std::string_view date;
+        std::size_t offset;
+        std::string_view bytes;
+    } cases[] = {
+        {"/b:9", "1E", "", 86, " 9600E7"},
+        {"/b:d", "", "", 86, "11520N8"},
+        {"/m:c", "C", "", 86, "57600N8"},
+        {"/m:1", "9", "", 86, " 1200N8"},
+        {"/p:K", "9", "", 128, "K"},
+        {"/p:K", "9S", "", 128, "S"},
+        {"/k", "", "11/02/92", 103, "11-02-92"},
+        {"/p:Z", "", "11/02/92", 103, "11-02-92"},  // the date is taken without /k too
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.switch_) + " " + std::string(c.codes));
+        ScratchDir dir;
+        dir.write("LIST.TXT", list_of({entry({.name = "Name", .number = "555-1212", .codes = c.codes, .date = c.date})}));
+        const Result r = run_ringup(dir, {"LIST.TXT", "/o:M", c.switch_});
+        EXPECT_EQ(r.status, 0) << r.err;
+        const std::string file = dir.read("TM.FON");
+        ASSERT_EQ(file.size(), 13100u);
+        EXPECT_EQ(file.substr(c.offset, c.bytes.size()), c.bytes);
+    }
+}
+
+TEST(TelemateProgram, ListWithTheNumberAlone) {
+    ScratchDir dir;
+    dir.write("LIST.TXT", "Numbers\n|#12\n555-1212 9E LOGIN 11/02/92\n");
+    const Result r = run_ringup(dir, {"LIST.TXT", "/o:M", "/k"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(dir.read("TM.FON").substr(0, 131), record({{64, "555-1212 9"}}));
+    EXPECT_FALSE(dir.has("TM.MEM"));
+}
+
 // At 1000 entries the file and its memo file are full; both move to backup names when the next pair
 // is begun, and the memo numbers start again at 1.
 TEST(TelemateProgram, OverflowIntoAFurtherPairOfFiles) {

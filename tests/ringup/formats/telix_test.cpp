@@ -379,6 +379,19 @@ TEST(TelixProgram, OverflowIntoAFurtherFile) {
     EXPECT_EQ(dir.read("TELIX.FON"), header_with_count(1) + record({{0, "Board 1001"}, {25, "555-1212"}}) + blank_record);
 }
 
+// A list that names only the number: every other byte keeps its blank value, and export gives back
+// the number alone.
+TEST(TelixProgram, ListWithTheNumberAlone) {
+    ScratchDir dir;
+    const std::string list = "Numbers\n|#12\n555-1212 9E LOGIN 11/02/92\n";
+    dir.write("LIST.TXT", list);
+    const Result r = run_ringup(dir, {"LIST.TXT", "/o:T", "/k"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(dir.read("TELIX.FON"), header_with_count(1) + record({{25, "555-1212 9"}}) + blank_record);
+    EXPECT_EQ(run_ringup(dir, {"LIST.TXT", "/o:T", "/x"}).status, 0);
+    EXPECT_EQ(dir.read("LIST.TXT"), list + "555-1212 9  \n");
+}
+
 TEST(TelixProgram, ListWithoutEntriesLeavesTheHeaderAlone) {
     ScratchDir dir;
     dir.write("LIST.TXT", list_of({"just a note"}));
