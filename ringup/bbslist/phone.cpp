@@ -114,6 +114,14 @@ void load_exchange_codes(ExchangeFile which, ExchangeList& list, std::string_vie
     list = std::move(loaded);
 }
 
+// The local area code goes with the one separator written after it. A digit in that place belongs to
+// the number: 4045551212 loses its 404, not its first 5.
+std::string_view without_local_code(std::string_view phone_text, std::string_view local) {
+    std::size_t cut = std::min(local.size(), phone_text.size());
+    if (cut > code_width && phone_text[code_width] >= '0' && phone_text[code_width] <= '9') cut = code_width;
+    return phone_text.substr(cut);
+}
+
 void get_phone_number(const AreaRules& rules, std::string_view phone_text, std::span<std::byte> dest,
                       std::byte* length, std::size_t maximum) {
     const std::size_t room = std::min({maximum, dest.size(), length ? std::size_t(255) : SIZE_MAX});
@@ -121,8 +129,7 @@ void get_phone_number(const AreaRules& rules, std::string_view phone_text, std::
     const bool in_local_area = local.size() >= code_width && phone_text.substr(0, code_width) == local.substr(0, code_width);
 
     // The number as the list has it (without the local area code), as the field would hold it.
-    const std::string_view listed =
-        !in_local_area ? phone_text : phone_text.size() > local.size() ? phone_text.substr(local.size()) : std::string_view{};
+    const std::string_view listed = !in_local_area ? phone_text : without_local_code(phone_text, local);
     const std::string_view written = as_written(listed, room);
 
     std::string composed = rules.ld_prefix;

@@ -61,7 +61,8 @@ Line blank_line() {
 
 void put_text(Line& line, std::size_t place, std::string_view source, std::size_t limit, std::size_t width) {
     if (width == 0) return;
-    const std::size_t text = std::min(source.find('\0'), source.size());
+    // A line end in a damaged record's text would split the appended line in two: the text ends there.
+    const std::size_t text = std::min(source.find_first_of(std::string_view("\0\r\n", 3)), source.size());
     const std::size_t n = std::min({width, limit, text});
     for (std::size_t i = 0; i < n && place + i < line.size(); ++i) line[place + i] = source[i];
 }

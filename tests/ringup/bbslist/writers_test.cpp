@@ -27,6 +27,8 @@ TEST(PutText, LeftAlignedAndCutToTheSmallest) {
         {"ABCDEFGH", 2, 99, 30, "  ABCDEFGH      "},
         {"ABCDEFGH", 0, 3, 30, "ABC             "},   // the limit
         {"AB\0CD"sv, 0, 99, 30, "AB              "},   // the source ends at its zero byte
+        {"AB\nCD", 0, 99, 30, "AB              "},      // a damaged record's line end never splits the line
+        {"AB\rCD", 0, 99, 30, "AB              "},
         {"ABCDEFGH", 0, 99, 0, "                "},    // the list has no such field
         {"ABCDEFGH", 0, 0, 30, "                "},
         {"", 0, 99, 30, "                "},
