@@ -127,7 +127,8 @@ TEST(Boyan, ImportFillsEveryField) {
 TEST(Boyan, TextsAreCutToTheirFields) {
     FormatFixture f('B', at_columns({{0, "|N35"}, {35, "|#20"}, {55, "|F12"}}));
     f.run().row->after_header(f.run());
-    f.import_line(at_columns({{0, "Twenty-eight characters here more"}, {35, "1-212-555-1212-99"}, {55, "LONGNAME.SCR"}}));
+    f.import_line(
+        at_columns({{0, "Twenty-eight characters here more"}, {35, "1-212-555-1212-99"}, {55, "LONGNAME.SCR"}}));
     // The 29 characters end in a blank, which goes too.
     EXPECT_EQ(f.record_bytes(), entry_record("Twenty-eight characters here", "1-212-555-1212-9", "LONGNAME"));
 }

@@ -297,8 +297,9 @@ std::string run_entry(std::string_view name, std::string_view number, std::strin
 
 TEST(GtPower, ImportAndExportThroughTheProgram) {
     ScratchDir dir;
-    const std::string list = "Our boards\n" + run_format + "\n" + run_entry("Alpha BBS", "555-0101", "9EZ", "ALPHA.SCR") +
-                             "\n" + run_entry("Beta Board", "555-0102", "2 X", "") + "\nnot an entry\n" +
+    const std::string list = "Our boards\n" + run_format + "\n" +
+                             run_entry("Alpha BBS", "555-0101", "9EZ", "ALPHA.SCR") + "\n" +
+                             run_entry("Beta Board", "555-0102", "2 X", "") + "\nnot an entry\n" +
                              run_entry("Gamma", "555-0103", "1", "G.SCR") + "\n";
     dir.write("LIST.TXT", list);
 

@@ -80,7 +80,8 @@ TEST(ProcommPlus1, ImportFillsEveryField) {
 // Texts as long as their fields have no zero byte, and the next field keeps its value.
 TEST(ProcommPlus1, TextsThatFillTheirField) {
     FormatFixture f('+', at_columns({{0, "|N30"}, {30, "|#25"}, {55, "|F12"}}));
-    f.import_line(at_columns({{0, "A name of twenty-five chars"}, {30, "1-212-555-1212-3333-4444"}, {55, "ABCDE.SCR"}}));
+    f.import_line(
+        at_columns({{0, "A name of twenty-five chars"}, {30, "1-212-555-1212-3333-4444"}, {55, "ABCDE.SCR"}}));
     std::string expected = record("A name of twenty-five cha", "1-212-555-1212-3333-4");
     put(expected, 52, 9, "ABCDE.SCR");
     EXPECT_EQ(f.record_bytes(), expected);
@@ -274,12 +275,13 @@ TEST(ProcommPlus1, ImportAndExportThroughTheProgram) {
     for (std::size_t at = 472; at < file.size(); at += 74) ASSERT_EQ(file.substr(at, 74), blank_record()) << at;
 
     r = run_ringup(dir, {"LIST.TXT", "/o:+", "/x"});
-    EXPECT_EQ(r.err, banner() + " Procomm + 1.1 to BBS List Export\n  3 entries out of 200 records appended.\n"
-                                " Normal completion.\n");
-    EXPECT_EQ(dir.read("LIST.TXT"), list +
-                                        appended(entry("Alpha BBS", "555-0101", "9 EZ", "ALPHA.SCR", "VT", "", "    3")) +
-                                        appended(entry("Beta Board", "555-0102", "1  X", "", "TT", "", "    0")) +
-                                        appended(entry("Gamma", "555-0103", "2  Z", "G.SCR", "AN", "", "   12")));
+    EXPECT_EQ(r.err, banner() +
+                         " Procomm + 1.1 to BBS List Export\n  3 entries out of 200 records appended.\n"
+                         " Normal completion.\n");
+    EXPECT_EQ(dir.read("LIST.TXT"),
+              list + appended(entry("Alpha BBS", "555-0101", "9 EZ", "ALPHA.SCR", "VT", "", "    3")) +
+                  appended(entry("Beta Board", "555-0102", "1  X", "", "TT", "", "    0")) +
+                  appended(entry("Gamma", "555-0103", "2  Z", "G.SCR", "AN", "", "   12")));
 }
 
 // 201 entries: a full file without blank records, then a file of one entry and 199 blank records.

@@ -233,9 +233,9 @@ TEST(ProcommPlus2, ExportPassesOverBlankRecords) {
 
 TEST(ProcommPlus2, ImportAndExportThroughTheProgram) {
     ScratchDir dir;
-    const std::string list = "Boards\n" + format_line + "\n" + entry("Alpha BBS", "9EZ", "VT", "Sysop Ann", "YES", "", "5") +
-                             "\n" + entry("Beta Board", "1 X", "TT") + "\n" +
-                             entry("Gamma", "2", "WY", "", "", "GAMMA", "0") + "\n";
+    const std::string list =
+        "Boards\n" + format_line + "\n" + entry("Alpha BBS", "9EZ", "VT", "Sysop Ann", "YES", "", "5") + "\n" +
+        entry("Beta Board", "1 X", "TT") + "\n" + entry("Gamma", "2", "WY", "", "", "GAMMA", "0") + "\n";
     dir.write("LIST.TXT", list);
 
     Result r = run_ringup(dir, {"LIST.TXT", "/o:2"});

@@ -27,7 +27,8 @@ constexpr struct {
 
 std::string format_line() {
     std::string line;
-    for (const auto& f : fields) line = at_columns({{0, line}, {f.column, "|" + std::string(1, f.letter) + std::to_string(f.length)}});
+    for (const auto& f : fields)
+        line = at_columns({{0, line}, {f.column, "|" + std::string(1, f.letter) + std::to_string(f.length)}});
     return line;
 }
 
@@ -143,10 +144,73 @@ TEST(RoundTripBinary, ExportOfFilesOfAnyBytes) {
             const Result r = run_ringup(dir, {"LIST.TXT", std::string("/o:") + t.type, "/x"});
             EXPECT_EQ(r.status, 0);
             EXPECT_EQ(r.err, banner() + " " + std::string(t.product) + " to BBS List Export\n  " +
-                                 std::to_string(t.lines[p]) + " entries out of 3 records appended.\n Normal completion.\n");
+                                 std::to_string(t.lines[p]) +
+                                 " entries out of 3 records appended.\n Normal completion.\n");
             const std::string list = dir.read("LIST.TXT");
             EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 1 + t.lines[p]);
             EXPECT_EQ(list.find('\0'), std::string::npos);
+        }
+    }
+}
+
+// /m:, /p:, /k and /b: through the program: the bytes they set in the first entry and in the record
+// after it (a blank, filler or closing record).
+TEST(RoundTripBinary, SwitchesReachTheRecords) {
+    using namespace std::string_literals;
+    struct Check {
+        std::size_t offset;
+        std::string bytes;
+    };
+    const struct {
+        char type;
+        std::string_view file;
+        std::vector<std::string> args;
+        std::vector<Check> checks;
+    } cases[] = {
+        {'G',
+         "GT.DIR",
+         {"/m:d", "/p:k", "/k"},
+         {{128 + 130, "\x00\x2D"s}, {128 + 137, "C"}, {128 + 115, "11/02/92\0"s}}},
+        {'G',
+         "GT.DIR",
+         {"/b:a"},
+         {{128 + 130, "\x00\x4B"s}, {128 + 137, "H"}, {128 + 115, "\0"s}, {416 + 130, "\x00\x4B"s}}},
+        {'C', "PC-TALK4.DIR", {"/m:d", "/p:k", "/k"}, {{512 + 62, "9600"}, {640 + 62, "2400"}}},
+        {'R', "PC-TALK.DIR", {"/b:a"}, {{512 + 62, "9600"}, {640 + 62, "9600"}}},
+        {'B', "BOYAN.FON", {"/m:d", "/p:k", "/k"}, {{57, "\x08"}, {60, "11/02K"}, {127, "\x01"}, {135, " "}}},
+        {'B', "BOYAN.FON", {"/b:a"}, {{57, "\x05"}, {60, "\xFA\xFA\xFA\xFA\xFAZ"}, {127, "\x01"}}},
+        {'+',
+         "PCPLUS.DIR",
+         {"/m:d", "/p:k", "/k"},
+         {{250 + 46, "\x00\x2D"s}, {250 + 61, "11/02/92\0"s}, {250 + 72, "\x06"}, {324 + 72, "\x06"}}},
+        {'+',
+         "PCPLUS.DIR",
+         {"/b:a"},
+         {{250 + 46, "\x00\x4B"s}, {250 + 61, "        \0"s}, {250 + 72, "\x0E"}, {324 + 46, "\x00\x4B"s}}},
+        {'2',
+         "PCPLUS.DIR",
+         {"/m:d", "/p:k", "/k"},
+         {{250 + 46, "\x08\x00"s}, {250 + 61, "11/02/92\0"s}, {250 + 72, "\x06"}, {364 + 72, "\x06"}}},
+        {'2', "PCPLUS.DIR", {"/b:a"}, {{250 + 46, "\x05\x00"s}, {250 + 72, "\x11"}, {364 + 46, "\x05\x00"s}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.type) + " " + c.args.front());
+        ScratchDir dir;
+        Entry e{};
+        e[0] = "Switch BBS";
+        e[1] = "555-1212";
+        e[2] = "D";  // the fastest speed, no protocol letter
+        e[5] = "11/02/92";
+        dir.write("LIST.TXT", format_line() + "\n" + line_of(e) + "\n");
+        std::vector<std::string> args{"LIST.TXT", std::string("/o:") + c.type};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = run_ringup(dir, args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string file = dir.read(c.file);
+        for (const Check& check : c.checks) {
+            SCOPED_TRACE(check.offset);
+            ASSERT_LE(check.offset + check.bytes.size(), file.size());
+            EXPECT_EQ(file.substr(check.offset, check.bytes.size()), check.bytes);
         }
     }
 }
