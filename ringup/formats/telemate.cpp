@@ -157,11 +157,11 @@ void import_record(Run& run, std::string_view line) {
     // Right-aligned as the blank "     0" is: a count laid over it from the left would keep its 0.
     const std::string_view count_text = trimmed(field_text(line, map['C']));
     if (!count_text.empty()) {
-        set_text(rec, count, "      ");
+        fill(rec, count, ' ');
         set_text_right(rec, count, count_text);
     }
 
-    // The date is always taken: this directory type keeps no date of its own.
+    // Taken with or without /k: the blank "..-..-.." is no date worth keeping.
     if (map['D'].length > 0) {
         get_text(rec, date, field_text(line, map['D']));
         set_char(rec, Slot{date.offset + date_dash_1, 1}, '-');
