@@ -87,13 +87,14 @@ TEST(Backup, OnlyOrdinaryFilesAreMoved) {
 
 // A rename that fails for want of permission would fail for every name: one try, then a clear error.
 TEST(Backup, FailedRenameIsReportedAtOnce) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may rename in a folder without write permission";
     ScratchDir dir;
     dir.write("LIST.TXT", empty_list);
     std::filesystem::create_directory(dir / "SUB");
     dir.write("SUB/PROCOMM.DIR", "current");
-    std::filesystem::permissions(dir / "SUB", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const Result r = run_ringup(dir, {"LIST.TXT", "/o:P", "/s:SUB"});
+    using std::filesystem::perms;
+    std::filesystem::permissions(dir / "SUB", perms::owner_read | perms::owner_exec | perms::group_read |
+                                                  perms::group_exec | perms::others_read | perms::others_exec);
+    const Result r = run_ringup_unprivileged(dir, {"LIST.TXT", "/o:P", "/s:SUB"});
     EXPECT_EQ(r.err, import_begins() + " ERROR : Rename to backup failed on SUB/PROCOMM.DIR\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(dir.read("SUB/PROCOMM.DIR"), "current");

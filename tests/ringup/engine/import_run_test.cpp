@@ -305,12 +305,13 @@ TEST(ImportRun, PathThroughAFileCannotBeCreated) {
 }
 
 TEST(ImportRun, FolderWithoutWritePermission) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root creates files in any folder; the permission case needs a user";
     ScratchDir dir;
     dir.write("LIST.TXT", procomm_list());
     std::filesystem::create_directory(dir / "LOCKED");
-    std::filesystem::permissions(dir / "LOCKED", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const Result r = run_ringup(dir, {"LIST.TXT", "/o:P", "/s:LOCKED"});
+    using std::filesystem::perms;
+    std::filesystem::permissions(dir / "LOCKED", perms::owner_read | perms::owner_exec | perms::group_read |
+                                                     perms::group_exec | perms::others_read | perms::others_exec);
+    const Result r = run_ringup_unprivileged(dir, {"LIST.TXT", "/o:P", "/s:LOCKED"});
     EXPECT_EQ(r.err, banner() + " BBS List to Procomm 2.4.3 Import\n"
                                 " ERROR : Disk (protected or full) Open on LOCKED/PROCOMM.DIR\n");
     EXPECT_EQ(r.status, 1);

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <random>
 
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,7 +75,8 @@ std::string slurp(const fs::path& p) {
 
 }  // namespace
 
-Result run_program(const fs::path& program, const fs::path& dir, const std::vector<std::string>& args) {
+Result run_program(const fs::path& program, const fs::path& dir, const std::vector<std::string>& args,
+                   bool unprivileged) {
     Result r;
     const fs::path out = dir.parent_path() / (dir.filename().string() + ".stdout");
     const fs::path err = dir.parent_path() / (dir.filename().string() + ".stderr");
@@ -82,6 +84,9 @@ Result run_program(const fs::path& program, const fs::path& dir, const std::vect
     if (pid == 0) {
         if (::chdir(dir.c_str()) != 0) _exit(127);
         if (!std::freopen(out.c_str(), "wb", stdout) || !std::freopen(err.c_str(), "wb", stderr)) _exit(127);
+        constexpr uid_t nobody = 65534;
+        if (unprivileged && ::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
+            _exit(126);
         std::vector<char*> argv;
         std::string prog = program.string();
         argv.push_back(prog.data());
@@ -104,6 +109,10 @@ Result run_program(const fs::path& program, const fs::path& dir, const std::vect
 
 Result run_ringup(const ScratchDir& dir, const std::vector<std::string>& args) {
     return run_program(RINGUP_PROGRAM, dir.path(), args);
+}
+
+Result run_ringup_unprivileged(const ScratchDir& dir, const std::vector<std::string>& args) {
+    return run_program(RINGUP_PROGRAM, dir.path(), args, true);
 }
 
 Result run_in_process(const ScratchDir& dir, const std::vector<std::string>& args, platform::LocalTime date) {

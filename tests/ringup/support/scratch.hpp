@@ -42,8 +42,12 @@ struct Result {
 
 // Runs the built ringup in `dir` with the arguments (each passed as one argument, no shell).
 Result run_program(const std::filesystem::path& program, const std::filesystem::path& dir,
-                   const std::vector<std::string>& args);
+                   const std::vector<std::string>& args, bool unprivileged = false);
 Result run_ringup(const ScratchDir& dir, const std::vector<std::string>& args);
+
+// As run_ringup, but as a user whom the file permissions bind: run as root, the program runs as
+// "nobody", so that a folder without write permission really refuses a new file.
+Result run_ringup_unprivileged(const ScratchDir& dir, const std::vector<std::string>& args);
 
 // Runs ringup_main in-process with its working folder set to `dir` and a fixed run date.
 Result run_in_process(const ScratchDir& dir, const std::vector<std::string>& args,
