@@ -14,24 +14,24 @@
 namespace ringup::formats::boyan {
 namespace {
 
-constexpr Slot position   {0, 1};    // from 1 in each file
-constexpr Slot len_name   {1, 1};    // 0 to 29
-constexpr Slot name       {2, 29};
-constexpr Slot len_phone  {31, 1};   // 0 to 16
-constexpr Slot phone      {32, 16};
-constexpr Slot len_script {48, 1};   // 0 to 8
-constexpr Slot script     {49, 8};
-constexpr Slot speed      {57, 1};   // speed index
-constexpr Slot parity     {58, 1};   // 1 even
-constexpr Slot emulation  {59, 1};   // 'A' ANSI, '1' VT100, 'D' TTY
-constexpr Slot date       {60, 5};   // as the list writes it, no length byte
-constexpr Slot protocol   {65, 1};   // the list's letter
-constexpr Slot even_mark  {66, 1};   // 8 at an even position
-constexpr Slot reserved   {67, 1};
-constexpr Slot stamp      {68, 2};
+constexpr Slot position         {0, 1};    // from 1 in each file
+constexpr Slot len_name         {1, 1};    // 0 to 29
+constexpr Slot name             {2, 29};
+constexpr Slot len_phone        {31, 1};   // 0 to 16
+constexpr Slot phone            {32, 16};
+constexpr Slot len_script       {48, 1};   // 0 to 8
+constexpr Slot script           {49, 8};
+constexpr Slot speed            {57, 1};   // speed index
+constexpr Slot parity           {58, 1};   // 1 even
+constexpr Slot emulation_letter {59, 1};   // 'A' ANSI, '1' VT100, 'D' TTY
+constexpr Slot date             {60, 5};   // as the list writes it, no length byte
+constexpr Slot protocol         {65, 1};   // the list's letter
+constexpr Slot even_mark        {66, 1};   // 8 at an even position
+constexpr Slot reserved         {67, 1};
+constexpr Slot stamp            {68, 2};
 constexpr std::size_t record_size = 70;
 static_assert(tiles({position, len_name, name, len_phone, phone, len_script, script, speed, parity,
-                     emulation, date, protocol, even_mark, reserved, stamp},
+                     emulation_letter, date, protocol, even_mark, reserved, stamp},
                     record_size));
 
 constexpr unsigned char blank_speed = 2;
@@ -87,7 +87,7 @@ void prep_record(Run& run) {
     fill(rec, script, 0);
     set_byte(rec, speed, static_cast<unsigned char>(run.settings.fixed_speed.value_or(blank_speed)));
     set_byte(rec, parity, 0);
-    set_byte(rec, emulation, blank_emulation);
+    set_byte(rec, emulation_letter, blank_emulation);
     fill(rec, date, blank_date);
     set_char(rec, protocol, run.settings.default_protocol);
     set_byte(rec, even_mark, even ? 8 : 0);
@@ -118,7 +118,8 @@ void import_record(Run& run, std::string_view line) {
         set_byte(rec, parity, static_cast<unsigned char>(field_has_e(p)));
         set_char(rec, protocol, get_protocol_code(p, s.default_protocol));
     }
-    if (map['E'].length > 0) set_char(rec, emulation, letter_for(get_emulation_code(field_text(line, map['E']))));
+    if (map['E'].length > 0)
+        set_char(rec, emulation_letter, letter_for(get_emulation_code(field_text(line, map['E']))));
     if (s.keep_dates) {
         std::byte unused_length{};  // the date has no length byte: the 0xFA bytes after it stay
         get_pstring(bytes_of(rec, date), unused_length, field_text(line, map['D']), date.width);
@@ -142,7 +143,7 @@ void export_record(Run& run, std::span<const std::byte> rec) {
             if (i < text.size() && text[i] == ' ') put_field_char(line, d, i, '0');
     }
     put_p_field_digit(line, map['P'], byte_at(rec, speed), byte_at(rec, parity) != 0, char_at(rec, protocol));
-    put_text(line, map['E'], text_for(char_at(rec, emulation)), 2);
+    put_text(line, map['E'], text_for(char_at(rec, emulation_letter)), 2);
     emit_line(run, line);
 }
 

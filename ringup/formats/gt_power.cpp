@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "bbslist/conversions.hpp"
+#include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
 #include "bbslist/speeds.hpp"
 #include "bbslist/writers.hpp"
-#include "bbslist/phone.hpp"
 #include "engine/run.hpp"
 #include "platform/bytes.hpp"
 

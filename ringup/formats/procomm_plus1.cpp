@@ -42,14 +42,14 @@ void prep_record(Run& run) { prep_common(run, speed_values, protocols, blank_emu
 void import_record(Run& run, std::string_view line) {
     import_common(run, line, speed_values, protocols);
     if (const FieldSpec e = run.field_map['E']; e.length > 0)
-        set_byte(run.record(), emulation, static_cast<unsigned char>(get_emulation_code(field_text(line, e))));
+        set_byte(run.record(), emulation_code, static_cast<unsigned char>(get_emulation_code(field_text(line, e))));
 }
 
 void export_record(Run& run, std::span<const std::byte> rec) {
     if (!is_entry(rec, record_size)) return;
     Line line = blank_line();
     export_front(run, line, rec, protocols);
-    if (const std::size_t number = byte_at(rec, emulation); number < emulation_texts.size())
+    if (const std::size_t number = byte_at(rec, emulation_code); number < emulation_texts.size())
         put_text(line, run.field_map['E'], emulation_texts[number], 2);
     export_date(run, line, rec);
     export_count(run, line, rec);

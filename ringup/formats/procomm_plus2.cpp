@@ -74,7 +74,7 @@ void import_record(Run& run, std::string_view line) {
     if (map['E'].length > 0) {
         const int number = get_emulation_code(field_text(line, map['E']));
         for (const auto& e : emulation_codes)
-            if (e.number == number) set_byte(rec, emulation, e.code);
+            if (e.number == number) set_byte(rec, emulation_code, e.code);
     }
     get_cstring(bytes_of(rec, w_text), field_text(line, map['W']), w_text.width);
     if (const std::string_view at = field_text(line, map['@']); !at.empty() && at[0] >= '0' && at[0] <= '8')
@@ -88,7 +88,7 @@ void export_record(Run& run, std::span<const std::byte> rec) {
     const FieldMap& map = run.field_map;
     Line line = blank_line();
     export_front(run, line, rec, protocols);
-    if (const std::size_t code = byte_at(rec, emulation); code < emulation_texts.size())
+    if (const std::size_t code = byte_at(rec, emulation_code); code < emulation_texts.size())
         put_text(line, map['E'], emulation_texts[code], 2);
     export_date(run, line, rec);
     put_text(line, map['W'], text_at(rec, w_text), w_text.width);

@@ -41,7 +41,7 @@ void prep_common(Run& run, const StoredSpeeds& speeds, const ProtocolTable& prot
     blank_text(rec, date);
     set_le16(rec, count, 0);
     set_byte(rec, protocol, static_cast<unsigned char>(blank_protocol));
-    set_byte(rec, emulation, blank_emulation);
+    set_byte(rec, emulation_code, blank_emulation);
 }
 
 void import_common(Run& run, std::string_view line, const StoredSpeeds& speeds, const ProtocolTable& protocols) {

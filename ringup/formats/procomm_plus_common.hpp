@@ -17,21 +17,21 @@ struct Run;
 
 namespace ringup::formats::procomm_plus {
 
-constexpr Slot name      {0, 25};   // texts end in a zero byte unless they fill their field
-constexpr Slot phone     {25, 21};
-constexpr Slot speed     {46, 2};   // 1.1: bit/s (11520 for 115200); 2.0: speed index
-constexpr Slot parity    {48, 1};   // 0 none, 2 even
-constexpr Slot data_bits {49, 1};
-constexpr Slot stop_bits {50, 1};
-constexpr Slot reserved  {51, 1};
-constexpr Slot script    {52, 9};
-constexpr Slot date      {61, 9};
-constexpr Slot count     {70, 2};   // signed
-constexpr Slot protocol  {72, 1};   // a code of the type's protocol table
-constexpr Slot emulation {73, 1};   // a code of the type's emulation table
+constexpr Slot name           {0, 25};   // texts end in a zero byte unless they fill their field
+constexpr Slot phone          {25, 21};
+constexpr Slot speed          {46, 2};   // 1.1: bit/s (11520 for 115200); 2.0: speed index
+constexpr Slot parity         {48, 1};   // 0 none, 2 even
+constexpr Slot data_bits      {49, 1};
+constexpr Slot stop_bits      {50, 1};
+constexpr Slot reserved       {51, 1};
+constexpr Slot script         {52, 9};
+constexpr Slot date           {61, 9};
+constexpr Slot count          {70, 2};   // signed
+constexpr Slot protocol       {72, 1};   // a code of the type's protocol table
+constexpr Slot emulation_code {73, 1};   // a code of the type's emulation table
 constexpr std::size_t common_size = 74;
 static_assert(tiles({name, phone, speed, parity, data_bits, stop_bits, reserved, script, date, count,
-                     protocol, emulation},
+                     protocol, emulation_code},
                     common_size));
 
 constexpr std::size_t header_size = 250;
