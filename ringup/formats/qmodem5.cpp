@@ -74,7 +74,7 @@ void set_number(std::span<std::byte> rec, Slot s, std::uint16_t v) {
     if (s.width == 2)
         set_le16(rec, s, v);
     else
-        set_byte(rec, s, (unsigned char)v);
+        set_byte(rec, s, static_cast<unsigned char>(v));
 }
 
 }  // namespace
