@@ -33,10 +33,12 @@ cmake --build build-fuzz -j "$(nproc 2>/dev/null || echo 2)"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+# The harnesses work in a scratch folder of their own, so every path handed to them is absolute.
+top=$(pwd)
 status=0
 for h in import export lineup; do
-  fuzzer=build-fuzz/tests/fuzz/fuzz_$h
-  regressions=(tests/fuzz/regressions/$h/*)
+  fuzzer=$top/build-fuzz/tests/fuzz/fuzz_$h
+  regressions=("$top"/tests/fuzz/regressions/$h/*)
   if [[ -e "${regressions[0]}" ]]; then
     echo "== $h: replaying ${#regressions[@]} regression inputs"
     "$fuzzer" "${regressions[@]}" >/dev/null 2>build-fuzz/replay-$h.log || { cat build-fuzz/replay-$h.log; status=1; }
@@ -44,7 +46,8 @@ for h in import export lineup; do
   echo "== $h: fuzzing for $seconds s"
   mkdir -p build-fuzz/corpus-$h
   if ! "$fuzzer" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
-      -artifact_prefix=build-fuzz/crash-$h- build-fuzz/corpus-$h tests/fuzz/corpus/$h tests/fuzz/regressions/$h \
+      -artifact_prefix="$top/build-fuzz/crash-$h-" "$top/build-fuzz/corpus-$h" "$top/tests/fuzz/corpus/$h" \
+      "$top/tests/fuzz/regressions/$h" \
       >build-fuzz/fuzz-$h.log 2>&1; then
     tail -n 60 build-fuzz/fuzz-$h.log
     status=1
