@@ -46,10 +46,11 @@ constexpr struct {
     {emulation::ibm3270, 25}, {emulation::tty, 0},
 };
 
-// By stored code from 0; a blank text writes nothing.
+// By stored code from 0; a blank text writes nothing. The codes that import stores for HE and 32 give
+// those texts back, so a list exported and imported again keeps its emulation.
 constexpr std::array<std::string_view, 33> emulation_texts{
-    "TT", "VT", "VT", "VT", "VT", "VT", "AN", "AN", "WY", "",   "",   "",   "32", "31", "31", "",  "",
-    "",   "",   "",   "AD", "AD", "AD", "",   "32", "",   "TV", "TV", "TV", "TV", "TV", "WY", "WY",
+    "TT", "VT", "VT", "VT", "VT", "VT", "AN", "AN", "WY", "",   "",   "",   "HE", "31", "31", "",  "",
+    "",   "",   "",   "AD", "AD", "AD", "",   "32", "32", "TV", "TV", "TV", "TV", "TV", "WY", "WY",
 };
 
 }  // namespace

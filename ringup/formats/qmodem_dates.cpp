@@ -39,6 +39,15 @@ DigitRun digits_at(std::string_view text, std::size_t pos) {
 
 bool is_month(std::uint32_t m) { return m >= 1 && m <= 12; }
 
+// The day number counts years from 1900 and holds 1989 to 2079. Lists of today write two-digit years
+// of this century (05 for 2005) and sometimes all four digits: both are taken as the years they name,
+// not as 1905 or as 1992 years after 1900, which the day number cannot hold.
+std::uint16_t years_since_1900(const DigitRun& y) {
+    if (y.digits <= 2 && y.capped < 89) return std::uint16_t(y.capped + 100);
+    if (y.digits == 4 && y.capped >= 1900) return std::uint16_t(y.capped - 1900);
+    return y.wrapped;
+}
+
 }  // namespace
 
 void get_day_number(std::uint16_t& day_number, std::string_view text, const platform::LocalTime& run_date) {
@@ -76,7 +85,7 @@ void get_day_number(std::uint16_t& day_number, std::string_view text, const plat
 
     if (has_day && pos < text.size()) {
         const DigitRun y = digits_at(text, pos);
-        if (!y.empty()) year = y.wrapped;
+        if (!y.empty()) year = years_since_1900(y);
     }
 
     day_number = std::uint16_t(365u * year + days_before_month[month] + day + 21u);
@@ -109,7 +118,11 @@ std::string day_number_text(std::uint16_t day_number) {
 
 void put_day_number(Line& line, FieldSpec field, std::uint16_t day_number) {
     if (field.length <= 0) return;
-    put_text_right(line, field, day_number_text(day_number));
+    std::string text = day_number_text(day_number);
+    // A year of the 2000s cut to fit an 8-wide column would read back as another year: two digits
+    // of it fit and come back as the same year.
+    if (text.size() > std::size_t(field.length) && text.size() == 9) text.erase(6, 1);
+    put_text_right(line, field, text);
 }
 
 }  // namespace ringup::formats::qmodem

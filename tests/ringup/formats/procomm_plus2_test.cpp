@@ -149,8 +149,8 @@ TEST(ProcommPlus2, EmulationCodesBothWays) {
     } cases[] = {
         {"VT", 2, "VT"},  {"AN", 6, "AN"}, {"31", 13, "31"}, {"AD", 22, "AD"}, {"TV", 28, "TV"}, {"WY", 31, "WY"},
         {"TT", 0, "TT"},
-        {"HE", 12, "32"},  // comes back as another emulation
-        {"32", 25, "  "},  // and this one as none
+        {"HE", 12, "HE"},  // both come back as themselves, not as another emulation or none
+        {"32", 25, "32"},
         {"QQ", 6, "AN"},   // no prefix matches: the default emulation
     };
     for (const auto& c : cases) {

@@ -155,7 +155,7 @@ TEST(Qmodem45, ExportOfRecordsOfAnyBytes) {
     FormatFixture f('4', format_line);
     EXPECT_EQ(f.export_bytes(as_bytes(std::string(118, '\xFF'))),
               std::string(27, '\xFF') + std::string(19, '\xFF') + "2 E\xFF" + "    " + std::string(12, '\xFF') +
-                  "06/28/17" + "    -1" + std::string(14, '\xFF') + "\n");
+                  "06/28/79" + "    -1" + std::string(14, '\xFF') + "\n");
 }
 
 // ---- Whole files through the program ----

@@ -250,7 +250,7 @@ TEST(Qmodem5, ExportOfRecordsOfAnyBytes) {
     FormatFixture f('Q', format_line);
     EXPECT_EQ(f.export_bytes(as_bytes(std::string(119, '\xFF'))),
               std::string(27, '\xFF') + std::string(19, '\xFF') + "2 E\xFF" + "    " + std::string(8, '\xFF') +
-                  "06/28/17" + "    -1" + std::string(14, '\xFF') + "\n");
+                  "06/28/79" + "    -1" + std::string(14, '\xFF') + "\n");
     // Texts of zero bytes end at once.
     EXPECT_EQ(f.export_bytes(as_bytes(record({{0, "\x05"}, {1, "ab\0cd"sv}}))), line_of(entry("ab", "", "2  Z", "", "", "11/02/92", "     0")));
 }

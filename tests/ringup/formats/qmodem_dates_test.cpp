@@ -41,8 +41,11 @@ TEST(QmodemDayNumber, DatesOfTheList) {
         {"12/31/92", mar_15_1993, 33966},
         {"11-02-92", mar_15_1993, 33907},   // any character separates
         {"11/2/92", mar_15_1993, 33907},    // runs of digits, not fixed places
-        {"11/02/1992", mar_15_1993, 6511},  // 1992 years after 1900, wrapped at 65536
-        {"11/02/00", mar_15_1993, 327},     // 00 is 1900
+        {"11/02/1992", mar_15_1993, 33907},  // all four digits of 1992
+        {"11/02/00", mar_15_1993, 36827},    // 00 is 2000, not 1900, which no day number holds
+        {"01/15/05", mar_15_1993, 38361},
+        {"01/15/88", mar_15_1993, 3120},     // 2088: past the last day the 16 bits hold
+        {"01/15/89", mar_15_1993, 32521},    // 1989
         {"01/10/100", nov_2_1992, 36531},   // a year of the 2000s as export writes it
         {"  11/02/92", mar_15_1993, 33907}, // right-aligned, as export writes it into a wider field
         {" 1/02/92", mar_15_1993, 33603},
@@ -146,6 +149,22 @@ TEST(QmodemDayNumber, PlacedRightAlignedInTheField) {
         SCOPED_TRACE(c.width);
         Line line = blank_line();
         put_day_number(line, FieldSpec{4, c.width}, 33907);
+        const std::string expected = "    " + std::string(c.field);
+        EXPECT_EQ(std::string(line.data(), 20), expected + std::string(20 - expected.size(), ' '));
+    }
+}
+
+// A date of the 2000s: all of it where it fits; in an 8-wide column its year as two digits, which
+// read back as the same year rather than as 01/10/10.
+TEST(QmodemDayNumber, YearsOfThe2000sInANarrowField) {
+    constexpr struct {
+        int width;
+        std::string_view field;
+    } cases[] = {{9, "01/10/100"}, {10, " 01/10/100"}, {8, "01/10/00"}, {5, "01/10"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        Line line = blank_line();
+        put_day_number(line, FieldSpec{4, c.width}, 36531);
         const std::string expected = "    " + std::string(c.field);
         EXPECT_EQ(std::string(line.data(), 20), expected + std::string(20 - expected.size(), ' '));
     }
