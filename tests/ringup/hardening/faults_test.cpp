@@ -1,0 +1,168 @@
+// Faults of the disk and of the files around a run: each ends with its message and status 1, and
+// nothing is lost: every file that was there keeps its content, at its own name or at a backup name,
+// and the list keeps every line it had.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+#include "support/file_limit.hpp"
+#include "support/scratch.hpp"
+
+namespace ringup::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string list =
+    "Boards\n"
+    "|N20                |#12         |P4  |I20\n"
+    "Alpha BBS           555-0101     9 EZ first memo\n"
+    "Beta Board          555-0102     2    second memo\n"
+    "Gamma Line          555-0103     B  X third memo\n";
+
+std::map<std::string, std::string> contents(const ScratchDir& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(dir.path()))
+        if (e.is_regular_file()) out[fs::relative(e.path(), dir.path()).string()] = dir.read(fs::relative(e.path(), dir.path()).string());
+    return out;
+}
+
+// Every file's content of before is still held by some file, and the list has kept its lines.
+void expect_nothing_lost(const std::map<std::string, std::string>& before, const ScratchDir& dir) {
+    const auto after = contents(dir);
+    std::multiset<std::string> held;
+    for (const auto& [name, bytes] : after) held.insert(bytes);
+    for (const auto& [name, bytes] : before) {
+        if (name == "LIST.TXT") {
+            ASSERT_TRUE(after.count(name)) << "the list is gone";
+            EXPECT_EQ(after.at(name).substr(0, bytes.size()), bytes) << "the list lost a line";
+        } else {
+            EXPECT_TRUE(held.count(bytes)) << "the content of " << name << " is lost";
+        }
+    }
+}
+
+void make_read_only(const fs::path& p) {
+    using fs::perms;
+    fs::permissions(p, perms::owner_read | perms::owner_exec | perms::group_read | perms::group_exec |
+                           perms::others_read | perms::others_exec);
+}
+
+TEST(Faults, DiskFullMidFileKeepsTheOlderDirectory) {
+    ScratchDir dir;
+    dir.write("LIST.TXT", list);
+    dir.write("PROCOMM.DIR", "the directory of last year");
+    const auto before = contents(dir);
+    const Result r = run_ringup_with_file_limit(dir, {"LIST.TXT", "/o:P"}, 1000);
+    EXPECT_EQ(r.err, banner() + " BBS List to Procomm 2.4.3 Import\n PROCOMM.DIR, renamed to PROCOM1.DIR\n"
+                                " ERROR : Disk (full) Write on PROCOMM.DIR\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(dir.listing().at("PROCOMM.DIR"), 1000u);  // what was written stays
+    expect_nothing_lost(before, dir);
+}
+
+TEST(Faults, DiskFullWhileExportAppends) {
+    ScratchDir dir;
+    dir.write("LIST.TXT", list);
+    ASSERT_EQ(run_ringup(dir, {"LIST.TXT", "/o:M"}).status, 0);
+    const auto before = contents(dir);
+    const Result r = run_ringup_with_file_limit(dir, {"LIST.TXT", "/o:M", "/x"}, list.size() + 10);
+    EXPECT_EQ(r.err, banner() + " Telemate 3.01 to BBS List Export\n ERROR : Disk (full) Write on LIST.TXT\n");
+    EXPECT_EQ(r.status, 1);
+    expect_nothing_lost(before, dir);
+}
+
+TEST(Faults, FolderWhereNothingMayBeCreated) {
+    ScratchDir dir;
+    dir.write("LIST.TXT", list);
+    fs::create_directory(dir / "RO");
+    dir.write("RO/TM.FON", "old directory");
+    dir.write("RO/TM.MEM", "1:old memo\r\n");
+    make_read_only(dir / "RO");
+    const auto before = contents(dir);
+    const Result r = run_ringup_unprivileged(dir, {"LIST.TXT", "/o:M", "/s:RO"});
+    EXPECT_EQ(r.err, banner() + " BBS List to Telemate 3.01 Import\n ERROR : Rename to backup failed on RO/TM.FON\n");
+    EXPECT_EQ(r.status, 1);
+    expect_nothing_lost(before, dir);
+    EXPECT_EQ(contents(dir), before);
+}
+
+// TM.FON is gone but its TM.MEM stays in a folder that refuses the move: the run stops before the
+// create would empty it.
+TEST(Faults, SecondaryFileThatCannotBeMoved) {
+    ScratchDir dir;
+    dir.write("LIST.TXT", list);
+    fs::create_directory(dir / "RO");
+    dir.write("RO/TM.MEM", "1:the only copy of a memo\r\n");
+    make_read_only(dir / "RO");
+    const auto before = contents(dir);
+    const Result r = run_ringup_unprivileged(dir, {"LIST.TXT", "/o:M", "/s:RO"});
+    EXPECT_EQ(r.err, banner() + " BBS List to Telemate 3.01 Import\n ERROR : Rename to backup failed on RO/TM.MEM\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(contents(dir), before);
+}
+
+TEST(Faults, AllBackupNamesTaken) {
+    ScratchDir dir;
+    dir.write("LIST.TXT", list);
+    dir.write("TELIX.FON", "current");
+    for (const char c : std::string_view("123456789@ABCDEFGHIJKLMNOPQRSTUVWXYZ^_`{}~"))
+        dir.write(std::string("TELI") + c + ".FON", std::string("backup ") + c);
+    const auto before = contents(dir);
+    const Result r = run_ringup(dir, {"LIST.TXT", "/o:T"});
+    EXPECT_EQ(r.err, banner() + " BBS List to Telix 3.15 Import\n ERROR : No free backup name for TELIX.FON\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(contents(dir), before);
+}
+
+TEST(Faults, ListThatCannotBeRead) {
+    ScratchDir dir;
+    dir.write("LIST.TXT", list);
+    fs::permissions(dir / "LIST.TXT", fs::perms::none);
+    const Result r = run_ringup_unprivileged(dir, {"LIST.TXT", "/o:P"});
+    EXPECT_EQ(r.err, banner() + help() + " ERROR : File Open on LIST.TXT\n");
+    EXPECT_EQ(r.status, 1);
+    fs::permissions(dir / "LIST.TXT", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(dir.read("LIST.TXT"), list);
+    EXPECT_FALSE(dir.has("PROCOMM.DIR"));
+}
+
+// A list that may be read but not written serves an import; an export, which must append, is refused.
+TEST(Faults, ListThatCannotBeWritten) {
+    ScratchDir dir;
+    dir.write("LIST.TXT", list);
+    fs::permissions(dir / "LIST.TXT", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir.path(), fs::perms::all);  // the directory file may be created, the list not written
+    Result r = run_ringup_unprivileged(dir, {"LIST.TXT", "/o:P"});
+    EXPECT_EQ(r.err, banner() + " BBS List to Procomm 2.4.3 Import\n  3 entries in 100 records for PROCOMM.DIR\n"
+                                " Normal completion.\n");
+    EXPECT_EQ(r.status, 0);
+    r = run_ringup_unprivileged(dir, {"LIST.TXT", "/o:P", "/x"});
+    EXPECT_EQ(r.err, banner() + help() + " ERROR : File Open on LIST.TXT\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(dir.read("LIST.TXT"), list);
+}
+
+TEST(Faults, DirectoryFileForExportIsAFolderOrUnreadable) {
+    ScratchDir dir;
+    dir.write("LIST.TXT", list);
+    fs::create_directory(dir / "TELIX.FON");
+    Result r = run_ringup(dir, {"LIST.TXT", "/o:T", "/x"});
+    EXPECT_EQ(r.err, banner() + " Telix 3.15 to BBS List Export\n ERROR : File read-open on  TELIX.FON\n");
+    EXPECT_EQ(r.status, 1);
+
+    dir.write("PROCOMM.DIR", std::string(6150, '.'));
+    fs::permissions(dir / "PROCOMM.DIR", fs::perms::none);
+    fs::permissions(dir / "LIST.TXT", fs::perms::all);
+    r = run_ringup_unprivileged(dir, {"LIST.TXT", "/o:P", "/x"});
+    EXPECT_EQ(r.err, banner() + " Procomm 2.4.3 to BBS List Export\n ERROR : File read-open on  PROCOMM.DIR\n");
+    EXPECT_EQ(r.status, 1);
+    fs::permissions(dir / "LIST.TXT", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(dir.read("LIST.TXT"), list);
+}
+
+}  // namespace
+}  // namespace ringup::test
