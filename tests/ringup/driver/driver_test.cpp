@@ -145,3 +145,24 @@ TEST(Driver, HelpAndVersionForTodaysSystems) {
 
 }  // namespace
 }  // namespace ringup::test
+
+namespace ringup::test {
+namespace {
+
+// Nothing of one run reaches the next in the same process: /x:name changes that run's file name only.
+TEST(Driver, RunsInOneProcessLeaveNothingBehind) {
+    ScratchDir dir;
+    dir.write("LIST.TXT", "|N10       |#12\nAlpha     555-0101\n");
+    ASSERT_EQ(run_in_process(dir, {"LIST.TXT", "/o:T"}).status, 0);
+    const std::string telix = dir.read("TELIX.FON");
+
+    Result r = run_in_process(dir, {"LIST.TXT", "/o:T", "/x:OTHER"});
+    EXPECT_EQ(r.err, banner() + " Telix 3.15 to BBS List Export\n ERROR : File read-open on  OTHER.FON\n");
+    r = run_in_process(dir, {"LIST.TXT", "/o:T", "/x"});
+    EXPECT_EQ(r.err, banner() + " Telix 3.15 to BBS List Export\n  1 entries out of 2 records appended.\n"
+                                " Normal completion.\n");
+    EXPECT_EQ(dir.read("TELIX.FON"), telix);
+}
+
+}  // namespace
+}  // namespace ringup::test
