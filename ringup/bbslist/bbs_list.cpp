@@ -10,8 +10,8 @@ constexpr std::string_view msg_write = " ERROR : Disk (full) Write on ";
 
 void BbsList::append_line(std::string_view text, platform::LineEnd end) {
     const std::string_view line_end = end == platform::LineEnd::crlf ? "\r\n" : "\n";
-    std::string out;
-    out.reserve(text.size() + 4);
+    std::string& out = line_;
+    out.clear();
     if (!checked_end_) {
         checked_end_ = true;
         if (!file_.ends_with_line_end()) out += line_end;

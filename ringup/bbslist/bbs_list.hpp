@@ -37,6 +37,7 @@ private:
     std::string argument_;
     bool appendable_ = false;
     bool checked_end_ = false;
+    std::string line_;  // kept from line to line, so that appending does not allocate each time
 };
 
 }  // namespace ringup

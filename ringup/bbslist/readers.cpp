@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace ringup {
 
@@ -20,11 +21,11 @@ std::size_t trimmed_count(std::string_view source, std::size_t maximum) {
 
 // The source is a C string in the list's terms: a zero byte ends it, and the positions after it get zeros.
 void copy_text(std::span<std::byte> dest, std::string_view source, std::size_t n) {
-    bool ended = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        ended = ended || source[i] == '\0';
-        dest[i] = ended ? std::byte{0} : std::byte(static_cast<unsigned char>(source[i]));
-    }
+    if (n == 0) return;
+    const void* zero = std::memchr(source.data(), '\0', n);
+    const std::size_t text = zero ? std::size_t(static_cast<const char*>(zero) - source.data()) : n;
+    std::memcpy(dest.data(), source.data(), text);
+    std::memset(dest.data() + text, 0, n - text);
 }
 
 template <typename Number>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "bbslist/bbs_list.hpp"
@@ -62,9 +63,12 @@ Line blank_line() {
 void put_text(Line& line, std::size_t place, std::string_view source, std::size_t limit, std::size_t width) {
     if (width == 0) return;
     // A line end in a damaged record's text would split the appended line in two: the text ends there.
-    const std::size_t text = std::min(source.find_first_of(std::string_view("\0\r\n", 3)), source.size());
-    const std::size_t n = std::min({width, limit, text});
-    for (std::size_t i = 0; i < n && place + i < line.size(); ++i) line[place + i] = source[i];
+    const std::size_t n = std::min({width, limit, source.size()});
+    for (std::size_t i = 0; i < n && place + i < line.size(); ++i) {
+        const char c = source[i];
+        if (c == '\0' || c == '\r' || c == '\n') return;
+        line[place + i] = c;
+    }
 }
 
 void put_text(Line& line, FieldSpec field, std::string_view source, std::size_t limit) {
@@ -95,8 +99,11 @@ void put_speed_digit(Line& line, std::size_t place, std::uint16_t value) {
 void emit_line(const Line& line, int line_extent, platform::LineEnd end, BbsList& list, std::uint16_t& entry_count) {
     // Trailing spaces go, but never those up to line_extent, so the line keeps the format line's width.
     // A line_extent below 0 (a last specifier of length 0 at column 0) lets the whole line go.
+    const int keep = std::max(line_extent, -1);
     int last = last_position;
-    while (last >= 0 && line[std::size_t(last)] == ' ' && last > line_extent) --last;
+    // Most of a composed line is blanks: eight at a time first.
+    while (last - 8 >= keep && std::memcmp(line.data() + last - 7, "        ", 8) == 0) last -= 8;
+    while (last > keep && line[std::size_t(last)] == ' ') --last;
     list.append_line(std::string_view(line.data(), std::size_t(last + 1)), end);
     ++entry_count;
 }

@@ -107,7 +107,8 @@ void run_import(Run& run) {
         }
         if (!is_entry(run, text)) continue;
 
-        run.phone_text = run.area_code + std::string(field_text(text, run.field_map['#']));
+        // Built in place: the text keeps its room from line to line, so no entry allocates.
+        run.phone_text.assign(run.area_code).append(field_text(text, run.field_map['#']));
         // The hooks get the text alone: a last line without a line end, or a piece of a longer
         // line, keeps its last character.
         run.row->prep_record(run);

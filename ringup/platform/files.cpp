@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -156,6 +157,8 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
     if (this != &other) {
         if (file_) std::fclose(file_);
         file_ = other.file_;
+        position_ = other.position_;
+        position_known_ = other.position_known_;
         other.file_ = nullptr;
     }
     return *this;
@@ -176,18 +179,28 @@ BinaryFile BinaryFile::open_read(std::string_view path) {
 
 std::size_t BinaryFile::read(std::span<std::byte> into) {
     if (!file_ || into.empty()) return 0;
-    return std::fread(into.data(), 1, into.size(), file_);
+    const std::size_t n = std::fread(into.data(), 1, into.size(), file_);
+    position_ += n;
+    // After a read error the position is not known; only a real seek may follow.
+    position_known_ = position_known_ && !std::ferror(file_);
+    return n;
 }
 
 std::size_t BinaryFile::write(std::span<const std::byte> from) {
     if (!file_ || from.empty()) return 0;
+    position_known_ = false;
     const std::size_t n = std::fwrite(from.data(), 1, from.size(), file_);
     return std::ferror(file_) ? 0 : n;
 }
 
 bool BinaryFile::seek(std::uint64_t position) {
     if (!file_ || position > std::uint64_t(0x7FFFFFFF)) return false;
-    return std::fseek(file_, long(position), SEEK_SET) == 0;
+    if (position_known_ && position == position_) return true;
+    position_known_ = false;
+    if (std::fseek(file_, long(position), SEEK_SET) != 0) return false;
+    position_ = position;
+    position_known_ = true;
+    return true;
 }
 
 bool BinaryFile::close() {
@@ -291,10 +304,13 @@ bool TextFile::read_line(std::string& text, LineEnd& end, std::size_t limit) {
             }
             return true;
         }
-        // Copy a run of plain characters at once.
-        std::size_t stop = pos_;
-        const std::size_t room = limit - 1 - text.size();
-        while (stop < len_ && stop - pos_ < room && buffer_[stop] != '\n' && buffer_[stop] != '\r') ++stop;
+        // Copy a run of plain characters at once, up to the first LF or CR, found with memchr: the
+        // scan is most of the cost of reading a list.
+        const char* from = buffer_.data() + pos_;
+        std::size_t run = std::min(len_ - pos_, limit - 1 - text.size());
+        if (const void* lf = std::memchr(from, '\n', run)) run = std::size_t(static_cast<const char*>(lf) - from);
+        if (const void* cr = std::memchr(from, '\r', run)) run = std::size_t(static_cast<const char*>(cr) - from);
+        const std::size_t stop = pos_ + run;
         if (stop == pos_) {  // a lone CR
             text.push_back(c);
             ++pos_;

@@ -35,7 +35,10 @@ public:
     BinaryFile() = default;
     BinaryFile(const BinaryFile&) = delete;
     BinaryFile& operator=(const BinaryFile&) = delete;
-    BinaryFile(BinaryFile&& other) noexcept : file_(other.file_) { other.file_ = nullptr; }
+    BinaryFile(BinaryFile&& other) noexcept
+        : file_(other.file_), position_(other.position_), position_known_(other.position_known_) {
+        other.file_ = nullptr;
+    }
     BinaryFile& operator=(BinaryFile&& other) noexcept;
     ~BinaryFile();
 
@@ -51,6 +54,10 @@ public:
 private:
     explicit BinaryFile(std::FILE* f) : file_(f) {}
     std::FILE* file_ = nullptr;
+    // Where reads left the file, so that a seek to the next record costs no system call. Not known
+    // after a write, which must be followed by a real seek before any read.
+    std::uint64_t position_ = 0;
+    bool position_known_ = false;
 };
 
 enum class LineEnd { none, lf, crlf };
