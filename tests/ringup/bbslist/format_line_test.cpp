@@ -118,7 +118,9 @@ TEST(ScanFormatLine, AnyLineStaysInsideItself) {
         }
         for (const FieldSpec& spec : map.specs) {
             EXPECT_GE(spec.length, 0);
-            if (spec.length > 0) EXPECT_LT(std::size_t(spec.column), line.size());
+            if (spec.length > 0) {
+                EXPECT_LT(std::size_t(spec.column), line.size());
+            }
         }
     }
 }

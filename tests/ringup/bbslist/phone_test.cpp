@@ -277,7 +277,9 @@ TEST_F(PhoneNumber, NeverWritesPastTheMaximum) {
         std::byte length{0x7F};
         get_phone_number(r, phone_text, std::span(field).first(20), round % 2 ? &length : nullptr, maximum);
         for (std::size_t i = maximum; i < field.size(); ++i) EXPECT_EQ(field[i], std::byte('*')) << "byte " << i;
-        if (round % 2 && length != std::byte{0x7F}) EXPECT_LE(std::to_integer<std::size_t>(length), maximum);
+        if (round % 2 && length != std::byte{0x7F}) {
+            EXPECT_LE(std::to_integer<std::size_t>(length), maximum);
+        }
     }
 }
 
