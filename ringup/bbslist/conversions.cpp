@@ -99,4 +99,11 @@ void put_protocol_char(Line& line, FieldSpec p_field, char letter) {
     put_field_char(line, p_field, 3, letter);
 }
 
+char speed_text_char(std::string_view text) {
+    constexpr std::string_view chars_by_index = "31249ABCD";
+    for (std::size_t i = 0; i < speed_texts.size(); ++i)
+        if (text == speed_texts[i].substr(0, 5)) return chars_by_index[i];
+    return text.size() > 1 ? text[1] : ' ';
+}
+
 }  // namespace ringup

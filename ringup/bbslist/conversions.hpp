@@ -63,4 +63,9 @@ std::string_view counted_text_at(std::span<const std::byte> rec, Slot length, Sl
 // record) writes nothing, so no such byte reaches the list.
 void put_protocol_char(Line& line, FieldSpec p_field, char letter);
 
+// The speed character for put_speed_char that a five-character speed text of speed_texts ("11520" for
+// 115200) stands for. Its second character tells most speeds apart, but would give "19200" back as
+// 9600 and "11520" as 1200; a text of any other form gives its second character.
+char speed_text_char(std::string_view text);
+
 }  // namespace ringup

@@ -14,7 +14,7 @@ namespace {
 // Record: left-aligned blank-filled texts.
 constexpr Slot name      {0, 25};   // blanks; 25 "-" in a filler record
 constexpr Slot phone     {25, 15};  // blanks; 15 "-" in a filler record
-constexpr Slot speed     {40, 5};   // speed text; export reads its second character
+constexpr Slot speed     {40, 5};   // speed text
 constexpr Slot parity    {45, 1};   // 'N', or 'E'
 constexpr Slot data_bits {46, 1};   // '8', or '7'
 constexpr Slot stop_bits {47, 1};   // '1'
@@ -25,7 +25,6 @@ constexpr Slot protocol  {76, 2};   // protocol number, "23"
 constexpr Slot fixed     {78, 1};   // '0'
 constexpr Slot line_end  {79, 2};   // CR LF
 constexpr std::size_t record_size = 81;
-constexpr Slot speed_key {41, 1};   // the speed text's character that export reads back
 static_assert(tiles({name, phone, speed, parity, data_bits, stop_bits, time, date, script, protocol, fixed,
                      line_end},
                     record_size));
@@ -124,7 +123,7 @@ void export_record(Run& run, std::span<const std::byte> record) {
     char letter = protocol_letter_other;
     for (const auto& l : protocol_letters)
         if (l.number == number) letter = l.letter;
-    put_p_field(out, map['P'], char_at(record, speed_key), char_at(record, parity) != 'N', letter);
+    put_p_field(out, map['P'], speed_text_char(raw_text_at(record, speed)), char_at(record, parity) != 'N', letter);
     put_text(out, map['D'], text_at(record, date), date.width);
     put_text(out, map['T'], text_at(record, time), time.width);
     emit_line(run, out);

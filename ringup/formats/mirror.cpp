@@ -84,18 +84,29 @@ void prep_record(Run& run) {
 
 namespace {
 
+// With the two letters export writes for each name: those that import reads as its emulation again.
 constexpr struct {
     int number;
     std::string_view name;
+    std::string_view list_code;
 } emulation_names[] = {
-    {emulation::vt, "VT100"}, {emulation::ansi, "ANSI"},  {emulation::ibm3101, "IBM3101"},
-    {emulation::adm, "ADM3A"}, {emulation::tvi, "TV925"}, {emulation::wyse, "WYSE50"},
+    {emulation::vt, "VT100", "VT"},       {emulation::ansi, "ANSI", "AN"},  {emulation::ibm3101, "IBM3101", "31"},
+    {emulation::adm, "ADM3A", "AD"},      {emulation::tvi, "TV925", "TV"},  {emulation::wyse, "WYSE50", "WY"},
 };
 
 std::string_view emulation_name(int number) {
     for (const auto& e : emulation_names)
         if (e.number == number) return e.name;
     return "ANSI";
+}
+
+// "IBM3101" would give IB, which import takes for ANSI; a name of another origin gives its first two
+// letters.
+std::string_view emulation_code(std::string_view stored) {
+    const std::string_view text = without_trailing_blanks(stored);
+    for (const auto& e : emulation_names)
+        if (e.name == text) return e.list_code;
+    return stored;
 }
 
 }  // namespace
@@ -143,8 +154,7 @@ void export_record(Run& run, std::span<const std::byte> rec) {
         put_speed_digit(line, std::size_t(map['P'].column), value);
         if (char_at(rec, parity) != 'N') put_field_char(line, map['P'], 2, 'E');
     }
-    // The first two letters of the name are what import reads again.
-    put_text(line, map['E'], text_at(rec, terminal), 2);
+    put_text(line, map['E'], emulation_code(text_at(rec, terminal)), 2);
     put_text(line, map['D'], text_at(rec, date), date.width);
     put_text(line, map['T'], text_at(rec, time_of_day), time_of_day.width);
     put_text(line, map['C'], text_at(rec, c_text), c_text.width);

@@ -102,11 +102,12 @@ void import_record(Run& run, std::string_view line) {
 
 namespace {
 
-// Codes 10 and 11 (57600 and 115200) have no digit of their own and come back as 2.
+// Lower case, as 19200 and 38400 are written; 57600 and 115200 (codes 10 and 11) too, so that no
+// stored speed comes back as 2400.
 constexpr struct {
     std::uint16_t code;
     char digit;
-} speed_digits[] = {{2, '3'}, {4, '1'}, {5, '2'}, {6, '4'}, {7, '9'}, {8, 'a'}, {9, 'b'}};
+} speed_digits[] = {{2, '3'}, {4, '1'}, {5, '2'}, {6, '4'}, {7, '9'}, {8, 'a'}, {9, 'b'}, {10, 'c'}, {11, 'd'}};
 
 char speed_digit(std::uint16_t code) {
     for (const auto& s : speed_digits)

@@ -18,7 +18,7 @@ constexpr Slot phone      {23, 15};   // right-aligned: its last character at 37
 constexpr Slot gap2       {38, 2};
 constexpr Slot duplex     {40, 4};    // "FULL"
 constexpr Slot gap3       {44, 1};
-constexpr Slot speed      {45, 5};    // speed text; export reads its second character
+constexpr Slot speed      {45, 5};    // speed text
 constexpr Slot gap4       {50, 2};
 constexpr Slot parity     {52, 1};    // 'N', or 'E'
 constexpr Slot gap5       {53, 1};
@@ -38,7 +38,6 @@ constexpr Slot count_text {153, 5};   // the C field, kept as text
 constexpr Slot gap12      {158, 12};
 constexpr Slot line_end   {170, 2};   // CR LF
 constexpr std::size_t record_size = 172;
-constexpr Slot speed_key  {46, 1};    // the speed text's character that export reads back
 static_assert(tiles({name, gap1, phone, gap2, duplex, gap3, speed, gap4, parity, gap5, data_bits, gap6,
                      stop_bits, gap7, script, gap8, w_text, gap9, emulation, gap10, protocol, gap11,
                      count_text, gap12, line_end},
@@ -73,6 +72,15 @@ std::string_view emulation_name(int code) {
 }
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+// The letter of a name of the table, so that "ymodemg" comes back as G, not as the Y of "ymodembat";
+// a name of another origin gives its first character in upper case.
+char protocol_letter(std::string_view stored) {
+    const std::string_view text = without_trailing_blanks(stored);
+    for (const auto& p : protocol_names)
+        if (p.name == text) return p.letter;
+    return upper(stored.front());
+}
 
 }  // namespace
 
@@ -121,9 +129,8 @@ void export_record(Run& run, std::span<const std::byte> record) {
     put_phone_number(run.settings.area, out, map['#'], without_leading_blanks(text_at(record, phone)),
                      phone.width);
     put_text(out, map['F'], text_at(record, script), script.width);
-    // "19200" reads back as 9 and "11520" as 1: only the second character is looked at.
-    put_p_field(out, map['P'], char_at(record, speed_key), char_at(record, parity) != 'N',
-                upper(char_at(record, protocol)));
+    put_p_field(out, map['P'], speed_text_char(raw_text_at(record, speed)), char_at(record, parity) != 'N',
+                protocol_letter(raw_text_at(record, protocol)));
     put_text(out, map['E'], text_at(record, emulation), emulation.width);
     put_text(out, map['W'], text_at(record, w_text), w_text.width);
     put_text(out, map['C'], text_at(record, count_text), count_text.width);

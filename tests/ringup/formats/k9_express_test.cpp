@@ -140,6 +140,25 @@ TEST(K9Express, ExportReadsTheProtocolNumber) {
     }
 }
 
+// The speed digit of each speed text the record can hold: the second characters of 19200 and 11520
+// (115200) would read as 9600 and 1200.
+TEST(K9Express, ExportReadsTheWholeSpeedText) {
+    constexpr struct {
+        std::string_view stored;
+        char digit;
+    } cases[] = {{"  300", '3'}, {" 1200", '1'}, {" 2400", '2'}, {" 4800", '4'}, {" 9600", '9'},
+                 {"19200", 'A'}, {"38400", 'B'}, {"57600", 'C'}, {"11520", 'D'},
+                 // Another form: its second character.
+                 {"1920 ", '9'}, {"     ", '3'}};
+    FormatFixture f('K', format_line);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stored));
+        const std::string line = f.export_bytes(as_bytes(record_of({.name = "X", .phone = "555-1212", .speed = c.stored})));
+        ASSERT_EQ(line.size(), 78u);
+        EXPECT_EQ(line.substr(42, 4), std::string(1, c.digit) + "  Z");
+    }
+}
+
 TEST(K9Express, SpeedsFromTheListStopAt19200) {
     constexpr struct {
         std::string_view p;
@@ -249,7 +268,7 @@ TEST(K9ExpressFile, ThreeEntriesFilledToAPage) {
               std::string(list_text) +
                   appended("Night Owl BBS             404-555-1212    9 EK LOGIN.SC 11/02/1992 13:45:00", 77) +
                   appended("The Dungeon               555-0100        2  Z \\          /  /       :  :", 77) +
-                  appended("Harbor Lights             212-555-0199    9  X HARBOR   10/31/91   23:59:", 77));
+                  appended("Harbor Lights             212-555-0199    A  X HARBOR   10/31/91   23:59:", 77));
 }
 
 std::string numbered_list(int entries) {

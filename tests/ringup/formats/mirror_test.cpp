@@ -179,7 +179,8 @@ TEST(Mirror, EmulationNamesBothWays) {
         std::string_view exported;
     } cases[] = {
         {"VT102", "VT100     ", "VT"}, {"vt", "VT100     ", "VT"}, {"ANSI", "ANSI      ", "AN"},
-        {"3101", "IBM3101   ", "IB"}, {"ADM5", "ADM3A     ", "AD"}, {"TV925", "TV925     ", "TV"},
+        {"3101", "IBM3101   ", "31"},  // its first two letters would read as ANSI
+        {"ADM5", "ADM3A     ", "AD"}, {"TV925", "TV925     ", "TV"},
         {"WY", "WYSE50    ", "WY"},
         {"TT", "ANSI      ", "AN"},  // no name of its own
         {"HE", "ANSI      ", "AN"}, {"32", "ANSI      ", "AN"}, {"Q", "ANSI      ", "AN"}, {"", "ANSI      ", "AN"},
@@ -191,6 +192,19 @@ TEST(Mirror, EmulationNamesBothWays) {
         EXPECT_EQ(f.record_bytes().substr(73, 10), c.stored);
         EXPECT_EQ(f.export_bytes(as_bytes(f.record_bytes())),
                   "Board     555-1212  9   " + std::string(c.exported) + "   \n");
+    }
+}
+
+// Names the import never writes go back as their first two letters.
+TEST(Mirror, ExportOfForeignEmulationNames) {
+    constexpr struct {
+        std::string_view stored, exported;
+    } cases[] = {{"VT52      ", "VT"}, {"IBM3101X  ", "IB"}, {"ibm3101   ", "ib"}, {"X         ", "X "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stored));
+        FormatFixture f('O', "|N10      |#10      |E5");
+        EXPECT_EQ(f.export_bytes(as_bytes(record_with({{0, "Board"}, {73, c.stored}}))),
+                  "Board               " + std::string(c.exported) + "   \n");
     }
 }
 

@@ -149,7 +149,8 @@ TEST(PilotRecord, TextsThatFillTheirFieldStillEnd) {
     }
 }
 
-// Each P field's speed code, and the digit export writes for it: lower-case a and b, 2 for the rest.
+// Each P field's speed code, and the digit export writes for it: the letters in lower case, so that
+// 57600 and 115200 come back as themselves too.
 TEST(PilotRecord, SpeedCodesBothWays) {
     constexpr struct {
         std::string_view codes;
@@ -161,8 +162,7 @@ TEST(PilotRecord, SpeedCodesBothWays) {
         {"4", 6, "\x06\x00"sv, '4'}, {"9", 6, "\x07\x00"sv, '9'}, {"A", 6, "\x08\x00"sv, 'a'},
         {"b", 6, "\x09\x00"sv, 'b'},
         {"C", 6, "\x09\x00"sv, 'b'},  // capped by the default /m:b
-        {"c", 7, "\x0A\x00"sv, '2'},  // 57600 has no digit of its own
-        {"d", 8, "\x0B\x00"sv, '2'},
+        {"c", 7, "\x0A\x00"sv, 'c'}, {"D", 8, "\x0B\x00"sv, 'd'},
         {"xyz", 6, "\x05\x00"sv, '2'},
     };
     for (const auto& c : cases) {

@@ -209,11 +209,13 @@ TEST(Unicom, ExportOfSpeedsAndProtocols) {
     constexpr struct {
         std::string_view speed, protocol, p;
     } cases[] = {
-        {"  300", "zmodem", "3  Z"},   {" 1200", "ymodemg", "1  Y"}, {" 2400", "kermit", "2  K"},
+        {"  300", "zmodem", "3  Z"},   {" 1200", "ymodemg", "1  G"}, {" 2400", "kermit", "2  K"},
         {" 4800", "xmodemcrc", "4  X"}, {" 9600", "ymodembat", "9  Y"},
-        // Only the second character is read back: 19200 returns as 9, 115200 as 1.
-        {"19200", "zmodem", "9  Z"},   {"38400", "zmodem", "B  Z"}, {"57600", "zmodem", "C  Z"},
-        {"11520", "", "1   "},
+        // The whole text counts: the second characters of 19200 and 115200 would read as 9600 and 1200.
+        {"19200", "zmodem", "A  Z"},   {"38400", "zmodem", "B  Z"}, {"57600", "zmodem", "C  Z"},
+        {"11520", "", "D   "},
+        // Texts and names of other origin: the second character, the name's first letter.
+        {"1920 ", "ymodem", "9  Y"},   {" 115k", "Zmodem-90", "1  Z"}, {"     ", "x", "3  X"},
     };
     FormatFixture f('U', format_line);
     for (const auto& c : cases) {
