@@ -153,7 +153,8 @@ TEST(K9Express, ExportReadsTheWholeSpeedText) {
     FormatFixture f('K', format_line);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.stored));
-        const std::string line = f.export_bytes(as_bytes(record_of({.name = "X", .phone = "555-1212", .speed = c.stored})));
+        const std::string rec = record_of({.name = "X", .phone = "555-1212", .speed = c.stored});
+        const std::string line = f.export_bytes(as_bytes(rec));
         ASSERT_EQ(line.size(), 78u);
         EXPECT_EQ(line.substr(42, 4), std::string(1, c.digit) + "  Z");
     }
