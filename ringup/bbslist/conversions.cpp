@@ -62,13 +62,16 @@ void set_line_settings(std::span<std::byte> rec, Slot speed, Slot parity, Slot d
     }
 }
 
+// A field the list does not have adds nothing: the record's bytes are left as they are.
 void add_int16_at(std::span<std::byte> rec, Slot s, std::string_view source) {
+    if (source.empty()) return;
     std::uint16_t number = le16_at(rec, s);
     get_int16(number, source);
     set_le16(rec, s, number);
 }
 
 void add_int32_at(std::span<std::byte> rec, Slot s, std::string_view source) {
+    if (source.empty()) return;
     std::uint32_t number = le32_at(rec, s);
     get_int32(number, source);
     set_le32(rec, s, number);

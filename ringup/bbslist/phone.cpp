@@ -1,6 +1,7 @@
 #include "bbslist/phone.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -132,10 +133,18 @@ void get_phone_number(const AreaRules& rules, std::string_view phone_text, std::
     const std::string_view listed = !in_local_area ? phone_text : without_local_code(phone_text, local);
     const std::string_view written = as_written(listed, room);
 
-    std::string composed = rules.ld_prefix;
-    if (in_local_area) composed += local;
-    composed += written;
-    if (composed.size() > max_composed) composed.resize(max_composed);
+    // Composed in a buffer of the original's size, which cuts off the rest; no entry allocates.
+    std::array<char, max_composed> work;
+    std::size_t used = 0;
+    const auto add = [&](std::string_view piece) {
+        const std::size_t n = std::min(piece.size(), work.size() - used);
+        std::copy_n(piece.begin(), n, work.begin() + std::ptrdiff_t(used));
+        used += n;
+    };
+    add(rules.ld_prefix);
+    if (in_local_area) add(local);
+    add(written);
+    const std::string_view composed(work.data(), used);
 
     const std::string_view dialed = in_local_area ? local_area(rules, composed, room) : long_distance(rules, composed, room);
     // Written once: a composed number written over the listed one would leave the longer one's tail behind.

@@ -15,6 +15,8 @@ char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 // Trailing spaces only: a tab at the end belongs to the text.
 std::size_t trimmed_count(std::string_view source, std::size_t maximum) {
     std::size_t n = std::min(source.size(), maximum);
+    // A field is often mostly blanks: eight at a time first.
+    while (n >= 8 && std::memcmp(source.data() + n - 8, "        ", 8) == 0) n -= 8;
     while (n > 0 && source[n - 1] == ' ') --n;
     return n;
 }
@@ -25,7 +27,7 @@ void copy_text(std::span<std::byte> dest, std::string_view source, std::size_t n
     const void* zero = std::memchr(source.data(), '\0', n);
     const std::size_t text = zero ? std::size_t(static_cast<const char*>(zero) - source.data()) : n;
     std::memcpy(dest.data(), source.data(), text);
-    std::memset(dest.data() + text, 0, n - text);
+    if (text < n) std::memset(dest.data() + text, 0, n - text);
 }
 
 template <typename Number>
@@ -47,6 +49,12 @@ constexpr std::array<SpeedChar, 17> speed_chars{{{'3', 0}, {'!', 0}, {'1', 1}, {
 constexpr int default_speed_index = 2;
 
 constexpr std::string_view protocol_letters = "7GIKSTWXYZ";
+// Looked up for every character of every P field.
+constexpr std::array<bool, 256> is_protocol_letter = [] {
+    std::array<bool, 256> letters{};
+    for (const char c : protocol_letters) letters[static_cast<unsigned char>(c)] = true;
+    return letters;
+}();
 
 struct EmulationPrefix {
     std::string_view prefix;
@@ -103,12 +111,14 @@ int get_speed_index(std::string_view source, int max_speed) {
 
 char get_protocol_code(std::string_view source, char default_protocol) {
     for (const char c : source)
-        if (protocol_letters.find(c) != std::string_view::npos) return c;
+        if (is_protocol_letter[static_cast<unsigned char>(c)]) return c;
     return default_protocol;
 }
 
 int field_has_e(std::string_view source) {
-    return source.find_first_of("Ee") != std::string_view::npos ? 1 : 0;
+    for (const char c : source)
+        if (c == 'E' || c == 'e') return 1;
+    return 0;
 }
 
 int get_emulation_code(std::string_view source) {

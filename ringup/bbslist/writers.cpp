@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -19,13 +20,19 @@ constexpr int last_position = 255;
 std::size_t place_of(FieldSpec field) { return field.column < 0 ? 0 : std::size_t(field.column); }
 std::size_t width_of(FieldSpec field) { return field.length <= 0 ? 0 : std::size_t(field.length); }
 
-void put_number(Line& line, FieldSpec field, const std::string& text) {
+void put_number(Line& line, FieldSpec field, std::string_view text) {
     const std::size_t width = width_of(field);
     if (width == 0) return;
     const std::size_t n = std::min(text.size(), width);
     const std::size_t start = place_of(field) + width - n;
     for (std::size_t i = 0; i < n; ++i) put_char(line, start + i, text[i]);
 }
+
+constexpr std::array<bool, 256> ends_text = [] {
+    std::array<bool, 256> ends{};
+    ends['\0'] = ends['\r'] = ends['\n'] = true;
+    return ends;
+}();
 
 struct SpeedCode {
     char code;
@@ -62,11 +69,12 @@ Line blank_line() {
 
 void put_text(Line& line, std::size_t place, std::string_view source, std::size_t limit, std::size_t width) {
     if (width == 0) return;
+    if (place >= line.size()) return;
     // A line end in a damaged record's text would split the appended line in two: the text ends there.
-    const std::size_t n = std::min({width, limit, source.size()});
-    for (std::size_t i = 0; i < n && place + i < line.size(); ++i) {
+    const std::size_t n = std::min({width, limit, source.size(), line.size() - place});
+    for (std::size_t i = 0; i < n; ++i) {
         const char c = source[i];
-        if (c == '\0' || c == '\r' || c == '\n') return;
+        if (ends_text[static_cast<unsigned char>(c)]) return;
         line[place + i] = c;
     }
 }
@@ -79,8 +87,16 @@ void put_char(Line& line, std::size_t place, char c) {
     if (place < line.size()) line[place] = c;
 }
 
-void put_int16(Line& line, FieldSpec field, std::int16_t number) { put_number(line, field, std::to_string(number)); }
-void put_int32(Line& line, FieldSpec field, std::int32_t number) { put_number(line, field, std::to_string(number)); }
+// Decimal text without a string to hold it: every exported record writes several numbers.
+template <typename Number>
+void put_decimal(Line& line, FieldSpec field, Number number) {
+    std::array<char, 12> digits;  // "-2147483648" is the longest
+    const auto done = std::to_chars(digits.data(), digits.data() + digits.size(), number);
+    put_number(line, field, std::string_view(digits.data(), std::size_t(done.ptr - digits.data())));
+}
+
+void put_int16(Line& line, FieldSpec field, std::int16_t number) { put_decimal(line, field, number); }
+void put_int32(Line& line, FieldSpec field, std::int32_t number) { put_decimal(line, field, number); }
 
 void put_speed_char(Line& line, std::size_t place, char code) {
     char digit = default_speed_digit;

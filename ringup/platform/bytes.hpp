@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <span>
 #include <string_view>
@@ -60,9 +61,8 @@ inline char char_at(std::span<const std::byte> rec, Slot s) { return static_cast
 // The slot's bytes as text, up to its first zero byte (all of them when there is none).
 inline std::string_view text_at(std::span<const std::byte> rec, Slot s) {
     const char* p = reinterpret_cast<const char*>(rec.data() + s.offset);
-    std::size_t n = 0;
-    while (n < s.width && p[n] != '\0') ++n;
-    return {p, n};
+    const void* zero = s.width == 0 ? nullptr : std::memchr(p, '\0', s.width);
+    return {p, zero ? std::size_t(static_cast<const char*>(zero) - p) : s.width};
 }
 
 // The slot's bytes as they stand, zeros included.

@@ -153,19 +153,55 @@ Renamed rename_no_replace(std::string_view from, std::string_view to) {
 
 // ---- BinaryFile
 
+namespace {
+constexpr std::size_t binary_buffer_size = 64 * 1024;
+}
+
+BinaryFile::BinaryFile(std::FILE* f) : file_(f) {
+    if (file_) buffer_ = std::make_unique_for_overwrite<std::byte[]>(binary_buffer_size);
+}
+
+BinaryFile::BinaryFile(BinaryFile&& other) noexcept
+    : file_(other.file_), buffer_(std::move(other.buffer_)), begin_(other.begin_), end_(other.end_),
+      writing_(other.writing_), position_(other.position_) {
+    other.file_ = nullptr;
+    other.begin_ = other.end_ = 0;
+    other.writing_ = false;
+}
+
 BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
     if (this != &other) {
-        if (file_) std::fclose(file_);
+        release();
         file_ = other.file_;
+        buffer_ = std::move(other.buffer_);
+        begin_ = other.begin_;
+        end_ = other.end_;
+        writing_ = other.writing_;
         position_ = other.position_;
-        position_known_ = other.position_known_;
         other.file_ = nullptr;
+        other.begin_ = other.end_ = 0;
+        other.writing_ = false;
     }
     return *this;
 }
 
-BinaryFile::~BinaryFile() {
-    if (file_) std::fclose(file_);
+// What was written stays, also when a run ends on an error and never closes the file.
+BinaryFile::~BinaryFile() { release(); }
+
+void BinaryFile::release() {
+    if (!file_) return;
+    if (writing_) write_pending();
+    std::fclose(file_);
+    file_ = nullptr;
+    begin_ = end_ = 0;
+    writing_ = false;
+}
+
+bool BinaryFile::write_pending() {
+    const std::size_t n = end_ == 0 ? 0 : std::fwrite(buffer_.get(), 1, end_, file_);
+    const bool ok = n == end_ && !std::ferror(file_);
+    end_ = 0;
+    return ok;
 }
 
 BinaryFile BinaryFile::create(std::string_view path) { return BinaryFile(open_file(host_path(path), "w+b")); }
@@ -179,36 +215,69 @@ BinaryFile BinaryFile::open_read(std::string_view path) {
 
 std::size_t BinaryFile::read(std::span<std::byte> into) {
     if (!file_ || into.empty()) return 0;
-    const std::size_t n = std::fread(into.data(), 1, into.size(), file_);
-    position_ += n;
-    // After a read error the position is not known; only a real seek may follow.
-    position_known_ = position_known_ && !std::ferror(file_);
-    return n;
+    if (writing_) {
+        // The C library wants the bytes written and a seek between writing and reading.
+        const bool written = write_pending();
+        writing_ = false;
+        if (!written || std::fseek(file_, long(position_), SEEK_SET) != 0) return 0;
+    }
+    std::size_t done = 0;
+    while (done < into.size()) {
+        if (begin_ == end_) {
+            begin_ = 0;
+            end_ = std::fread(buffer_.get(), 1, binary_buffer_size, file_);
+            if (end_ == 0) break;
+        }
+        const std::size_t n = std::min(into.size() - done, end_ - begin_);
+        std::memcpy(into.data() + done, buffer_.get() + begin_, n);
+        begin_ += n;
+        done += n;
+    }
+    position_ += done;
+    return done;
 }
 
 std::size_t BinaryFile::write(std::span<const std::byte> from) {
     if (!file_ || from.empty()) return 0;
-    position_known_ = false;
-    const std::size_t n = std::fwrite(from.data(), 1, from.size(), file_);
-    return std::ferror(file_) ? 0 : n;
+    if (!writing_) {
+        // Bytes read ahead put the stream past the place of this write.
+        if (begin_ != end_ && std::fseek(file_, long(position_), SEEK_SET) != 0) return 0;
+        begin_ = end_ = 0;
+        writing_ = true;
+    }
+    if (end_ + from.size() > binary_buffer_size && !write_pending()) return 0;
+    if (from.size() >= binary_buffer_size) {
+        const std::size_t n = std::fwrite(from.data(), 1, from.size(), file_);
+        position_ += n;
+        return std::ferror(file_) ? 0 : n;
+    }
+    std::memcpy(buffer_.get() + end_, from.data(), from.size());
+    end_ += from.size();
+    position_ += from.size();
+    return from.size();
 }
 
 bool BinaryFile::seek(std::uint64_t position) {
     if (!file_ || position > std::uint64_t(0x7FFFFFFF)) return false;
-    if (position_known_ && position == position_) return true;
-    position_known_ = false;
-    if (std::fseek(file_, long(position), SEEK_SET) != 0) return false;
+    // Records read or written in turn: the file is already there.
+    if (position == position_) return true;
+    const bool written = !writing_ || write_pending();
+    begin_ = end_ = 0;
+    writing_ = false;
+    if (!written || std::fseek(file_, long(position), SEEK_SET) != 0) return false;
     position_ = position;
-    position_known_ = true;
     return true;
 }
 
 bool BinaryFile::close() {
     if (!file_) return true;
+    const bool written = !writing_ || write_pending();
+    writing_ = false;
     const bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
-    return ok && closed;
+    begin_ = end_ = 0;
+    return written && ok && closed;
 }
 
 // ---- TextFile

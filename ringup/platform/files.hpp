@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,16 +30,15 @@ enum class Renamed { done, target_exists, failed };
 // Never replaces the target, as the DOS rename did not: an older backup survives.
 Renamed rename_no_replace(std::string_view from, std::string_view to);
 
-// A file of untranslated bytes.
+// A file of untranslated bytes, read or written through a buffer of its own: a record costs a copy,
+// not a call into the C library. Bytes written reach the file when the buffer is full, at a seek, at
+// close and when the object goes.
 class BinaryFile {
 public:
     BinaryFile() = default;
     BinaryFile(const BinaryFile&) = delete;
     BinaryFile& operator=(const BinaryFile&) = delete;
-    BinaryFile(BinaryFile&& other) noexcept
-        : file_(other.file_), position_(other.position_), position_known_(other.position_known_) {
-        other.file_ = nullptr;
-    }
+    BinaryFile(BinaryFile&& other) noexcept;
     BinaryFile& operator=(BinaryFile&& other) noexcept;
     ~BinaryFile();
 
@@ -48,16 +48,22 @@ public:
     bool is_open() const { return file_ != nullptr; }
     std::size_t read(std::span<std::byte> into);
     std::size_t write(std::span<const std::byte> from);  // fewer than asked: the disk is full
-    bool seek(std::uint64_t position);
+    bool seek(std::uint64_t position);                   // to where the file already is: no system call
     bool close();  // false when buffered bytes could not be written
 
 private:
-    explicit BinaryFile(std::FILE* f) : file_(f) {}
+    explicit BinaryFile(std::FILE* f);
+    bool write_pending();  // the buffered bytes to the stream; false when they could not be written
+    void release();        // buffered bytes written, the stream closed, without a verdict
+
     std::FILE* file_ = nullptr;
-    // Where reads left the file, so that a seek to the next record costs no system call. Not known
-    // after a write, which must be followed by a real seek before any read.
-    std::uint64_t position_ = 0;
-    bool position_known_ = false;
+    // Import only writes and export only reads, so the buffer holds bytes read ahead or bytes to
+    // write, never both.
+    std::unique_ptr<std::byte[]> buffer_;
+    std::size_t begin_ = 0;  // read ahead: the next byte to hand out
+    std::size_t end_ = 0;    // read ahead: the end of the bytes read; writing: of the bytes pending
+    bool writing_ = false;
+    std::uint64_t position_ = 0;  // where the next read or write takes place, as the caller sees it
 };
 
 enum class LineEnd { none, lf, crlf };

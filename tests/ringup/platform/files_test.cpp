@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+#include <string>
 #include <vector>
 
 #include "support/scratch.hpp"
@@ -72,6 +74,72 @@ TEST(TextFile, AppendAfterReading) {
     EXPECT_TRUE(f.append("\nthree\n"));
     EXPECT_TRUE(f.close());
     EXPECT_EQ(dir.read("L.TXT"), "one\ntwo\nthree\n");
+}
+
+// A record of `size` bytes, each the record's number: a byte out of place shows which record it left.
+std::string record_bytes(int number, std::size_t size) { return std::string(size, char('A' + number % 26)); }
+
+std::span<const std::byte> as_bytes(const std::string& s) { return std::as_bytes(std::span(s.data(), s.size())); }
+
+// More records than the file's own buffer holds, then the header written again over the first bytes.
+TEST(BinaryFile, RecordsPastTheBufferAndTheHeaderRewritten) {
+    ScratchDir dir;
+    const std::string path = (dir / "D.FON").string();
+    std::string expected = std::string(64, 'N');
+    {
+        BinaryFile f = BinaryFile::create(path);
+        ASSERT_TRUE(f.is_open());
+        ASSERT_EQ(f.write(as_bytes(std::string(64, 'H'))), 64u);
+        for (int i = 0; i < 1000; ++i) {
+            const std::string rec = record_bytes(i, 86);
+            ASSERT_EQ(f.write(as_bytes(rec)), 86u);
+            expected += rec;
+        }
+        ASSERT_TRUE(f.seek(0));
+        ASSERT_EQ(f.write(as_bytes(std::string(64, 'N'))), 64u);
+        ASSERT_TRUE(f.close());
+    }
+    EXPECT_EQ(dir.read("D.FON"), expected);
+}
+
+// A run that ends on an error never closes its file: what it wrote is there all the same.
+TEST(BinaryFile, WrittenBytesStayWithoutAClose) {
+    ScratchDir dir;
+    {
+        BinaryFile f = BinaryFile::create((dir / "D.FON").string());
+        ASSERT_EQ(f.write(as_bytes(std::string("header"))), 6u);
+        BinaryFile moved = std::move(f);
+        ASSERT_EQ(moved.write(as_bytes(std::string("record"))), 6u);
+    }
+    EXPECT_EQ(dir.read("D.FON"), "headerrecord");
+}
+
+TEST(BinaryFile, ReadsInTurnBackAndAShortPieceAtTheEnd) {
+    ScratchDir dir;
+    std::string bytes;
+    for (int i = 0; i < 700; ++i) bytes += record_bytes(i, 100);
+    bytes += "tail";  // 70,004 bytes: the last piece is no whole record
+    dir.write("D.FON", bytes);
+
+    BinaryFile f = BinaryFile::open_read((dir / "D.FON").string());
+    ASSERT_TRUE(f.is_open());
+    std::string got(100, '\0');
+    const auto into = std::as_writable_bytes(std::span(got.data(), got.size()));
+    for (int i = 0; i < 700; ++i) {
+        ASSERT_TRUE(f.seek(std::uint64_t(i) * 100));
+        ASSERT_EQ(f.read(into), 100u);
+        ASSERT_EQ(got, record_bytes(i, 100)) << "record " << i;
+    }
+    EXPECT_EQ(f.read(into), 4u);
+    EXPECT_EQ(got.substr(0, 4), "tail");
+    EXPECT_EQ(f.read(into), 0u);
+
+    ASSERT_TRUE(f.seek(650 * 100 + 50));
+    ASSERT_EQ(f.read(into), 100u);
+    EXPECT_EQ(got, record_bytes(650, 50) + record_bytes(651, 50));
+    ASSERT_TRUE(f.seek(0));
+    ASSERT_EQ(f.read(into), 100u);
+    EXPECT_EQ(got, record_bytes(0, 100));
 }
 
 TEST(Rename, NeverReplacesAFile) {
