@@ -30,7 +30,6 @@ constexpr Slot date       {63, 8};   // blanks
 constexpr Slot time       {71, 8};   // blanks
 constexpr Slot line_end   {79, 2};   // CR LF
 constexpr std::size_t record_size = 81;
-constexpr Slot speed_key  {41, 1};   // the speed text's character that export reads back
 static_assert(tiles({name, phone, speed, parity, data_bits, stop_bits, fixed1, fixed2, fixed3, emulation,
                      protocol, protocol2, script, date, time, line_end},
                     record_size));
@@ -139,8 +138,8 @@ void export_record(Run& run, std::span<const std::byte> record) {
     put_phone_number(run.settings.area, out, map['#'], without_leading_blanks(text_at(record, phone)),
                      phone.width);
     put_text(out, map['F'], text_at(record, script), script.width);
-    // 19200 reads back as 9 and 115200 as 1: only the second character is looked at.
-    put_p_field(out, map['P'], char_at(record, speed_key), char_at(record, parity) != 'N',
+    // The whole speed text, so that 19200 and 115200 come back as themselves, not as 9600 and 1200.
+    put_p_field(out, map['P'], speed_text_char(raw_text_at(record, speed)), char_at(record, parity) != 'N',
                 char_at(record, protocol));
     if (map['E'].length != 0) {
         const char digit = char_at(record, emulation);

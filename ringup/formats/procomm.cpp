@@ -33,7 +33,7 @@ static_assert(tiles({name, phone, speed, parity, data_bits, stop_bits, fixed_n, 
 
 constexpr int default_speed = 2;  // 2400
 
-// 19200 is kept as "9200" and 38400 as "8400": export reads the first character alone, and relies on it.
+// The speed text without its first character: 19200 is kept as "9200" and 38400 as "8400".
 void set_speed(std::span<std::byte> rec, int speed_index) {
     fill(rec, speed, 0);
     set_text(rec, speed, speed_texts[std::size_t(speed_index)].substr(1));
@@ -43,6 +43,15 @@ void set_speed(std::span<std::byte> rec, int speed_index) {
 void set_blank_text(std::span<std::byte> rec, Slot s, unsigned char filler) {
     fill(rec, s, filler);
     set_byte(rec, Slot{s.end() - 1, 1}, 0);
+}
+
+// The stored forms of 19200 and 115200 begin like those of 9600 and 1200: the whole text tells them
+// apart. Text of any other form is read by its first character.
+char stored_speed_char(std::string_view stored) {
+    constexpr std::string_view chars_by_index = "31249ABCD";
+    for (std::size_t i = 0; i < speed_texts.size(); ++i)
+        if (stored == speed_texts[i].substr(1)) return chars_by_index[i];
+    return stored.empty() ? '\0' : stored.front();
 }
 
 }  // namespace
@@ -92,7 +101,7 @@ void export_record(Run& run, std::span<const std::byte> rec) {
 
     const FieldSpec p = map['P'];
     if (p.length > 0) {
-        put_speed_char(line, std::size_t(p.column), char_at(rec, speed));
+        put_speed_char(line, std::size_t(p.column), stored_speed_char(text_at(rec, speed)));
         // Kept inside the field: a narrower P field would put the letter into the next column.
         if (char_at(rec, parity) != 'N') put_field_char(line, p, 2, 'E');
     }

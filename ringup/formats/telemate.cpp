@@ -192,8 +192,8 @@ void export_record(Run& run, std::span<const std::byte> rec) {
     put_phone_number(run.settings.area, line, map['#'], without_trailing_blanks(text_at(rec, phone)), phone.width);
     put_text(line, map['F'], text_at(rec, script), script.width);
 
-    // Only the second character of the speed text is looked at: 19200 reads as 9600, 115200 as 1200.
-    put_p_field(line, map['P'], char_at(rec, Slot{speed.offset + 1, 1}), char_at(rec, parity) != 'N',
+    // The whole speed text, so that 19200 and 115200 come back as themselves, not as 9600 and 1200.
+    put_p_field(line, map['P'], speed_text_char(raw_text_at(rec, speed)), char_at(rec, parity) != 'N',
                 char_at(rec, protocol));
 
     const std::string_view e = emulation_field(char_at(rec, emulation));

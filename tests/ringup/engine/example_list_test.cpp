@@ -44,14 +44,13 @@ TEST(ExampleList, RoundTripThroughProcomm) {
     EXPECT_EQ(r.err, banner() + " Procomm 2.4.3 to BBS List Export\n"
                                 "  12 entries out of 100 records appended.\n"
                                 " Normal completion.\n");
-    // 19200 comes back as 9600, the file keeping the first speed character alone; 57600 as 38400, the
-    // most that an import takes without /m:.
+    // 57600 comes back as 38400, the most that an import takes without /m:.
     EXPECT_EQ(dir.read("BACK.TXT"), heading + line("Cypress Creek Online", "770-555-0142", "9 E", "CREEK.SLT") +
                                         line("Gridlock Gazette", "678-555-0199", "2", "") +
                                         line("Peachtree Data Exchange", "404-555-0107", "B", "PEACH.SLT") +
                                         line("Midnight Modem Cafe", "404-555-0123", "9", "") +
                                         line("The Byte Barn", "404-555-0164", "4", "BARN.SLT") +
-                                        line("Red Clay Archives", "404-555-0188", "9 E", "") +
+                                        line("Red Clay Archives", "404-555-0188", "A E", "") +
                                         line("Lakeside Lounge", "404-555-0131", "1 E", "LAKE.SLT") +
                                         line("Iron Horse Relay", "404-555-0176", "9", "") +
                                         line("Harbor Lights BBS", "212-555-0115", "B", "HARBOR.SLT") +

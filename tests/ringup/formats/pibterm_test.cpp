@@ -212,12 +212,14 @@ TEST(Pibterm, ExportWritesEveryField) {
     EXPECT_EQ(f.export_bytes(as_bytes(filler_record())), "");
 }
 
-TEST(Pibterm, ExportReadsTheSpeedsSecondCharacter) {
+// The whole speed text: 19200 and 115200 come back as themselves.
+TEST(Pibterm, ExportReadsTheSpeedText) {
     constexpr struct {
         std::string_view speed;
         char digit;
     } cases[] = {{"  300", '3'}, {" 1200", '1'}, {" 2400", '2'}, {" 4800", '4'}, {" 9600", '9'},
-                 {"19200", '9'}, {"38400", 'B'}, {"57600", 'C'}, {"11520", '1'}};
+                 {"19200", 'A'}, {"38400", 'B'}, {"57600", 'C'}, {"11520", 'D'},
+                 {"x9yyy", '9'}};  // text of no other form: its second character, as before
     FormatFixture f('I', format_line);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.speed);

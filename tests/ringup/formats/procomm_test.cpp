@@ -151,13 +151,15 @@ TEST(Procomm, ExportPassesOverRecordsThatBeginWithADot) {
 }
 
 // Only the first stored character is read back: 9200 comes back as 9 and 15200 as 1.
-TEST(Procomm, ExportSpeedDigitFromTheFirstStoredCharacter) {
+// The stored forms of 19200 and 115200 begin like 9600 and 1200: the whole text tells them apart.
+TEST(Procomm, ExportSpeedDigitFromTheStoredText) {
     constexpr struct {
         std::string_view stored;
         char digit;
     } cases[] = {
         {" 300", '3'}, {"1200", '1'}, {"2400", '2'}, {"4800", '4'}, {"9600", '9'},
-        {"9200", '9'}, {"8400", 'B'}, {"7600", 'C'}, {"15200", '1'},
+        {"9200", 'A'}, {"8400", 'B'}, {"7600", 'C'}, {"15200", 'D'},
+        {"19200", '1'}, {"9", '9'},  // other forms: the first character
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);

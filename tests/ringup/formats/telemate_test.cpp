@@ -250,13 +250,13 @@ TEST(Telemate, ExportPassesOverBlankNamesAndSpendsTheirMemo) {
 }
 
 // Only the speed text's second character is read back: 19200 returns as 9600, 115200 as 1200.
-TEST(Telemate, ExportSpeedDigitFromTheSecondCharacter) {
+TEST(Telemate, ExportSpeedDigitFromTheSpeedText) {
     constexpr struct {
         std::string_view stored;
         std::string_view exported;
     } cases[] = {
         {"  300N", "3  Z"}, {" 1200N", "1  Z"}, {" 2400N", "2  Z"}, {" 4800N", "4  Z"}, {" 9600N", "9  Z"},
-        {"19200N", "9  Z"}, {"38400N", "B  Z"}, {"57600N", "C  Z"}, {"11520N", "1  Z"}, {" 9600E", "9 EZ"},
+        {"19200N", "A  Z"}, {"38400N", "B  Z"}, {"57600N", "C  Z"}, {"11520N", "D  Z"}, {" 9600E", "9 EZ"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
