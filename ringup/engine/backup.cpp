@@ -45,7 +45,8 @@ void make_backup(Run& run) {
 
     // The fifth character from the end: the last of the base name in an 8.3 name with an extension.
     const std::size_t at = old_name.size() >= 5 ? old_name.size() - 5 : 0;
-    for (const char c : backup_characters) {
+    for (std::size_t i = run.next_backup_character; i < backup_characters.size(); ++i) {
+        const char c = backup_characters[i];
         const std::string backup = with_character(old_name, at, c);
         const std::string backup_secondary = with_character(old_secondary, at, c);
         // One character free for both names, whichever of them is moved: backups that share a character
@@ -67,6 +68,7 @@ void make_backup(Run& run) {
                 plain_error(std::string(msg_rename_failed), old_secondary);
             if (!move_directory) announce(run, old_secondary, backup_secondary);
         }
+        run.next_backup_character = i + 1;
         return;
     }
     plain_error(std::string(msg_no_backup), move_directory ? old_name : old_secondary);

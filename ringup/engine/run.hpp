@@ -52,6 +52,10 @@ struct Run {
     std::ostream* err;
     platform::LocalTime run_date;
 
+    // make_backup: the backup characters before this one were not free at the run's last backup, and
+    // the run frees none of those names, so the next backup starts here.
+    std::size_t next_backup_character = 0;
+
     // Kept by the runs.
     platform::BinaryFile directory;
     platform::TextFile secondary_file;

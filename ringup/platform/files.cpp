@@ -12,6 +12,7 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -92,17 +93,26 @@ std::string find_existing(std::string_view path) {
     const std::string folder = cut == std::string::npos ? std::string(".") : host.substr(0, cut + 1);
     const std::string name = cut == std::string::npos ? host : host.substr(cut + 1);
 
-    std::error_code ec;
     std::vector<std::string> matches;
-    for (fs::directory_iterator it(to_fs(folder), ec), end; !ec && it != end; it.increment(ec)) {
 #if defined(_WIN32)
+    std::error_code ec;
+    for (fs::directory_iterator it(to_fs(folder), ec), end; !ec && it != end; it.increment(ec)) {
         const std::u8string u = it->path().filename().u8string();
         const std::string candidate(u.begin(), u.end());
-#else
-        const std::string candidate = it->path().filename().string();
-#endif
         if (same_ignoring_case(candidate, name)) matches.push_back(candidate);
     }
+#else
+    // The names alone, without an entry object for each: every further file of an import looks
+    // through a folder that holds all the backups made before it.
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (const dirent* e = ::readdir(d)) {
+            const std::string_view candidate = e->d_name;
+            if (candidate != "." && candidate != ".." && same_ignoring_case(candidate, name))
+                matches.emplace_back(candidate);
+        }
+        ::closedir(d);
+    }
+#endif
     if (matches.empty()) return host;
     std::sort(matches.begin(), matches.end());  // the same choice on every run
     return (cut == std::string::npos ? std::string() : host.substr(0, cut + 1)) + matches.front();
