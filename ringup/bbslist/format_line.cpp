@@ -25,26 +25,7 @@ bool closes_specifier(std::string_view line, std::size_t at) {
     return at >= line.size() || line[at] == ' ' || line[at] == '|';
 }
 
-// Each character's slot, lower case as upper case: every field of every entry is looked up here.
-constexpr std::array<signed char, 256> field_slots = [] {
-    std::array<signed char, 256> slots{};
-    slots.fill(-1);
-    for (std::size_t i = 0; i < field_letters.size(); ++i) {
-        const char c = field_letters[i];
-        slots[static_cast<unsigned char>(c)] = static_cast<signed char>(i);
-        if (c >= 'A' && c <= 'Z') slots[static_cast<unsigned char>(c - 'A' + 'a')] = static_cast<signed char>(i);
-    }
-    return slots;
-}();
-
 }  // namespace
-
-int field_index(char letter) { return field_slots[static_cast<unsigned char>(letter)]; }
-
-FieldSpec FieldMap::operator[](char letter) const {
-    const int i = field_index(letter);
-    return i < 0 ? FieldSpec{} : specs[std::size_t(i)];
-}
 
 FieldSpec& FieldMap::at(char letter) { return specs.at(std::size_t(field_index(letter))); }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,8 +31,26 @@ struct FieldMap {
     FieldSpec& at(char letter);
 };
 
+// Each character's slot, lower case as upper case. In the header: every field of every entry is
+// looked up through it, and a call for each lookup would cost more than the lookup.
+inline constexpr std::array<signed char, 256> field_slots = [] {
+    std::array<signed char, 256> slots{};
+    slots.fill(-1);
+    for (std::size_t i = 0; i < field_letters.size(); ++i) {
+        const char c = field_letters[i];
+        slots[static_cast<unsigned char>(c)] = static_cast<signed char>(i);
+        if (c >= 'A' && c <= 'Z') slots[static_cast<unsigned char>(c - 'A' + 'a')] = static_cast<signed char>(i);
+    }
+    return slots;
+}();
+
 // The slot of a field letter (lower case counts as upper case), or -1 for a character that is not one.
-int field_index(char letter);
+inline int field_index(char letter) { return field_slots[static_cast<unsigned char>(letter)]; }
+
+inline FieldSpec FieldMap::operator[](char letter) const {
+    const int i = field_index(letter);
+    return i < 0 ? FieldSpec{} : specs[std::size_t(i)];
+}
 
 // Scans one line of the list as a possible format line; false when it holds no specifier (the line is
 // then passed over). Ends the run on a malformed specifier. A length of many digits stops at 32767.

@@ -8,7 +8,20 @@ namespace ringup {
 
 namespace {
 
-bool is_white(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+// White space, and what ends a field's first word: white space or a zero byte. Tables, as every
+// character of several fields of every entry is tested.
+constexpr std::array<bool, 256> white_chars = [] {
+    std::array<bool, 256> white{};
+    for (const char c : std::string_view(" \t\n\v\f\r")) white[static_cast<unsigned char>(c)] = true;
+    return white;
+}();
+constexpr std::array<bool, 256> word_ends = [] {
+    std::array<bool, 256> ends = white_chars;
+    ends['\0'] = true;
+    return ends;
+}();
+
+bool is_white(char c) { return white_chars[static_cast<unsigned char>(c)]; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
@@ -73,11 +86,6 @@ constexpr std::array<EmulationPrefix, 9> emulation_prefixes{{{"VT", emulation::v
 
 }  // namespace
 
-std::string_view field_text(std::string_view line, FieldSpec spec) {
-    if (spec.length <= 0 || spec.column < 0 || std::size_t(spec.column) >= line.size()) return {};
-    return line.substr(std::size_t(spec.column), std::size_t(spec.length));
-}
-
 void get_pstring(std::span<std::byte> dest, std::byte& length, std::string_view source, std::size_t maximum) {
     if (source.empty()) return;
     // The length byte cannot count past 255, and the field cannot take more than it has.
@@ -132,7 +140,7 @@ void get_field(FieldSpec spec, std::string_view line, std::span<std::byte> dest,
                std::size_t maximum) {
     const std::string_view field = field_text(line, spec);
     std::size_t word = 0;
-    while (word < field.size() && !is_white(field[word]) && field[word] != '\0') ++word;
+    while (word < field.size() && !word_ends[static_cast<unsigned char>(field[word])]) ++word;
     if (length)
         get_pstring(dest, *length, field.substr(0, word), maximum);
     else

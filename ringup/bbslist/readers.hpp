@@ -16,7 +16,11 @@ constexpr int vt = 1, ansi = 2, heath = 3, ibm3101 = 4, adm = 6, tvi = 9, wyse =
 }
 
 // A field's characters: only those of the line text, so a field past the end of the line has none.
-std::string_view field_text(std::string_view line, FieldSpec spec);
+// Inline: an entry has a dozen fields or more.
+inline std::string_view field_text(std::string_view line, FieldSpec spec) {
+    if (spec.length <= 0 || spec.column < 0 || std::size_t(spec.column) >= line.size()) return {};
+    return line.substr(std::size_t(spec.column), std::size_t(spec.length));
+}
 
 // Up to `maximum` characters, trailing spaces dropped, their number in `length`. An empty source
 // writes nothing, not even the length.

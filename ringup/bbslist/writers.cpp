@@ -59,6 +59,17 @@ constexpr std::array<SpeedValue, 16> speed_digits{{{0, '3'}, {300, '3'}, {1, '1'
                                                    {11520, 'D'}}};
 constexpr char default_speed_digit = '2';
 
+// The lookups stop at the first match, so no key may come twice.
+template <typename Table, typename Key>
+constexpr bool keys_unique(const Table& table, Key key_of) {
+    for (std::size_t i = 0; i < table.size(); ++i)
+        for (std::size_t j = i + 1; j < table.size(); ++j)
+            if (key_of(table[i]) == key_of(table[j])) return false;
+    return true;
+}
+static_assert(keys_unique(speed_codes, [](SpeedCode s) { return s.code; }));
+static_assert(keys_unique(speed_digits, [](SpeedValue s) { return s.value; }));
+
 }  // namespace
 
 Line blank_line() {
@@ -101,14 +112,20 @@ void put_int32(Line& line, FieldSpec field, std::int32_t number) { put_decimal(l
 void put_speed_char(Line& line, std::size_t place, char code) {
     char digit = default_speed_digit;
     for (const SpeedCode& s : speed_codes)
-        if (s.code == code) digit = s.digit;
+        if (s.code == code) {
+            digit = s.digit;
+            break;
+        }
     put_char(line, place, digit);
 }
 
 void put_speed_digit(Line& line, std::size_t place, std::uint16_t value) {
     char digit = default_speed_digit;
     for (const SpeedValue& s : speed_digits)
-        if (s.value == value) digit = s.digit;
+        if (s.value == value) {
+            digit = s.digit;
+            break;
+        }
     put_char(line, place, digit);
 }
 
@@ -117,8 +134,12 @@ void emit_line(const Line& line, int line_extent, platform::LineEnd end, BbsList
     // A line_extent below 0 (a last specifier of length 0 at column 0) lets the whole line go.
     const int keep = std::max(line_extent, -1);
     int last = last_position;
-    // Most of a composed line is blanks: eight at a time first.
-    while (last - 8 >= keep && std::memcmp(line.data() + last - 7, "        ", 8) == 0) last -= 8;
+    // Most of a composed line is blanks: many at a time first.
+    constexpr std::string_view blanks = "                                ";
+    while (last - int(blanks.size()) >= keep &&
+           std::memcmp(line.data() + last - int(blanks.size()) + 1, blanks.data(), blanks.size()) == 0)
+        last -= int(blanks.size());
+    while (last - 8 >= keep && std::memcmp(line.data() + last - 7, blanks.data(), 8) == 0) last -= 8;
     while (last > keep && line[std::size_t(last)] == ' ') --last;
     list.append_line(std::string_view(line.data(), std::size_t(last + 1)), end);
     ++entry_count;

@@ -302,26 +302,41 @@ TextFile::TextFile(std::FILE* f) : file_(f) {
 
 TextFile::TextFile(TextFile&& other) noexcept
     : file_(other.file_), buffer_(std::move(other.buffer_)), pos_(other.pos_), len_(other.len_), eof_(other.eof_),
-      at_end_(other.at_end_) {
+      at_end_(other.at_end_), pending_(other.pending_) {
     other.file_ = nullptr;
+    other.pending_ = 0;
 }
 
 TextFile& TextFile::operator=(TextFile&& other) noexcept {
     if (this != &other) {
-        if (file_) std::fclose(file_);
+        release();
         file_ = other.file_;
         buffer_ = std::move(other.buffer_);
         pos_ = other.pos_;
         len_ = other.len_;
         eof_ = other.eof_;
         at_end_ = other.at_end_;
+        pending_ = other.pending_;
         other.file_ = nullptr;
+        other.pending_ = 0;
     }
     return *this;
 }
 
-TextFile::~TextFile() {
-    if (file_) std::fclose(file_);
+// Lines appended stay, also when a run ends on an error and never closes the list.
+TextFile::~TextFile() { release(); }
+
+void TextFile::release() {
+    if (!file_) return;
+    write_pending();
+    std::fclose(file_);
+    file_ = nullptr;
+}
+
+bool TextFile::write_pending() {
+    const std::size_t n = pending_;
+    pending_ = 0;
+    return n == 0 || (std::fwrite(buffer_.data(), 1, n, file_) == n && !std::ferror(file_));
 }
 
 TextFile TextFile::open_read(std::string_view path) {
@@ -403,6 +418,7 @@ bool TextFile::read_line(std::string& text, LineEnd& end, std::size_t limit) {
 
 bool TextFile::ends_with_line_end() {
     if (!file_) return true;
+    if (pending_ > 0) return buffer_[pending_ - 1] == '\n';
     if (std::fseek(file_, 0, SEEK_END) != 0) return true;
     const long size = std::ftell(file_);
     if (size <= 0) return true;
@@ -416,23 +432,33 @@ bool TextFile::ends_with_line_end() {
 
 bool TextFile::append(std::string_view bytes) {
     if (!file_) return false;
-    pos_ = len_ = 0;
-    eof_ = true;  // reading is over once the list is appended to
-    if (!at_end_ && std::fseek(file_, 0, SEEK_END) != 0) return false;
-    at_end_ = true;
-    return std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() && !std::ferror(file_);
+    if (!at_end_) {
+        pos_ = len_ = 0;
+        eof_ = true;  // reading is over once the list is appended to
+        if (std::fseek(file_, 0, SEEK_END) != 0) return false;
+        at_end_ = true;
+    }
+    // The lines wait in the read buffer, which reading no longer needs, and go to the file together:
+    // a line costs a copy, not a call into the C library.
+    if (pending_ + bytes.size() > buffer_.size() && !write_pending()) return false;
+    if (bytes.size() > buffer_.size())
+        return std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() && !std::ferror(file_);
+    std::copy(bytes.begin(), bytes.end(), buffer_.begin() + std::ptrdiff_t(pending_));
+    pending_ += bytes.size();
+    return true;
 }
 
 bool TextFile::write(std::string_view bytes) {
-    if (!file_) return false;
+    if (!file_ || !write_pending()) return false;
     return std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() && !std::ferror(file_);
 }
 
-bool TextFile::flush() { return !file_ || (std::fflush(file_) == 0 && !std::ferror(file_)); }
+bool TextFile::flush() { return !file_ || (write_pending() && std::fflush(file_) == 0 && !std::ferror(file_)); }
 
 bool TextFile::close() {
     if (!file_) return true;
-    const bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
+    const bool written = write_pending();
+    const bool ok = written && std::fflush(file_) == 0 && !std::ferror(file_);
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
     return ok && closed;

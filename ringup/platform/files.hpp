@@ -99,12 +99,15 @@ public:
 private:
     explicit TextFile(std::FILE* f);
     bool fill();
+    bool write_pending();  // the lines appended so far to the stream
+    void release();
     std::FILE* file_ = nullptr;
     std::string buffer_;
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
     bool eof_ = false;
     bool at_end_ = false;  // positioned for appending: seeking again would flush every line
+    std::size_t pending_ = 0;  // bytes appended at the start of the buffer, not yet written
 };
 
 }  // namespace ringup::platform

@@ -76,6 +76,28 @@ TEST(TextFile, AppendAfterReading) {
     EXPECT_EQ(dir.read("L.TXT"), "one\ntwo\nthree\n");
 }
 
+// More lines than the read buffer holds, appended after reading and never closed, as when an export
+// ends on an error: all of them reach the file, in order, after the list's own last line.
+TEST(TextFile, AppendedLinesPastTheBufferStayWithoutAClose) {
+    ScratchDir dir;
+    dir.write("L.TXT", "|N20\n");
+    std::string expected = "|N20\n";
+    {
+        TextFile f = TextFile::open_update((dir / "L.TXT").string());
+        std::string text;
+        LineEnd end;
+        ASSERT_TRUE(f.read_line(text, end));
+        EXPECT_TRUE(f.ends_with_line_end());
+        for (int i = 0; i < 1000; ++i) {
+            const std::string line = std::to_string(i) + std::string(95, 'x') + "\r\n";
+            ASSERT_TRUE(f.append(line));
+            expected += line;
+        }
+        EXPECT_FALSE(f.read_line(text, end));  // reading is over: appended lines never come back
+    }
+    EXPECT_EQ(dir.read("L.TXT"), expected);
+}
+
 // A record of `size` bytes, each the record's number: a byte out of place shows which record it left.
 std::string record_bytes(int number, std::size_t size) { return std::string(size, char('A' + number % 26)); }
 
