@@ -101,6 +101,7 @@ void put_char(Line& line, std::size_t place, char c) {
 // Decimal text without a string to hold it: every exported record writes several numbers.
 template <typename Number>
 void put_decimal(Line& line, FieldSpec field, Number number) {
+    if (width_of(field) == 0) return;
     std::array<char, 12> digits;  // "-2147483648" is the longest
     const auto done = std::to_chars(digits.data(), digits.data() + digits.size(), number);
     put_number(line, field, std::string_view(digits.data(), std::size_t(done.ptr - digits.data())));

@@ -75,16 +75,24 @@ constexpr char unknown_import_code = '@';
 constexpr char unknown_blank_code = 'F';
 constexpr char unknown_export_letter = 'Y';
 
-char code_for(char letter, char unknown) {
+// Both directions by table, 0 for none: every record looks a code up, a blank one too.
+constexpr auto table_of = [](auto key, auto value) {
+    std::array<char, 256> table{};
     for (const auto& p : protocol_codes)
-        if (p.letter == letter) return p.code;
-    return unknown;
+        if (table[static_cast<unsigned char>(key(p))] == 0) table[static_cast<unsigned char>(key(p))] = value(p);
+    return table;
+};
+constexpr auto codes_of_letters = table_of([](auto p) { return p.letter; }, [](auto p) { return p.code; });
+constexpr auto letters_of_codes = table_of([](auto p) { return p.code; }, [](auto p) { return p.letter; });
+
+char code_for(char letter, char unknown) {
+    const char code = codes_of_letters[static_cast<unsigned char>(letter)];
+    return code != 0 ? code : unknown;
 }
 
 char letter_for(char code) {
-    for (const auto& p : protocol_codes)
-        if (p.code == code) return p.letter;
-    return unknown_export_letter;
+    const char letter = letters_of_codes[static_cast<unsigned char>(code)];
+    return letter != 0 ? letter : unknown_export_letter;
 }
 
 }  // namespace

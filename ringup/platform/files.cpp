@@ -398,12 +398,13 @@ bool TextFile::read_line(std::string& text, LineEnd& end, std::size_t limit) {
             }
             return true;
         }
-        // Copy a run of plain characters at once, up to the first LF or CR, found with memchr: the
-        // scan is most of the cost of reading a list.
+        // Copy a run of characters at once, up to the first LF, found with memchr: the scan is most
+        // of the cost of reading a list. A lone CR is an ordinary character; one that may begin a
+        // CR LF is left for the tests above.
         const char* from = buffer_.data() + pos_;
         std::size_t run = std::min(len_ - pos_, limit - 1 - text.size());
         if (const void* lf = std::memchr(from, '\n', run)) run = std::size_t(static_cast<const char*>(lf) - from);
-        if (const void* cr = std::memchr(from, '\r', run)) run = std::size_t(static_cast<const char*>(cr) - from);
+        if (run > 0 && from[run - 1] == '\r') --run;
         const std::size_t stop = pos_ + run;
         if (stop == pos_) {  // a lone CR
             text.push_back(c);
