@@ -16,10 +16,21 @@ constexpr std::string_view msg_rename_failed = " ERROR : Rename to backup failed
 // 8.3 name may hold, up to the last printable one. Every system takes these in a file name.
 constexpr std::string_view backup_characters = "123456789@ABCDEFGHIJKLMNOPQRSTUVWXYZ^_`{}~";
 
-// A name with one character replaced; a name too short to have that position stays as it is.
-std::string with_character(std::string_view name, std::size_t at, char c) {
+// A list too long for 42 files goes on with two digits, then three, ending where the single character
+// stood (TEL10.FON, TE100.FON): a merged list of a hundred thousand boards fills a hundred Telix files.
+constexpr std::size_t backup_marks = backup_characters.size() + 90 + 900;
+
+std::string backup_mark(std::size_t i) {
+    if (i < backup_characters.size()) return std::string(1, backup_characters[i]);
+    i -= backup_characters.size();
+    return std::to_string(i < 90 ? 10 + i : 100 + (i - 90));
+}
+
+// A name with the mark put in so that it ends at position `at`; empty when the name is too short.
+std::string with_mark(std::string_view name, std::size_t at, std::string_view mark) {
+    if (at >= name.size() || at + 1 < mark.size()) return {};
     std::string out(name);
-    if (at < out.size()) out[at] = c;
+    out.replace(at + 1 - mark.size(), mark.size(), mark);
     return out;
 }
 
@@ -45,12 +56,13 @@ void make_backup(Run& run) {
 
     // The fifth character from the end: the last of the base name in an 8.3 name with an extension.
     const std::size_t at = old_name.size() >= 5 ? old_name.size() - 5 : 0;
-    for (std::size_t i = run.next_backup_character; i < backup_characters.size(); ++i) {
-        const char c = backup_characters[i];
-        const std::string backup = with_character(old_name, at, c);
-        const std::string backup_secondary = with_character(old_secondary, at, c);
-        // One character free for both names, whichever of them is moved: backups that share a character
-        // are always a directory file and its own secondary file.
+    for (std::size_t i = run.next_backup_mark; i < backup_marks; ++i) {
+        const std::string mark = backup_mark(i);
+        const std::string backup = with_mark(old_name, at, mark);
+        const std::string backup_secondary = with_mark(old_secondary, at, mark);
+        if (backup.empty() || (pair && backup_secondary.empty())) continue;
+        // One mark free for both names, whichever of them is moved: backups that share a mark are
+        // always a directory file and its own secondary file.
         if (taken(backup) || (pair && taken(backup_secondary))) continue;
 
         if (move_directory) {
@@ -68,7 +80,7 @@ void make_backup(Run& run) {
                 plain_error(std::string(msg_rename_failed), old_secondary);
             if (!move_directory) announce(run, old_secondary, backup_secondary);
         }
-        run.next_backup_character = i + 1;
+        run.next_backup_mark = i + 1;
         return;
     }
     plain_error(std::string(msg_no_backup), move_directory ? old_name : old_secondary);

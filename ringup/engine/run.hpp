@@ -54,7 +54,7 @@ struct Run {
 
     // make_backup: the backup characters before this one were not free at the run's last backup, and
     // the run frees none of those names, so the next backup starts here.
-    std::size_t next_backup_character = 0;
+    std::size_t next_backup_mark = 0;
 
     // Kept by the runs.
     platform::BinaryFile directory;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "engine/test_row.hpp"
+#include "support/backup_names.hpp"
 #include "support/scratch.hpp"
 
 namespace ringup::test {
@@ -36,8 +37,6 @@ TEST(Backup, NumberingGoesPastExistingBackups) {
     EXPECT_EQ(dir.read("PROCOM3.DIR"), "current");
 }
 
-// After 9 come the characters a DOS name may hold, in code order; past the last the run stops.
-constexpr std::string_view backup_characters = "123456789@ABCDEFGHIJKLMNOPQRSTUVWXYZ^_`{}~";
 
 TEST(Backup, AfterNineComesTheAtSign) {
     ScratchDir dir;
@@ -49,11 +48,26 @@ TEST(Backup, AfterNineComesTheAtSign) {
     EXPECT_EQ(dir.read("PROCOM@.DIR"), "current");
 }
 
+// Past the last character come two digits, then three: a hundred files of one run all get a name.
+TEST(Backup, AfterTheLastCharacterComeDigits) {
+    ScratchDir dir;
+    dir.write("LIST.TXT", empty_list);
+    for (char c : backup_characters) dir.write(std::string("PROCOM") + c + ".DIR", "old");
+    dir.write("PROCOMM.DIR", "current");  // M is among the characters
+    Result r = run_ringup(dir, {"LIST.TXT", "/o:P"});
+    EXPECT_EQ(r.err, import_begins() + " PROCOMM.DIR, renamed to PROCO10.DIR\n Normal completion.\n");
+    EXPECT_EQ(dir.read("PROCO10.DIR"), "current");
+
+    for (int n = 11; n <= 99; ++n) dir.write("PROCO" + std::to_string(n) + ".DIR", "old");
+    r = run_ringup(dir, {"LIST.TXT", "/o:P"});
+    EXPECT_EQ(r.err, import_begins() + " PROCOMM.DIR, renamed to PROC100.DIR\n Normal completion.\n");
+}
+
 TEST(Backup, NoFreeNameEndsTheRunBeforeAnythingIsCreated) {
     ScratchDir dir;
     dir.write("LIST.TXT", empty_list);
     // M among them gives the name itself, which is taken all the same.
-    for (char c : backup_characters) dir.write(std::string("PROCOM") + c + ".DIR", "old");
+    for (const std::string& name : backup_names("PROCOMM", ".DIR")) dir.write(name, "old");
     dir.write("PROCOMM.DIR", "current");
     const Listing before = dir.listing();
     const Result r = run_ringup(dir, {"LIST.TXT", "/o:P"});
@@ -148,9 +162,10 @@ TEST(Backup, NoNameFreeForBothEndsTheRunWithBothFilesInPlace) {
     EngineRun e(test_row_with_secondary(), list_with_i);
     e.dir.write("TEST.DIR", "directory");
     e.dir.write("TEST.MEM", "1:memo\r\n");
-    // Every character is taken for one of the two names.
-    for (std::size_t i = 0; i < backup_characters.size(); ++i)
-        e.dir.write(std::string("TES") + backup_characters[i] + (i % 2 ? ".DIR" : ".MEM"), "x");
+    // Every mark is taken for one of the two names.
+    const auto dirs = backup_names("TEST", ".DIR");
+    const auto mems = backup_names("TEST", ".MEM");
+    for (std::size_t i = 0; i < dirs.size(); ++i) e.dir.write(i % 2 ? dirs[i] : mems[i], "x");
     const Listing before = e.dir.listing();
     EXPECT_EQ(e.import(), " ERROR : No free backup name for " + e.prefix() + "TEST.DIR");
     e.run.reset();

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "support/backup_names.hpp"
 #include "support/file_limit.hpp"
 #include "support/scratch.hpp"
 
@@ -109,8 +110,7 @@ TEST(Faults, AllBackupNamesTaken) {
     ScratchDir dir;
     dir.write("LIST.TXT", list);
     dir.write("TELIX.FON", "current");
-    for (const char c : std::string_view("123456789@ABCDEFGHIJKLMNOPQRSTUVWXYZ^_`{}~"))
-        dir.write(std::string("TELI") + c + ".FON", std::string("backup ") + c);
+    for (const std::string& name : backup_names("TELIX", ".FON")) dir.write(name, "backup " + name);
     const auto before = contents(dir);
     const Result r = run_ringup(dir, {"LIST.TXT", "/o:T"});
     EXPECT_EQ(r.err, banner() + " BBS List to Telix 3.15 Import\n ERROR : No free backup name for TELIX.FON\n");
