@@ -250,8 +250,9 @@ std::size_t BinaryFile::read(std::span<std::byte> into) {
 std::size_t BinaryFile::write(std::span<const std::byte> from) {
     if (!file_ || from.empty()) return 0;
     if (!writing_) {
-        // Bytes read ahead put the stream past the place of this write.
-        if (begin_ != end_ && std::fseek(file_, long(position_), SEEK_SET) != 0) return 0;
+        // Bytes read ahead put the stream past the place of this write, and the C library wants a
+        // seek between reading and writing in any case.
+        if (std::fseek(file_, long(position_), SEEK_SET) != 0) return 0;
         begin_ = end_ = 0;
         writing_ = true;
     }
