@@ -12,19 +12,11 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 [[ "$seconds" == "--ci" ]] && seconds=${FUZZ_SECONDS:-30}
 
-missing=()
-command -v clang++ >/dev/null 2>&1 || missing+=(clang)
-command -v cmake >/dev/null 2>&1 || missing+=(cmake)
-ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || missing+=(libclang-rt-dev)
-if ((${#missing[@]})); then
-  if [[ $(id -u) -eq 0 ]] && command -v apt-get >/dev/null 2>&1; then
-    DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
-  else
-    echo "Please install these packages first: ${missing[*]}" >&2
-    exit 1
-  fi
-fi
+source tools/packages.sh
+need clang command -v clang++
+need cmake command -v cmake
+need libclang-rt-dev compgen -G '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a'
+install_missing
 
 generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)

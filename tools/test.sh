@@ -13,21 +13,11 @@ if [[ "${1:-}" == "--sanitize" ]]; then
   build_dir=${BUILD_DIR:-build-asan}
 fi
 
-missing=()
-command -v g++ >/dev/null 2>&1 || missing+=(g++)
-command -v cmake >/dev/null 2>&1 || missing+=(cmake)
-[[ -f /usr/include/gtest/gtest.h ]] || missing+=(libgtest-dev)
-if ((${#missing[@]})); then
-  if [[ $(id -u) -eq 0 ]] && command -v apt-get >/dev/null 2>&1; then
-    echo "Installing ${missing[*]}"
-    DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
-  else
-    echo "Please install these packages first: ${missing[*]}" >&2
-    echo "  for instance: sudo apt-get install ${missing[*]}" >&2
-    exit 1
-  fi
-fi
+source tools/packages.sh
+need g++ command -v g++
+need cmake command -v cmake
+need libgtest-dev test -f /usr/include/gtest/gtest.h
+install_missing
 
 generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)

@@ -9,21 +9,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$(pwd)
 
-need=(g++-mingw-w64-x86-64-posix)
-[[ "${1:-}" == "--wine" ]] && need+=(wine64)
-missing=()
-command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || missing+=(g++-mingw-w64-x86-64-posix)
-[[ "${1:-}" == "--wine" ]] && ! command -v wine >/dev/null 2>&1 && missing+=(wine64)
-if ((${#missing[@]})); then
-  if [[ $(id -u) -eq 0 ]] && command -v apt-get >/dev/null 2>&1; then
-    echo "Installing ${missing[*]}"
-    DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
-  else
-    echo "Please install these packages first: ${missing[*]}" >&2
-    exit 1
-  fi
-fi
+source tools/packages.sh
+need g++-mingw-w64-x86-64-posix command -v x86_64-w64-mingw32-g++-posix
+[[ "${1:-}" == "--wine" ]] && need wine64 command -v wine
+install_missing
 
 generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)

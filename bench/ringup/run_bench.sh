@@ -13,20 +13,11 @@ repo=$(cd "$here/../.." && pwd)
 ringup=${1:-}
 shift || true
 
-missing=()
-command -v valgrind >/dev/null 2>&1 || missing+=(valgrind)
-[[ -x /usr/bin/time ]] || missing+=(time)
-command -v python3 >/dev/null 2>&1 || missing+=(python3)
-if ((${#missing[@]})); then
-  if [[ $(id -u) -eq 0 ]] && command -v apt-get >/dev/null 2>&1; then
-    echo "Installing ${missing[*]}"
-    DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
-  else
-    echo "Please install these packages first: ${missing[*]}" >&2
-    exit 1
-  fi
-fi
+source "$repo/tools/packages.sh"
+need valgrind command -v valgrind
+need time test -x /usr/bin/time
+need python3 command -v python3
+install_missing
 
 if [[ -z "$ringup" ]]; then
   build_dir=$repo/build-bench
