@@ -8,6 +8,7 @@
 #include <random>
 
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,9 @@ namespace ringup::test {
 namespace fs = std::filesystem;
 
 ScratchDir::ScratchDir() {
+    // The permission tests run the program as another user, who must be able to read what a test writes,
+    // whatever mask the suite was started with.
+    ::umask(022);
     static std::atomic<unsigned> counter{0};
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "scratch";
