@@ -102,11 +102,15 @@ void put_protocol_char(Line& line, FieldSpec p_field, char letter) {
     put_field_char(line, p_field, 3, letter);
 }
 
-char speed_text_char(std::string_view text) {
+std::optional<char> speed_char_of_text(std::string_view text, std::size_t skipped) {
     constexpr std::string_view chars_by_index = "31249ABCD";
     for (std::size_t i = 0; i < speed_texts.size(); ++i)
-        if (text == speed_texts[i].substr(0, 5)) return chars_by_index[i];
-    return text.size() > 1 ? text[1] : ' ';
+        if (text == speed_texts[i].substr(skipped, 5)) return chars_by_index[i];
+    return std::nullopt;
+}
+
+char speed_text_char(std::string_view text) {
+    return speed_char_of_text(text, 0).value_or(text.size() > 1 ? text[1] : ' ');
 }
 
 }  // namespace ringup

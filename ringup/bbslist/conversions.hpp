@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -67,5 +68,9 @@ void put_protocol_char(Line& line, FieldSpec p_field, char letter);
 // 115200) stands for. Its second character tells most speeds apart, but would give "19200" back as
 // 9600 and "11520" as 1200; a text of any other form gives its second character.
 char speed_text_char(std::string_view text);
+
+// The speed character of a text of speed_texts stored without its first `skipped` characters and
+// cut to five, or none for a text of another form.
+std::optional<char> speed_char_of_text(std::string_view text, std::size_t skipped);
 
 }  // namespace ringup

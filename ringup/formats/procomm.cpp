@@ -48,10 +48,7 @@ void set_blank_text(std::span<std::byte> rec, Slot s, unsigned char filler) {
 // The stored forms of 19200 and 115200 begin like those of 9600 and 1200: the whole text tells them
 // apart. Text of any other form is read by its first character.
 char stored_speed_char(std::string_view stored) {
-    constexpr std::string_view chars_by_index = "31249ABCD";
-    for (std::size_t i = 0; i < speed_texts.size(); ++i)
-        if (stored == speed_texts[i].substr(1)) return chars_by_index[i];
-    return stored.empty() ? '\0' : stored.front();
+    return speed_char_of_text(stored, 1).value_or(stored.empty() ? '\0' : stored.front());
 }
 
 }  // namespace
