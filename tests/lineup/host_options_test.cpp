@@ -2,6 +2,8 @@
 // command line is looked at, so nothing else on the line is opened or judged.
 #include <gtest/gtest.h>
 
+#include "expected_texts.hpp"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -20,21 +22,8 @@ namespace fs = std::filesystem;
 
 const std::string version = "lineup 1.0 (portable edition)\n";
 
-const std::string banner =
-    " LINEUP 1.0 - Comma Separated to Column Text, free to use and to pass on.\n"
-    " Portable edition for any system with a C++ compiler.\n";
-
-const std::string usage =
-    "\n"
-    " format : LINEUP comma-filename [/m:15 /s:1]\n"
-    "\n"
-    " Converts a comma separated file to a columnar text.\n"
-    "  /m:nn option for maximum column width. /s:n  for column divider spaces.\n"
-    "  /c:c  comment character to ignore when first.\n"
-    " Output is to STDOUT, which may be redirected.\n"
-    " Example :   lineup list.txt > newlist.txt\n"
-    "\n"
-    " Questions and reports go to the LINEUP maintainers.\n";
+using lineup_expected::banner;
+using lineup_expected::usage;
 
 // The usage text of /?, its closing line break, and two lines of its own.
 const std::string help =

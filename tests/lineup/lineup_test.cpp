@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "expected_texts.hpp"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -23,21 +25,8 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view lineup_program = LINEUP_PROGRAM;
 
-const std::string banner =
-    " LINEUP 1.0 - Comma Separated to Column Text, free to use and to pass on.\n"
-    " Portable edition for any system with a C++ compiler.\n";
-
-const std::string usage =
-    "\n"
-    " format : LINEUP comma-filename [/m:15 /s:1]\n"
-    "\n"
-    " Converts a comma separated file to a columnar text.\n"
-    "  /m:nn option for maximum column width. /s:n  for column divider spaces.\n"
-    "  /c:c  comment character to ignore when first.\n"
-    " Output is to STDOUT, which may be redirected.\n"
-    " Example :   lineup list.txt > newlist.txt\n"
-    "\n"
-    " Questions and reports go to the LINEUP maintainers.\n";
+using lineup_expected::banner;
+using lineup_expected::usage;
 
 // What a whole successful run writes to standard error.
 std::string finished(int fields, int length) {
