@@ -36,18 +36,24 @@ char upper(char c) { return char(std::toupper(static_cast<unsigned char>(c))); }
 // The character at i, or the zero that ends a C string there.
 char char_at(std::string_view s, std::size_t i) { return i < s.size() ? s[i] : '\0'; }
 
-// A list that cannot be written is still good for an import; one that does not exist is created empty.
+// A list that cannot be written is still good for an import. One that does not exist is an error:
+// a mistyped name must not leave an empty file behind.
 BbsList open_list(std::string_view argument) {
     using platform::TextFile;
     if (platform::is_folder(argument)) fail(msg_file_open, argument);
-    if (platform::exists(platform::find_existing(argument))) {
-        if (TextFile f = TextFile::open_update(argument); f.is_open()) return {std::move(f), std::string(argument), true};
-        if (TextFile f = TextFile::open_read(argument); f.is_open()) return {std::move(f), std::string(argument), false};
-        fail(msg_file_open, argument);
-    }
-    TextFile f = TextFile::create(argument);
-    if (!f.is_open()) fail(msg_file_open, argument);
-    return {std::move(f), std::string(argument), true};
+    if (TextFile f = TextFile::open_update(argument); f.is_open()) return {std::move(f), std::string(argument), true};
+    if (TextFile f = TextFile::open_read(argument); f.is_open()) return {std::move(f), std::string(argument), false};
+    fail(msg_file_open, argument);
+}
+
+// On systems whose paths begin with "/", a path and a switch look alike: what names an existing file
+// or folder is the path (a file /k included), anything else the switch as on DOS.
+bool is_switch(std::string_view arg) {
+    const char first = char_at(arg, 0);
+    if (first == '-') return true;
+    if (first != '/') return false;
+    if (platform::host_separator() != '/') return true;
+    return !platform::exists(platform::find_existing(arg));
 }
 
 std::string local_code_from(std::string_view value) {
@@ -99,12 +105,20 @@ int select_type(std::string_view argument) {
 CommandLine parse_switches(std::span<const std::string_view> args, std::ostream& err) {
     CommandLine cl;
     Settings& s = cl.settings;
+    bool names_only = false;  // after --
     for (std::string_view arg : args) {
-        if (char_at(arg, 0) != '/') {
+        if (!names_only && arg == "--") {
+            names_only = true;
+            continue;
+        }
+        if (names_only || !is_switch(arg)) {
             cl.list = open_list(arg);
             cl.list_named = true;
             continue;
         }
+        // --help, -h, -? and --version were answered before the run began; any other is a mistake,
+        // and reading it as a list name would only make an empty file of that name.
+        if (arg[0] == '-') fail(msg_invalid_switch, arg);
         const char letter = upper(char_at(arg, 1));
         const bool has_sep = char_at(arg, 2) == ':';
         const std::string_view value = has_sep ? arg.substr(3) : std::string_view{};
