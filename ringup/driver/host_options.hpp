@@ -10,8 +10,11 @@ namespace ringup {
 
 constexpr std::string_view version_line = "ringup 5.9 (portable edition)";
 
-// --help or --version anywhere on the command line: prints to out and gives the exit status.
+// --help (-h, -?) or --version (-V) anywhere before a --: prints to out and gives the exit status.
 // Without them, nothing: the DOS command line goes on as it always did.
 std::optional<int> answer_host_option(std::span<const std::string_view> args, std::ostream& out);
+
+// The usage text of --help: every switch as it works here, the type codes, two examples.
+void print_usage(std::ostream& out);
 
 }  // namespace ringup

@@ -70,6 +70,7 @@ TEST(CommandLine, MissingFilesAreNeverCreated) {
         {{"@", "/o:T"}, " ERROR : File Open on @"},  // a folder
         {{"/", "/o:T"}, " ERROR : File Open on /"},
         {{"/o:T", "--", "/o:T"}, " ERROR : File Open on /o:T"},
+        {{"/o:T", "--", "--help"}, " ERROR : File Open on --help"},
         {{"/o:T", "--", "--"}, " ERROR : File Open on --"},
         {{"-v"}, " ERROR : Invalid Switch, as in -v"},
         {{"--helpp", "/o:T"}, " ERROR : Invalid Switch, as in --helpp"},
@@ -84,6 +85,119 @@ TEST(CommandLine, MissingFilesAreNeverCreated) {
         EXPECT_EQ(r.err, banner() + help() + with_folder(dir, c.tail) + "\n");
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(dir.listing().empty());
+    }
+}
+
+// The usage text on standard output; the DOS help screen of /? and /h stays on standard error.
+TEST(CommandLine, HelpPrintsTheUsage) {
+    constexpr std::string_view usage = R"(Usage: ringup LIST /o:x [switches]
+       ringup LIST /o:x /x[:name] [switches]
+       ringup --help | --version
+
+The first form makes a directory file of type x of LIST, the BBS list: a text
+file laid out in columns under a format line. The second, an export, appends
+the entries of such a directory file to LIST. LIST must exist.
+
+Switches begin with "/" and may come in any case and any order; a later one
+overrides an earlier one of the same letter, and one that takes a value needs
+its colon.
+
+An argument that begins with "/" names a file when a file or folder of that
+name exists (a file /k too), and is a switch otherwise. A file whose name
+begins with "-" is named ./-name or given after --.
+
+  /o:x      the directory type, a code from the table below
+  /x        export: read the directory file and append its entries to LIST
+  /x:name   export from name in place of the base of the type's file name
+            (no drive, folder or extension): /o:T /x:OLD reads OLD.FON
+  /m:n      the highest speed taken from an entry's P field; default b
+  /b:n      every entry gets speed n, whatever its P field (/m: is no cap)
+              n: 3 300, 1 1200, 2 2400, 4 4800, 9 9600, a 19200, b 38400,
+                 c 57600, d 115200
+  /p:c      protocol c for the entries whose P field names none; default Z
+  /k        keep the dates and times of the list (D and T fields)
+  /l:ddd    your own area code: its numbers are dialed without it; the
+            exceptions come from the exchange code file LDAREA.ddd
+  /a:ddd    what is dialed before a long-distance number, as in /a:1-
+  /d:ddd    a neighbouring area code: its exchanges in METRO.ddd are local
+  /f:ccc    only the entries whose filter key holds every character of ccc
+            (at most 7)
+  /s:path   the folder of the directory files and of the exchange code
+            files; give it before /l: and /d:
+  /c:c      the format key c in place of |
+  /i        accepted and ignored
+  /?, /h    the help screen of the DOS program, on standard error
+  --        every later argument names a file
+  --help, -h, -?
+            this text
+  --version, -V
+            the version
+
+Directory types for /o:x, and the files they make:
+  B  Boyan 5.0              BOYAN.FON
+  P  Procomm 2.4.3          PROCOMM.DIR
+  +  Procomm + 1.1          PCPLUS.DIR
+  2  Procomm + 2.0          PCPLUS.DIR
+  Q  Qmodem 5.0             QMODEM.FON
+  4  Qmodem 4.5             QMODEM.FON
+  G  GT-Power 17.00         GT.DIR
+  T  Telix 3.15             TELIX.FON
+  I  Pibterm 4.1            PIBTERM.FON
+  M  Telemate 3.01          TM.FON and TM.MEM
+  C  PC-Talk4 1.39          PC-TALK4.DIR
+  R  Rcomm 2.1              PC-TALK.DIR
+  K  K9 Express 8.8         K9X.P
+  O  Mirror III 1.01        DIALDIR.DAT
+  A  PC Anywhere III 3.11   DIALDIR.PRM
+  Y  Carbon Copy Plus 4.01  CC30.CFG
+  D  Adial 2.0              BBS.DAT
+  F  Commo 5.0              COMMO.FON
+  U  Unicom 3.0             UNICOM.DIR
+  L  Ultiterm 2.0           ULTITERM.NUM
+  E  Pilot 2.0              PILOT.DAT
+
+Examples:
+  ringup boards.txt /o:T /l:404 /a:1-
+      makes TELIX.FON of boards.txt; numbers in area code 404 are dialed
+      without it, long-distance ones with 1- in front
+  ringup /home/me/boards.txt /o:T /x:OLD
+      appends the entries of OLD.FON to /home/me/boards.txt
+
+See ringup(1) for the whole story.
+)";
+    ScratchDir dir;
+    Result r = run_ringup(dir, {"NOSUCH.TXT", "--help", "/o:T"});
+    EXPECT_EQ(r.out, usage);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(dir.listing().empty());
+
+    r = run_ringup(dir, {"/?"});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, banner() + help() + " Smart, You chose /?\n");
+    EXPECT_EQ(r.status, 0);
+}
+
+// -h, -? and -V answer as --help and --version do, wherever they stand before a --.
+TEST(CommandLine, ShortHostOptions) {
+    const struct {
+        std::vector<std::string> args;
+        bool version;
+    } cases[] = {
+        {{"-h"}, false}, {{"-?"}, false}, {{"NOSUCH.TXT", "/o:T", "-h"}, false}, {{"--help", "-V"}, false},
+        {{"-V"}, true},  {{"-x", "--version"}, true}, {{"-V", "-h"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        ScratchDir dir;
+        const Result r = run_ringup(dir, c.args);
+        if (c.version)
+            EXPECT_EQ(r.out, "ringup 5.9 (portable edition)\n");
+        else
+            EXPECT_EQ(r.out.substr(0, 35), "Usage: ringup LIST /o:x [switches]\n");
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, 0);
         EXPECT_TRUE(dir.listing().empty());
     }
 }
