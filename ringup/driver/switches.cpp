@@ -116,8 +116,8 @@ CommandLine parse_switches(std::span<const std::string_view> args, std::ostream&
             cl.list_named = true;
             continue;
         }
-        // --help, -h, -? and --version were answered before the run began; any other is a mistake,
-        // and reading it as a list name would only make an empty file of that name.
+        // --help, -h, -?, --version and -V were answered before the run began; any other is a
+        // mistyped option, never a list: such a list is named ./-name or after --.
         if (arg[0] == '-') fail(msg_invalid_switch, arg);
         const char letter = upper(char_at(arg, 1));
         const bool has_sep = char_at(arg, 2) == ':';
