@@ -8,21 +8,29 @@ namespace {
 constexpr std::string_view msg_write = " ERROR : Disk (full) Write on ";
 }
 
+platform::Locked BbsList::begin_append(std::chrono::milliseconds wait) {
+    append_ = platform::AppendFile::open(file_.path());
+    checked_end_ = false;
+    return append_.lock(wait);
+}
+
 void BbsList::append_line(std::string_view text, platform::LineEnd end) {
+    if (!append_.is_open() && begin_append(std::chrono::milliseconds(0)) != platform::Locked::yes)
+        file_error(std::string(msg_write), argument_);
     const std::string_view line_end = end == platform::LineEnd::crlf ? "\r\n" : "\n";
     std::string& out = line_;
     out.clear();
     if (!checked_end_) {
         checked_end_ = true;
-        if (!file_.ends_with_line_end()) out += line_end;
+        if (!append_.ends_with_line_end()) out += line_end;
     }
     out += text;
     out += line_end;
-    if (!file_.append(out)) plain_error(std::string(msg_write), argument_);
+    if (!append_.append(out)) file_error(std::string(msg_write), argument_);
 }
 
 void BbsList::close_appended() {
-    if (!file_.close()) plain_error(std::string(msg_write), argument_);
+    if (append_.is_open() && !append_.commit()) file_error(std::string(msg_write), argument_);
 }
 
 }  // namespace ringup

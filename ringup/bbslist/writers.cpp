@@ -130,7 +130,7 @@ void put_speed_digit(Line& line, std::size_t place, std::uint16_t value) {
     put_char(line, place, digit);
 }
 
-void emit_line(const Line& line, int line_extent, platform::LineEnd end, BbsList& list, std::uint16_t& entry_count) {
+void emit_line(const Line& line, int line_extent, platform::LineEnd end, BbsList& list, std::uint64_t& entry_count) {
     // Trailing spaces go, but never those up to line_extent, so the line keeps the format line's width.
     // A line_extent below 0 (a last specifier of length 0 at column 0) lets the whole line go.
     const int keep = std::max(line_extent, -1);

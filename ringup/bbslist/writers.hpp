@@ -32,6 +32,6 @@ void put_speed_char(Line& line, std::size_t place, char code);              // a
 void put_speed_digit(Line& line, std::size_t place, std::uint16_t value);   // an index or a speed in bit/s
 
 // Trims the line (never before line_extent), ends it and appends it to the list; counts it.
-void emit_line(const Line& line, int line_extent, platform::LineEnd end, BbsList& list, std::uint16_t& entry_count);
+void emit_line(const Line& line, int line_extent, platform::LineEnd end, BbsList& list, std::uint64_t& entry_count);
 
 }  // namespace ringup

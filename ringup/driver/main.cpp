@@ -5,11 +5,13 @@
 #include "driver/host_options.hpp"
 #include "driver/ringup_main.hpp"
 #include "platform/clock.hpp"
+#include "platform/interrupts.hpp"
 
 int main(int argc, char** argv) {
     std::vector<std::string_view> args(argv, argv + argc);
     if (args.empty()) args.emplace_back("ringup");
     if (const auto status = ringup::answer_host_option(args, std::cout)) return *status;
+    ringup::platform::catch_interrupts();
     const int status = ringup::ringup_main(args, std::cerr, ringup::platform::local_now());
     std::cerr.flush();
     return status;

@@ -41,18 +41,36 @@ void convert(std::span<const std::string_view> args, std::ostream& err, platform
 
 }  // namespace
 
+// Control characters of an argument shown as ^M or ^[, so that a message never drives the terminal.
+std::string visible(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) {
+            out += '^';
+            out += char(u ^ 0x40);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 int ringup_main(std::span<const std::string_view> args, std::ostream& err, platform::LocalTime run_date) {
     print_banner(err);
     int status = 0;
+    std::string last;
     try {
         convert(args, err, run_date);
-        err << msg_normal;
+        last = msg_normal;
     } catch (const RunError& e) {
         if (e.help_first) print_help(err);
-        err << e.message << e.argument;
+        last = e.message + visible(e.argument);
+        // The system's reason on a line of its own, so the message keeps its own words.
+        if (!e.cause.empty()) last += "\n " + visible(e.cause);
         status = e.status;
     }
-    err << '\n';  // end_run: the line end
+    err << last + '\n';  // end_run: the line end
     err.flush();
     return status;
 }

@@ -127,7 +127,7 @@ CommandLine parse_switches(std::span<const std::string_view> args, std::ostream&
         };
         switch (letter) {
             case '?':
-            case 'H': throw RunError{std::string(msg_smart), std::string(arg), true, 0};
+            case 'H': throw RunError{std::string(msg_smart), std::string(arg), true, 0, {}};
             case 'A':
                 need_sep(msg_no_prefix_sep);
                 s.area.ld_prefix = std::string(value.substr(0, 79));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/runs.hpp"
+#include "platform/interrupts.hpp"
 #include "platform/run_error.hpp"
 
 namespace ringup {
@@ -15,16 +16,16 @@ constexpr std::string_view msg_file_size = "  ERROR : File size on ";
 constexpr std::string_view msg_entries_out_of = " entries out of ";
 constexpr std::string_view msg_records_appended = " records appended.";
 
-// Past any record number a 16-bit count can reach, so a long run of digits can never overflow.
-constexpr int memo_number_ceiling = 1'000'000;
+// Past any record number a file can hold, so a long run of digits can never overflow.
+constexpr std::int64_t memo_number_ceiling = 1'000'000'000'000'000;
 
 // Leading white space and a sign allowed; reading stops at the first character that is not a digit.
-int memo_number_of(std::string_view text) {
+std::int64_t memo_number_of(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
     bool negative = false;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
-    int number = 0;
+    std::int64_t number = 0;
     for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
         number = number * 10 + (text[at] - '0');
         if (number > memo_number_ceiling) number = memo_number_ceiling;
@@ -63,10 +64,13 @@ void apply_export_name(std::string& name, std::string_view export_name) {
 }
 
 void run_export(Run& run) {
-    *run.err << ' ' << run.row->product_name << msg_export_end << '\n';
+    *run.err << ' ' + std::string(run.row->product_name) + std::string(msg_export_end) + '\n';
+    // Held to the end: a second export into the same list waits, and its lines never mix with these.
+    lock_or_stop(run.list.begin_append(lock_wait), run.list.argument(), " ERROR : Disk (full) Write on ");
+
     const std::string path = run.settings.support_path + run.file_name;
     platform::BinaryFile directory = platform::BinaryFile::open_read(path);
-    if (!directory.is_open()) plain_error(std::string(msg_read_open), path);
+    if (!directory.is_open()) file_error(std::string(msg_read_open), path);
 
     run.memo_number = 0;
     run.memo_ready = false;
@@ -81,9 +85,10 @@ void run_export(Run& run) {
     run.entry_count = 0;
     // A shorter piece at the end of the file is not a record.
     for (std::uint64_t at = run.row->header_size; directory.seek(at); at += run.row->record_size) {
+        if (const std::string_view by = platform::interruption(); !by.empty()) interrupted_error(by);
         if (directory.read(run.record()) < run.record().size()) break;
         ++run.record_count;
-        const bool paired = run.memo_number > 0 && run.record_count == run.memo_number;
+        const bool paired = run.memo_number > 0 && run.record_count == std::uint64_t(run.memo_number);
         if (paired) run.memo_ready = true;
         run.row->export_record(run, run.record());
         if (paired) {
@@ -92,9 +97,11 @@ void run_export(Run& run) {
         }
     }
     directory.close();
+    // Until here a failure or an interruption takes the list back to what it was.
     run.list.close_appended();
 
-    *run.err << "  " << run.entry_count << msg_entries_out_of << run.record_count << msg_records_appended << '\n';
+    *run.err << "  " + std::to_string(run.entry_count) + std::string(msg_entries_out_of) +
+                    std::to_string(run.record_count) + std::string(msg_records_appended) + '\n';
 }
 
 }  // namespace ringup

@@ -1,8 +1,10 @@
 // The import run: the BBS list, line by line, into one or more directory files of the chosen type.
 #include <string>
+#include <utility>
 
 #include "bbslist/readers.hpp"
 #include "engine/runs.hpp"
+#include "platform/interrupts.hpp"
 #include "platform/run_error.hpp"
 
 namespace ringup {
@@ -17,9 +19,13 @@ constexpr std::string_view msg_write = " ERROR : Disk (full) Write on ";
 constexpr std::string_view msg_entries_in = " entries in ";
 constexpr std::string_view msg_records_for = " records for ";
 
+// What a file being written is called until it is whole: never a name a terminal program or a
+// backup has, and it says what it is to whoever finds one left by a run that was killed.
+constexpr std::string_view unfinished_mark = ".ringup-unfinished-";
+
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-[[noreturn]] void write_failed(const std::string& name) { plain_error(std::string(msg_write), name); }
+[[noreturn]] void write_failed(const std::string& name) { file_error(std::string(msg_write), name); }
 
 // A line that begins with the format key can only set the area code for the entries after it.
 void read_area_code(Run& run, std::string_view text) {
@@ -41,10 +47,120 @@ bool is_entry(const Run& run, std::string_view text) {
     return run.settings.filter_mask.empty() || passes_filter(text, run.field_map['K'], run.settings.filter_mask);
 }
 
-// Buffered bytes reach the disk only here, so a full disk may first show at the close.
-void close_files(Run& run) {
-    if (!run.directory.close()) write_failed(run.file_name);
-    if (run.secondary_file.is_open() && !run.secondary_file.close()) write_failed(run.secondary_name);
+// A new file under a name of its own in the same folder, so that the rename to the real name is one step.
+platform::BinaryFile create_unfinished(const std::string& path, std::string& temp) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = path + std::string(unfinished_mark) + std::to_string(platform::process_id()) + "-" +
+               std::to_string(attempt);
+        platform::BinaryFile f = platform::BinaryFile::create_new(temp);
+        if (f.is_open()) return f;
+        std::string cause = platform::last_error_text();
+        if (!platform::exists(temp) || attempt == 99) {  // refused for another reason than the name
+            temp.clear();
+            throw RunError{std::string(msg_open), path, false, 1, std::move(cause)};
+        }
+    }
+    return {};
+}
+
+// The file under its own name, once the older one has gone to its backup name. Another program
+// may have put a file there since: that one is backed up too.
+void move_into_place(Run& run, const std::string& temp, const std::string& path) {
+    for (int attempt = 0;; ++attempt) {
+        switch (platform::rename_no_replace(temp, path)) {
+        case platform::Renamed::done: return;
+        case platform::Renamed::target_exists:
+            if (attempt < 3 && platform::is_file_or_link(path)) {
+                make_backup(run);
+                continue;
+            }
+            [[fallthrough]];
+        case platform::Renamed::failed: file_error(std::string(msg_open), path);
+        }
+    }
+}
+
+// The files of the current directory on the disk, the older ones at their backup names, the new
+// ones under their own: at no moment does a terminal program's name hold a partial file.
+void commit_directory(Run& run) {
+    if (!run.directory.sync() || !run.directory.close()) write_failed(run.file_name);
+    if (run.secondary_out.is_open() && (!run.secondary_out.sync() || !run.secondary_out.close()))
+        write_failed(run.secondary_name);
+
+    make_backup(run);
+    const std::string& folder = run.settings.support_path;
+    move_into_place(run, run.directory_temp, folder + run.file_name);
+    run.directory_temp.clear();
+    if (!run.secondary_temp.empty()) {
+        move_into_place(run, run.secondary_temp, folder + run.secondary_name);
+        run.secondary_temp.clear();
+    }
+    if (!platform::sync_folder(folder)) write_failed(run.file_name);
+    // A full file whose summary no backup message completed (someone took the file away meanwhile).
+    if (!run.open_summary.empty()) *run.err << std::exchange(run.open_summary, {}) + '\n';
+}
+
+// What a run that ends early leaves: nothing under a temporary name, no summary line left open.
+void discard_unfinished(Run& run) {
+    run.directory.close();
+    run.secondary_out.close();
+    for (std::string* temp : {&run.directory_temp, &run.secondary_temp}) {
+        if (!temp->empty()) platform::remove_file(*temp);
+        temp->clear();
+    }
+    if (!run.open_summary.empty()) *run.err << std::exchange(run.open_summary, {}) + '\n';
+}
+
+void check_interrupted() {
+    if (const std::string_view by = platform::interruption(); !by.empty()) interrupted_error(by);
+}
+
+void import_lines(Run& run) {
+    open_directory(run);
+    run.record_count = 0;
+
+    std::string text;
+    platform::LineEnd end{};
+    while (run.list.read_line(text, end)) {
+        check_interrupted();
+        if (!text.empty() && text[0] == run.settings.format_key) {
+            read_area_code(run, text);
+            continue;
+        }
+        if (!is_entry(run, text)) continue;
+
+        // Built in place: the text keeps its room from line to line, so no entry allocates.
+        run.phone_text.assign(run.area_code).append(field_text(text, run.field_map['#']));
+        // The hooks get the text alone: a last line without a line end keeps its last character.
+        run.row->prep_record(run);
+        run.row->import_record(run, text);
+        write_record(run);
+        ++run.record_count;
+
+        if (run.record_count >= std::uint64_t(run.entry_limit)) {
+            run.entry_count = run.record_count;
+            finish_directory(run, run.record_count);
+            open_directory(run);
+            run.record_count = 0;
+        }
+    }
+
+    if (run.record_count == 0) {
+        // The file keeps its header alone, and gets no summary.
+        commit_directory(run);
+        return;
+    }
+    run.entry_count = run.record_count;
+    // pad_record may move the limit, so it is read again before every record.
+    while (run.record_count < std::uint64_t(std::max<std::int16_t>(run.entry_limit, 0))) {
+        check_interrupted();
+        run.row->prep_record(run);
+        run.row->pad_record(run);
+        write_record(run);
+        ++run.record_count;
+    }
+    finish_directory(run, run.record_count);
+    *run.err << std::exchange(run.open_summary, {}) + run.file_name + '\n';
 }
 
 }  // namespace
@@ -53,11 +169,24 @@ void no_hook(Run&) {}
 
 void stop_filling(Run& run) { run.entry_limit = std::int16_t(run.entry_count); }
 
+[[noreturn]] void interrupted_error(std::string_view by) {
+    plain_error(" ERROR : Interrupted by ", std::string(by));
+}
+
+void lock_or_stop(platform::Locked locked, const std::string& path, std::string_view open_message) {
+    switch (locked) {
+    case platform::Locked::yes: return;
+    case platform::Locked::busy:
+        if (const std::string_view by = platform::interruption(); !by.empty()) interrupted_error(by);
+        plain_error(" ERROR : File in use by another run on ", path);
+    case platform::Locked::failed: file_error(std::string(open_message), path);
+    }
+}
+
 void open_directory(Run& run) {
-    make_backup(run);
     const std::string path = run.settings.support_path + run.file_name;
-    run.directory = platform::BinaryFile::create(path);
-    if (!run.directory.is_open()) plain_error(std::string(msg_open), path);
+    if (platform::is_folder(path)) throw RunError{std::string(msg_open), path, false, 1, "Is a directory"};
+    run.directory = create_unfinished(path, run.directory_temp);
 
     run.row->prep_header(run);
     if (!run.header().empty() && run.directory.write(run.header()) < run.header().size()) write_failed(run.file_name);
@@ -65,9 +194,8 @@ void open_directory(Run& run) {
 
     if (writes_secondary(run)) {
         const std::string secondary = run.settings.support_path + run.secondary_name;
-        run.secondary_file = platform::TextFile::create(secondary);
-        if (!run.secondary_file.is_open()) plain_error(std::string(msg_open), secondary);
-        run.memo_ready = true;
+        if (platform::is_folder(secondary)) throw RunError{std::string(msg_open), secondary, false, 1, "Is a directory"};
+        run.secondary_out = create_unfinished(run.settings.support_path + run.secondary_name, run.secondary_temp);
     }
 }
 
@@ -81,64 +209,32 @@ void rewrite_header(Run& run) {
 }
 
 void write_secondary_line(Run& run, std::string_view text) {
-    if (!run.secondary_file.is_open()) return;  // no I field in the list: the file is not written at all
+    if (!run.secondary_out.is_open()) return;  // no I field in the list: the file is not written at all
     std::string line(text);
     line += "\r\n";  // the terminal program reads it as a DOS text file
-    if (!run.secondary_file.write(line)) write_failed(run.secondary_name);
+    if (run.secondary_out.write(std::as_bytes(std::span(line))) < line.size()) write_failed(run.secondary_name);
 }
 
-void finish_directory(Run& run, std::uint16_t records) {
+void finish_directory(Run& run, std::uint64_t records) {
     run.row->finish_file(run);
-    close_files(run);
-    *run.err << "  " << run.entry_count << msg_entries_in << records << msg_records_for;
+    commit_directory(run);
+    run.open_summary = "  " + std::to_string(run.entry_count) + std::string(msg_entries_in) + std::to_string(records) +
+                       std::string(msg_records_for);
 }
 
 void run_import(Run& run) {
-    *run.err << msg_import_begin << run.row->product_name << msg_import_end << '\n';
-    open_directory(run);
-    run.record_count = 0;
-
-    std::string text;
-    platform::LineEnd end{};
-    while (run.list.read_line(text, end)) {
-        if (!text.empty() && text[0] == run.settings.format_key) {
-            read_area_code(run, text);
-            continue;
-        }
-        if (!is_entry(run, text)) continue;
-
-        // Built in place: the text keeps its room from line to line, so no entry allocates.
-        run.phone_text.assign(run.area_code).append(field_text(text, run.field_map['#']));
-        // The hooks get the text alone: a last line without a line end, or a piece of a longer
-        // line, keeps its last character.
-        run.row->prep_record(run);
-        run.row->import_record(run, text);
-        write_record(run);
-        ++run.record_count;
-
-        if (run.record_count >= run.entry_limit) {
-            run.entry_count = run.record_count;
-            finish_directory(run, run.record_count);
-            open_directory(run);
-            run.record_count = 0;
-        }
+    *run.err << std::string(msg_import_begin) + std::string(run.row->product_name) + std::string(msg_import_end) + '\n';
+    lock_or_stop(run.list.lock_for_reading(lock_wait), run.list.argument(), " ERROR : File Open on ");
+    const std::string path = run.settings.support_path + run.file_name;
+    lock_or_stop(run.directory_lock.acquire(path, lock_wait), path, msg_open);
+    try {
+        import_lines(run);
+    } catch (...) {
+        discard_unfinished(run);
+        run.directory_lock.release();
+        throw;
     }
-
-    if (run.record_count == 0) {
-        // The file keeps its header alone, and gets no summary.
-        close_files(run);
-        return;
-    }
-    run.entry_count = run.record_count;
-    // pad_record may move the limit, so it is read again before every record.
-    while (run.record_count < run.entry_limit) {
-        run.row->prep_record(run);
-        run.row->pad_record(run);
-        write_record(run);
-        ++run.record_count;
-    }
-    finish_directory(run, run.record_count);
-    *run.err << run.file_name << '\n';
+    run.directory_lock.release();
 }
 
 }  // namespace ringup

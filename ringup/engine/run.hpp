@@ -39,26 +39,35 @@ struct Run {
     std::span<std::byte> header() { return {header_buffer.data(), row->header_size}; }
     std::span<std::byte> record() { return {record_buffer.data(), row->record_size}; }
 
-    std::uint16_t entry_count = 0;   // import: entries in the current file; export: lines appended
-    std::uint16_t record_count = 0;  // records written to (import) or read from (export) the file
+    // Counted without wrapping: a directory file for export may hold any number of records.
+    std::uint64_t entry_count = 0;   // import: entries in the current file; export: lines appended
+    std::uint64_t record_count = 0;  // records written to (import) or read from (export) the file
 
     std::string phone_text;  // the entry's area code and number (import)
     std::string area_code;   // three characters and "-", or empty
 
-    bool memo_ready = false;  // import: the secondary file is open; export: memo_text is this record's
-    std::string memo_text;    // the memo line after its first ":", line end included
-    int memo_number = 0;      // the record number of the memo line read last; 0 when there is none
+    bool memo_ready = false;       // export: memo_text is this record's
+    std::string memo_text;         // the memo line after its first ":", line end included
+    std::int64_t memo_number = 0;  // the record number of the memo line read last; 0 when there is none
 
     std::ostream* err;
     platform::LocalTime run_date;
 
-    // make_backup: the backup characters before this one were not free at the run's last backup, and
+    // make_backup: the backup marks before this one were not free at the run's last backup, and
     // the run frees none of those names, so the next backup starts here.
     std::size_t next_backup_mark = 0;
 
-    // Kept by the runs.
+    // The summary of a full file, waiting for its name: the next file's backup message completes it.
+    std::string open_summary;
+
+    // Kept by the runs. An import writes each file under a temporary name and moves it to its own
+    // name only when it is whole and on the disk.
+    platform::NameLock directory_lock;
     platform::BinaryFile directory;
-    platform::TextFile secondary_file;
+    std::string directory_temp;
+    platform::BinaryFile secondary_out;  // import: the memo file being written
+    std::string secondary_temp;
+    platform::TextFile secondary_file;   // export: the memo file being read
 };
 
 // Engine services the hooks may call.

@@ -1,6 +1,7 @@
 // The two format-neutral runs.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,11 +16,18 @@ void run_export(Run& run);
 // Replaces the part of a table file name before its first "." with the export name.
 void apply_export_name(std::string& name, std::string_view export_name);
 
+// How long a run waits for another that holds the list or the directory file's name.
+constexpr std::chrono::milliseconds lock_wait{5000};
+
+// Ends the run unless the lock is held: busy, or refused (then with `open_message` and the cause).
+void lock_or_stop(platform::Locked locked, const std::string& path, std::string_view open_message);
+[[noreturn]] void interrupted_error(std::string_view by);
+
 // The steps of the import run, for the runs and their tests.
-void make_backup(Run& run);                              // the existing files to a numbered name
-void open_directory(Run& run);                           // backed up, created, header written
+void make_backup(Run& run);                              // the existing files to the next free backup name
+void open_directory(Run& run);                           // begun under a temporary name, header written
 void write_record(Run& run);                             // record_size bytes of the record buffer
-void finish_directory(Run& run, std::uint16_t records);  // finish_file, files closed, summary begun
+void finish_directory(Run& run, std::uint64_t records);  // finish_file, the file put in place, summary begun
 bool writes_secondary(const Run& run);                   // a secondary name and an I field in the list
 
 }  // namespace ringup

@@ -2,24 +2,26 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
+
+#include "platform/interrupts.hpp"
 
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
-#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
-#if defined(__APPLE__)
-#include <sys/types.h>
-#endif
 #endif
 
 namespace ringup::platform {
@@ -27,6 +29,33 @@ namespace ringup::platform {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr std::size_t buffer_size = 64 * 1024;
+constexpr auto lock_poll = std::chrono::milliseconds(20);
+
+// Set where a file is refused for being something else than an ordinary file, which no system
+// error number says in so many words.
+thread_local bool refused_not_ordinary = false;
+
+void sleep_for(std::chrono::milliseconds ms) {
+#if defined(_WIN32)
+    Sleep(DWORD(ms.count()));
+#else
+    timespec t{time_t(ms.count() / 1000), long(ms.count() % 1000) * 1'000'000L};
+    while (nanosleep(&t, &t) != 0 && errno == EINTR && interruption().empty()) {
+    }
+#endif
+}
+
+// Tries `attempt` until it gives something other than busy, the wait is over or the run is interrupted.
+template <class F>
+Locked wait_for_lock(std::chrono::milliseconds wait, F attempt) {
+    for (auto waited = std::chrono::milliseconds(0);; waited += lock_poll) {
+        const Locked r = attempt();
+        if (r != Locked::busy || waited >= wait || !interruption().empty()) return r;
+        sleep_for(lock_poll);
+    }
+}
 
 #if defined(_WIN32)
 std::wstring wide(std::string_view s) {
@@ -36,6 +65,102 @@ std::wstring wide(std::string_view s) {
     MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), w.data(), n);
     return w;
 }
+
+void* const invalid = INVALID_HANDLE_VALUE;
+
+HANDLE open_handle(std::string_view host, DWORD access, DWORD disposition) {
+    return CreateFileW(wide(host).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+bool write_all(HANDLE h, const void* data, std::size_t n, bool at_end = false) {
+    const char* p = static_cast<const char*>(data);
+    while (n > 0) {
+        DWORD done = 0;
+        const DWORD piece = DWORD(std::min<std::size_t>(n, 1u << 30));
+        OVERLAPPED end_of_file{};
+        end_of_file.Offset = end_of_file.OffsetHigh = 0xFFFFFFFF;
+        if (!WriteFile(h, p, piece, &done, at_end ? &end_of_file : nullptr) || done == 0) return false;
+        p += done;
+        n -= done;
+    }
+    return true;
+}
+
+std::size_t read_some(HANDLE h, void* into, std::size_t n) {
+    DWORD done = 0;
+    if (!ReadFile(h, into, DWORD(std::min<std::size_t>(n, 1u << 30)), &done, nullptr)) return 0;
+    return done;
+}
+
+bool seek_to(HANDLE h, std::uint64_t position) {
+    LARGE_INTEGER to;
+    to.QuadPart = LONGLONG(position);
+    return SetFilePointerEx(h, to, nullptr, FILE_BEGIN) != 0;
+}
+
+void close_handle(HANDLE h) { CloseHandle(h); }
+
+// Far past any byte the file holds: Windows locks are mandatory, so the bytes themselves stay readable.
+Locked try_lock(HANDLE h, bool exclusive) {
+    OVERLAPPED range{};
+    range.OffsetHigh = 0x40000000;
+    const DWORD flags = LOCKFILE_FAIL_IMMEDIATELY | (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+    if (LockFileEx(h, flags, 0, 1, 0, &range)) return Locked::yes;
+    return GetLastError() == ERROR_LOCK_VIOLATION ? Locked::busy : Locked::failed;
+}
+#else
+constexpr int invalid = -1;
+
+int open_handle(std::string_view host, int flags) {
+    int fd;
+    do fd = ::open(std::string(host).c_str(), flags | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool write_all(int fd, const void* data, std::size_t n) {
+    const char* p = static_cast<const char*>(data);
+    while (n > 0) {
+        const ssize_t done = ::write(fd, p, n);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) {
+            if (done == 0) errno = ENOSPC;
+            return false;
+        }
+        p += done;
+        n -= std::size_t(done);
+    }
+    return true;
+}
+
+std::size_t read_some(int fd, void* into, std::size_t n) {
+    while (true) {
+        const ssize_t done = ::read(fd, into, n);
+        if (done >= 0) return std::size_t(done);
+        if (errno != EINTR) return 0;
+    }
+}
+
+bool seek_to(int fd, std::uint64_t position) { return ::lseek(fd, off_t(position), SEEK_SET) == off_t(position); }
+
+void close_handle(int fd) { ::close(fd); }
+
+bool sync_handle(int fd) {
+#if defined(__APPLE__) && defined(F_FULLFSYNC)
+    // macOS keeps fsync'd bytes in the drive's cache; only this reaches the platter.
+    if (::fcntl(fd, F_FULLFSYNC) == 0) return true;
+#endif
+    return ::fsync(fd) == 0;
+}
+
+Locked try_lock(int fd, bool exclusive) {
+    if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) return Locked::yes;
+    if (errno == EWOULDBLOCK || errno == EINTR) return Locked::busy;
+    // A file system without locks: nothing to exclude other runs with, and no reason to refuse this one.
+    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOTSUP) return Locked::yes;
+    return Locked::failed;
+}
 #endif
 
 fs::path to_fs(std::string_view host) {
@@ -43,16 +168,6 @@ fs::path to_fs(std::string_view host) {
     return fs::path(wide(host));
 #else
     return fs::path(std::string(host));
-#endif
-}
-
-std::FILE* open_file(std::string_view host, const char* mode) {
-#if defined(_WIN32)
-    std::wstring m;
-    for (const char* p = mode; *p; ++p) m.push_back(wchar_t(*p));
-    return _wfopen(wide(host).c_str(), m.c_str());
-#else
-    return std::fopen(std::string(host).c_str(), mode);
 #endif
 }
 
@@ -130,6 +245,12 @@ bool is_folder(std::string_view path) {
 
 bool exists(std::string_view path) { return any_entry(to_fs(host_path(path))); }
 
+bool is_file_or_link(std::string_view path) {
+    std::error_code ec;
+    const fs::file_type t = fs::symlink_status(to_fs(find_existing(path)), ec).type();
+    return !ec && (t == fs::file_type::regular || t == fs::file_type::symlink);
+}
+
 Renamed rename_no_replace(std::string_view from, std::string_view to) {
     const std::string src = host_path(from);
     const std::string dst = host_path(to);
@@ -148,10 +269,13 @@ Renamed rename_no_replace(std::string_view from, std::string_view to) {
     if (errno == EEXIST) return Renamed::target_exists;
     if (errno != ENOTSUP) return Renamed::failed;
 #endif
-    // A hard link cannot replace anything; file systems without links get the plain rename after the test above.
+    // A hard link cannot replace anything; file systems without links get the plain rename after the
+    // test above. A symbolic link is linked as itself, never what it points to.
     if (::link(src.c_str(), dst.c_str()) == 0) {
         if (::unlink(src.c_str()) == 0) return Renamed::done;
+        const int e = errno;
         ::unlink(dst.c_str());
+        errno = e;
         return Renamed::failed;
     }
     if (errno == EEXIST) return Renamed::target_exists;
@@ -161,36 +285,76 @@ Renamed rename_no_replace(std::string_view from, std::string_view to) {
 #endif
 }
 
+bool remove_file(std::string_view path) {
+#if defined(_WIN32)
+    return DeleteFileW(wide(host_path(path)).c_str()) != 0;
+#else
+    return ::unlink(host_path(path).c_str()) == 0;
+#endif
+}
+
+bool sync_folder(std::string_view folder) {
+#if defined(_WIN32)
+    (void)folder;
+    return true;  // NTFS journals its names; there is no handle of a folder to flush
+#else
+    const int fd = open_handle(folder.empty() ? std::string_view(".") : std::string_view(host_path(folder)),
+                               O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    // Some file systems cannot flush a folder and say so; the names are then as safe as they get.
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == EBADF;
+    ::close(fd);
+    return ok;
+#endif
+}
+
+std::string last_error_text() {
+    if (refused_not_ordinary) {
+        refused_not_ordinary = false;
+        return "Not an ordinary file";
+    }
+#if defined(_WIN32)
+    const DWORD e = GetLastError();
+    char* text = nullptr;
+    const DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, e, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string out = n > 0 && text ? std::string(text, n) : "Error " + std::to_string(e);
+    if (text) LocalFree(text);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' ' || out.back() == '.'))
+        out.pop_back();
+    return out;
+#else
+    return std::strerror(errno);
+#endif
+}
+
+std::uint64_t process_id() {
+#if defined(_WIN32)
+    return GetCurrentProcessId();
+#else
+    return std::uint64_t(::getpid());
+#endif
+}
+
 // ---- BinaryFile
 
-namespace {
-constexpr std::size_t binary_buffer_size = 64 * 1024;
+BinaryFile::BinaryFile(NativeHandle h) : handle_(h) {
+    if (handle_ != no_handle) buffer_ = std::make_unique_for_overwrite<std::byte[]>(buffer_size);
 }
 
-BinaryFile::BinaryFile(std::FILE* f) : file_(f) {
-    if (file_) buffer_ = std::make_unique_for_overwrite<std::byte[]>(binary_buffer_size);
-}
-
-BinaryFile::BinaryFile(BinaryFile&& other) noexcept
-    : file_(other.file_), buffer_(std::move(other.buffer_)), begin_(other.begin_), end_(other.end_),
-      writing_(other.writing_), position_(other.position_) {
-    other.file_ = nullptr;
-    other.begin_ = other.end_ = 0;
-    other.writing_ = false;
-}
+BinaryFile::BinaryFile(BinaryFile&& other) noexcept { *this = std::move(other); }
 
 BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
     if (this != &other) {
         release();
-        file_ = other.file_;
+        handle_ = std::exchange(other.handle_, no_handle);
         buffer_ = std::move(other.buffer_);
-        begin_ = other.begin_;
-        end_ = other.end_;
-        writing_ = other.writing_;
-        position_ = other.position_;
-        other.file_ = nullptr;
-        other.begin_ = other.end_ = 0;
-        other.writing_ = false;
+        begin_ = std::exchange(other.begin_, 0);
+        end_ = std::exchange(other.end_, 0);
+        writing_ = std::exchange(other.writing_, false);
+        position_ = std::exchange(other.position_, 0);
+        system_position_ = std::exchange(other.system_position_, 0);
     }
     return *this;
 }
@@ -199,43 +363,83 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
 BinaryFile::~BinaryFile() { release(); }
 
 void BinaryFile::release() {
-    if (!file_) return;
+    if (handle_ == no_handle) return;
     if (writing_) write_pending();
-    std::fclose(file_);
-    file_ = nullptr;
+    close_handle(handle_);
+    handle_ = no_handle;
     begin_ = end_ = 0;
     writing_ = false;
 }
 
 bool BinaryFile::write_pending() {
-    const std::size_t n = end_ == 0 ? 0 : std::fwrite(buffer_.get(), 1, end_, file_);
-    const bool ok = n == end_ && !std::ferror(file_);
-    end_ = 0;
-    return ok;
+    if (end_ == 0) return true;
+    const std::size_t n = std::exchange(end_, 0);
+    if (system_position_ != position_ - n && !seek_to(handle_, position_ - n)) return false;
+    system_position_ = position_ - n;
+    if (!write_all(handle_, buffer_.get(), n)) return false;
+    system_position_ += n;
+    return true;
 }
 
-BinaryFile BinaryFile::create(std::string_view path) { return BinaryFile(open_file(host_path(path), "w+b")); }
+BinaryFile BinaryFile::create(std::string_view path) {
+#if defined(_WIN32)
+    return BinaryFile(open_handle(host_path(path), GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS));
+#else
+    return BinaryFile(open_handle(host_path(path), O_RDWR | O_CREAT | O_TRUNC));
+#endif
+}
+
+BinaryFile BinaryFile::create_new(std::string_view path) {
+#if defined(_WIN32)
+    return BinaryFile(open_handle(host_path(path), GENERIC_READ | GENERIC_WRITE, CREATE_NEW));
+#else
+    return BinaryFile(open_handle(host_path(path), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW));
+#endif
+}
 
 BinaryFile BinaryFile::open_read(std::string_view path) {
     const std::string host = find_existing(path);
-    std::error_code ec;
-    if (fs::is_directory(to_fs(host), ec)) return BinaryFile();  // some systems open folders for reading
-    return BinaryFile(open_file(host, "rb"));
+#if defined(_WIN32)
+    HANDLE h = open_handle(host, GENERIC_READ, OPEN_EXISTING);
+    if (h != invalid && GetFileType(h) != FILE_TYPE_DISK) {
+        CloseHandle(h);
+        refused_not_ordinary = true;
+        return BinaryFile();
+    }
+    return BinaryFile(h);
+#else
+    // Not blocking: a FIFO without a writer would otherwise hold the run at the open.
+    const int fd = open_handle(host, O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return BinaryFile();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (S_ISDIR(st.st_mode)) errno = EISDIR;
+        else refused_not_ordinary = true;
+        return BinaryFile();
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return BinaryFile(fd);
+#endif
 }
 
 std::size_t BinaryFile::read(std::span<std::byte> into) {
-    if (!file_ || into.empty()) return 0;
+    if (handle_ == no_handle || into.empty()) return 0;
     if (writing_) {
-        // The C library wants the bytes written and a seek between writing and reading.
-        const bool written = write_pending();
+        if (!write_pending()) return 0;
         writing_ = false;
-        if (!written || std::fseek(file_, long(position_), SEEK_SET) != 0) return 0;
+        begin_ = end_ = 0;
     }
     std::size_t done = 0;
     while (done < into.size()) {
         if (begin_ == end_) {
+            if (system_position_ != position_ + done) {
+                if (!seek_to(handle_, position_ + done)) break;
+                system_position_ = position_ + done;
+            }
             begin_ = 0;
-            end_ = std::fread(buffer_.get(), 1, binary_buffer_size, file_);
+            end_ = read_some(handle_, buffer_.get(), buffer_size);
+            system_position_ += end_;
             if (end_ == 0) break;
         }
         const std::size_t n = std::min(into.size() - done, end_ - begin_);
@@ -248,19 +452,18 @@ std::size_t BinaryFile::read(std::span<std::byte> into) {
 }
 
 std::size_t BinaryFile::write(std::span<const std::byte> from) {
-    if (!file_ || from.empty()) return 0;
+    if (handle_ == no_handle || from.empty()) return 0;
     if (!writing_) {
-        // Bytes read ahead put the stream past the place of this write, and the C library wants a
-        // seek between reading and writing in any case.
-        if (std::fseek(file_, long(position_), SEEK_SET) != 0) return 0;
-        begin_ = end_ = 0;
+        begin_ = end_ = 0;  // bytes read ahead are no longer what the file holds there
         writing_ = true;
     }
-    if (end_ + from.size() > binary_buffer_size && !write_pending()) return 0;
-    if (from.size() >= binary_buffer_size) {
-        const std::size_t n = std::fwrite(from.data(), 1, from.size(), file_);
-        position_ += n;
-        return std::ferror(file_) ? 0 : n;
+    if (end_ + from.size() > buffer_size && !write_pending()) return 0;
+    if (from.size() >= buffer_size) {
+        if (system_position_ != position_ && !seek_to(handle_, position_)) return 0;
+        system_position_ = position_;
+        if (!write_all(handle_, from.data(), from.size())) return 0;
+        system_position_ = position_ += from.size();
+        return from.size();
     }
     std::memcpy(buffer_.get() + end_, from.data(), from.size());
     end_ += from.size();
@@ -269,103 +472,118 @@ std::size_t BinaryFile::write(std::span<const std::byte> from) {
 }
 
 bool BinaryFile::seek(std::uint64_t position) {
-    if (!file_ || position > std::uint64_t(0x7FFFFFFF)) return false;
+    if (handle_ == no_handle || position > std::uint64_t(INT64_MAX)) return false;
     // Records read or written in turn: the file is already there.
     if (position == position_) return true;
-    const bool written = !writing_ || write_pending();
+    if (writing_ && !write_pending()) return false;
     begin_ = end_ = 0;
-    writing_ = false;
-    if (!written || std::fseek(file_, long(position), SEEK_SET) != 0) return false;
-    position_ = position;
+    position_ = position;  // the system's position follows at the next read or write
     return true;
 }
 
+bool BinaryFile::sync() {
+    if (handle_ == no_handle) return false;
+    if (writing_ && !write_pending()) return false;
+#if defined(_WIN32)
+    return FlushFileBuffers(handle_) != 0;
+#else
+    return sync_handle(handle_);
+#endif
+}
+
 bool BinaryFile::close() {
-    if (!file_) return true;
+    if (handle_ == no_handle) return true;
     const bool written = !writing_ || write_pending();
     writing_ = false;
-    const bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
+#if defined(_WIN32)
+    const bool closed = CloseHandle(handle_) != 0;
+#else
+    const bool closed = ::close(handle_) == 0;
+#endif
+    handle_ = no_handle;
     begin_ = end_ = 0;
-    return written && ok && closed;
+    return written && closed;
 }
 
 // ---- TextFile
 
-namespace {
-constexpr std::size_t text_buffer_size = 64 * 1024;
+TextFile::TextFile(NativeHandle h, std::string path) : handle_(h), path_(std::move(path)) {
+    if (handle_ != no_handle) buffer_ = std::make_unique_for_overwrite<char[]>(buffer_size);
 }
 
-TextFile::TextFile(std::FILE* f) : file_(f) {
-    if (file_) buffer_.resize(text_buffer_size);
-}
-
-TextFile::TextFile(TextFile&& other) noexcept
-    : file_(other.file_), buffer_(std::move(other.buffer_)), pos_(other.pos_), len_(other.len_), eof_(other.eof_),
-      at_end_(other.at_end_), pending_(other.pending_) {
-    other.file_ = nullptr;
-    other.pending_ = 0;
-}
+TextFile::TextFile(TextFile&& other) noexcept { *this = std::move(other); }
 
 TextFile& TextFile::operator=(TextFile&& other) noexcept {
     if (this != &other) {
         release();
-        file_ = other.file_;
+        handle_ = std::exchange(other.handle_, no_handle);
+        path_ = std::move(other.path_);
         buffer_ = std::move(other.buffer_);
-        pos_ = other.pos_;
-        len_ = other.len_;
-        eof_ = other.eof_;
-        at_end_ = other.at_end_;
-        pending_ = other.pending_;
-        other.file_ = nullptr;
-        other.pending_ = 0;
+        pos_ = std::exchange(other.pos_, 0);
+        len_ = std::exchange(other.len_, 0);
+        eof_ = std::exchange(other.eof_, false);
     }
     return *this;
 }
 
-// Lines appended stay, also when a run ends on an error and never closes the list.
 TextFile::~TextFile() { release(); }
 
 void TextFile::release() {
-    if (!file_) return;
-    write_pending();
-    std::fclose(file_);
-    file_ = nullptr;
+    if (handle_ == no_handle) return;
+    close_handle(handle_);
+    handle_ = no_handle;
 }
 
-bool TextFile::write_pending() {
-    const std::size_t n = pending_;
-    pending_ = 0;
-    return n == 0 || (std::fwrite(buffer_.data(), 1, n, file_) == n && !std::ferror(file_));
+namespace {
+template <class Handle>
+bool refuse_folder(Handle h) {
+#if defined(_WIN32)
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileInformationByHandle(h, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        SetLastError(ERROR_DIRECTORY);
+        return true;
+    }
+    return false;
+#else
+    struct stat st {};
+    if (::fstat(h, &st) == 0 && S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return true;
+    }
+    return false;
+#endif
+}
+}  // namespace
+
+TextFile TextFile::open_text(std::string_view path, bool for_update) {
+    std::string host = find_existing(path);
+#if defined(_WIN32)
+    HANDLE h = open_handle(host, GENERIC_READ | (for_update ? GENERIC_WRITE : 0), OPEN_EXISTING);
+#else
+    const int h = open_handle(host, for_update ? O_RDWR : O_RDONLY);
+#endif
+    if (h == invalid) return TextFile();
+    if (refuse_folder(h)) {
+        close_handle(h);
+        return TextFile();
+    }
+    return TextFile(h, std::move(host));
 }
 
-TextFile TextFile::open_read(std::string_view path) {
-    const std::string host = find_existing(path);
-    std::error_code ec;
-    if (fs::is_directory(to_fs(host), ec)) return TextFile();
-    return TextFile(open_file(host, "rb"));
-}
+TextFile TextFile::open_read(std::string_view path) { return open_text(path, false); }
 
-TextFile TextFile::open_update(std::string_view path) {
-    const std::string host = find_existing(path);
-    std::error_code ec;
-    if (fs::is_directory(to_fs(host), ec)) return TextFile();
-    return TextFile(open_file(host, "r+b"));
-}
-
-TextFile TextFile::create(std::string_view path) { return TextFile(open_file(host_path(path), "w+b")); }
+TextFile TextFile::open_update(std::string_view path) { return open_text(path, true); }
 
 bool TextFile::fill() {
-    if (eof_ || !file_) return false;
+    if (eof_ || handle_ == no_handle) return false;
     if (pos_ < len_) {
-        std::copy(buffer_.begin() + std::ptrdiff_t(pos_), buffer_.begin() + std::ptrdiff_t(len_), buffer_.begin());
+        std::memmove(buffer_.get(), buffer_.get() + pos_, len_ - pos_);
         len_ -= pos_;
     } else {
         len_ = 0;
     }
     pos_ = 0;
-    const std::size_t got = std::fread(buffer_.data() + len_, 1, buffer_.size() - len_, file_);
+    const std::size_t got = read_some(handle_, buffer_.get() + len_, buffer_size - len_);
     if (got == 0) eof_ = true;
     len_ += got;
     return got > 0;
@@ -374,96 +592,218 @@ bool TextFile::fill() {
 bool TextFile::read_line(std::string& text, LineEnd& end, std::size_t limit) {
     text.clear();
     end = LineEnd::none;
-    if (!file_ || limit == 0) return false;
+    if (handle_ == no_handle) return false;
     bool any = false;
+    bool ends_in_cr = false;    // the last character of the line so far is a CR
+    std::size_t length = 0;     // characters of the line so far, kept or not
     while (true) {
         if (pos_ >= len_ && !fill()) return any;
-        // A CR needs the byte after it before it can be told from a CR LF.
-        if (buffer_[pos_] == '\r' && pos_ + 1 >= len_) fill();
-        const char c = buffer_[pos_];
-        if (c == '\n') {
-            ++pos_;
-            end = LineEnd::lf;
-            return true;
-        }
-        if (c == '\r' && pos_ + 1 < len_ && buffer_[pos_ + 1] == '\n') {
-            pos_ += 2;
-            end = LineEnd::crlf;
-            return true;
-        }
-        if (text.size() + 1 >= limit) {
-            // The line end would not fit: the piece ends here and the rest comes as the next line.
-            if (text.size() + 1 == limit) {
-                text.push_back(c);
-                ++pos_;
-            }
-            return true;
-        }
-        // Copy a run of characters at once, up to the first LF, found with memchr: the scan is most
-        // of the cost of reading a list. A lone CR is an ordinary character; one that may begin a
-        // CR LF is left for the tests above.
-        const char* from = buffer_.data() + pos_;
-        std::size_t run = std::min(len_ - pos_, limit - 1 - text.size());
-        if (const void* lf = std::memchr(from, '\n', run)) run = std::size_t(static_cast<const char*>(lf) - from);
-        if (run > 0 && from[run - 1] == '\r') --run;
-        const std::size_t stop = pos_ + run;
-        if (stop == pos_) {  // a lone CR
-            text.push_back(c);
-            ++pos_;
-        } else {
-            text.append(buffer_.data() + pos_, stop - pos_);
-            pos_ = stop;
-        }
+        // The scan for the line feed is most of the cost of reading a list: one memchr a buffer.
+        const char* from = buffer_.get() + pos_;
+        const std::size_t avail = len_ - pos_;
+        const void* lf = std::memchr(from, '\n', avail);
+        const std::size_t n = lf ? std::size_t(static_cast<const char*>(lf) - from) : avail;
+        if (text.size() < limit) text.append(from, std::min(n, limit - text.size()));
+        if (n > 0) ends_in_cr = from[n - 1] == '\r';
+        length += n;
+        pos_ += n;
         any = true;
+        if (!lf) continue;
+        ++pos_;
+        if (ends_in_cr) {
+            end = LineEnd::crlf;
+            if (length <= limit) text.pop_back();  // the CR was kept
+        } else {
+            end = LineEnd::lf;
+        }
+        return true;
     }
 }
 
-bool TextFile::ends_with_line_end() {
-    if (!file_) return true;
-    if (pending_ > 0) return buffer_[pending_ - 1] == '\n';
-    if (std::fseek(file_, 0, SEEK_END) != 0) return true;
-    const long size = std::ftell(file_);
-    if (size <= 0) return true;
-    if (std::fseek(file_, -1, SEEK_END) != 0) return true;
-    const int last = std::fgetc(file_);
-    pos_ = len_ = 0;
-    eof_ = true;
-    at_end_ = false;
-    return last == '\n';
+Locked TextFile::lock_shared(std::chrono::milliseconds wait) {
+    if (handle_ == no_handle) return Locked::failed;
+    return wait_for_lock(wait, [&] { return try_lock(handle_, false); });
 }
 
-bool TextFile::append(std::string_view bytes) {
-    if (!file_) return false;
-    if (!at_end_) {
-        pos_ = len_ = 0;
-        eof_ = true;  // reading is over once the list is appended to
-        if (std::fseek(file_, 0, SEEK_END) != 0) return false;
-        at_end_ = true;
+// ---- AppendFile
+
+AppendFile::AppendFile(NativeHandle h) : handle_(h) {
+    if (handle_ != no_handle) buffer_ = std::make_unique_for_overwrite<char[]>(buffer_size);
+}
+
+AppendFile::AppendFile(AppendFile&& other) noexcept { *this = std::move(other); }
+
+AppendFile& AppendFile::operator=(AppendFile&& other) noexcept {
+    if (this != &other) {
+        if (handle_ != no_handle) roll_back();
+        handle_ = std::exchange(other.handle_, no_handle);
+        buffer_ = std::move(other.buffer_);
+        pending_ = std::exchange(other.pending_, 0);
+        locked_size_ = other.locked_size_;
+        ends_with_line_end_ = other.ends_with_line_end_;
+        changed_ = std::exchange(other.changed_, false);
     }
-    // The lines wait in the read buffer, which reading no longer needs, and go to the file together:
-    // a line costs a copy, not a call into the C library.
-    if (pending_ + bytes.size() > buffer_.size() && !write_pending()) return false;
-    if (bytes.size() > buffer_.size())
-        return std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() && !std::ferror(file_);
-    std::copy(bytes.begin(), bytes.end(), buffer_.begin() + std::ptrdiff_t(pending_));
+    return *this;
+}
+
+AppendFile::~AppendFile() {
+    if (handle_ != no_handle) roll_back();
+}
+
+AppendFile AppendFile::open(std::string_view host) {
+#if defined(_WIN32)
+    return AppendFile(open_handle(host, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING));
+#else
+    return AppendFile(open_handle(host, O_RDWR | O_APPEND));
+#endif
+}
+
+Locked AppendFile::lock(std::chrono::milliseconds wait) {
+    if (handle_ == no_handle) return Locked::failed;
+    const Locked locked = wait_for_lock(wait, [&] { return try_lock(handle_, true); });
+    if (locked != Locked::yes) return locked;
+    char last = '\n';
+#if defined(_WIN32)
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(handle_, &size)) return Locked::failed;
+    locked_size_ = std::uint64_t(size.QuadPart);
+    if (locked_size_ > 0) {
+        OVERLAPPED at{};
+        at.Offset = DWORD((locked_size_ - 1) & 0xFFFFFFFF);
+        at.OffsetHigh = DWORD((locked_size_ - 1) >> 32);
+        DWORD got = 0;
+        if (!ReadFile(handle_, &last, 1, &got, &at) || got != 1) return Locked::failed;
+    }
+#else
+    struct stat st {};
+    if (::fstat(handle_, &st) != 0) return Locked::failed;
+    locked_size_ = std::uint64_t(st.st_size);
+    if (locked_size_ > 0 && ::pread(handle_, &last, 1, off_t(locked_size_ - 1)) != 1) return Locked::failed;
+#endif
+    ends_with_line_end_ = last == '\n';
+    return Locked::yes;
+}
+
+bool AppendFile::write_pending() {
+    if (pending_ == 0) return true;
+    changed_ = true;
+#if defined(_WIN32)
+    const bool ok = write_all(handle_, buffer_.get(), pending_, true);
+#else
+    const bool ok = write_all(handle_, buffer_.get(), pending_);
+#endif
+    pending_ = 0;
+    return ok;
+}
+
+bool AppendFile::append(std::string_view bytes) {
+    if (handle_ == no_handle) return false;
+    if (pending_ + bytes.size() > buffer_size && !write_pending()) return false;
+    if (bytes.size() > buffer_size) {
+        changed_ = true;
+#if defined(_WIN32)
+        return write_all(handle_, bytes.data(), bytes.size(), true);
+#else
+        return write_all(handle_, bytes.data(), bytes.size());
+#endif
+    }
+    std::memcpy(buffer_.get() + pending_, bytes.data(), bytes.size());
     pending_ += bytes.size();
     return true;
 }
 
-bool TextFile::write(std::string_view bytes) {
-    if (!file_ || !write_pending()) return false;
-    return std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() && !std::ferror(file_);
+bool AppendFile::flush() { return handle_ != no_handle && write_pending(); }
+
+bool AppendFile::commit() {
+    if (handle_ == no_handle) return false;
+    if (!write_pending()) return false;
+#if defined(_WIN32)
+    if (changed_ && !FlushFileBuffers(handle_)) return false;
+    CloseHandle(handle_);
+#else
+    if (changed_ && !sync_handle(handle_)) return false;
+    ::close(handle_);
+#endif
+    handle_ = no_handle;
+    return true;
 }
 
-bool TextFile::flush() { return !file_ || (write_pending() && std::fflush(file_) == 0 && !std::ferror(file_)); }
+bool AppendFile::roll_back() {
+    if (handle_ == no_handle) return true;
+    pending_ = 0;
+    bool ok = true;
+    if (changed_) {
+#if defined(_WIN32)
+        LARGE_INTEGER to;
+        to.QuadPart = LONGLONG(locked_size_);
+        ok = SetFilePointerEx(handle_, to, nullptr, FILE_BEGIN) && SetEndOfFile(handle_) && FlushFileBuffers(handle_);
+#else
+        ok = ::ftruncate(handle_, off_t(locked_size_)) == 0 && sync_handle(handle_);
+#endif
+    }
+    close_handle(handle_);
+    handle_ = no_handle;
+    return ok;
+}
 
-bool TextFile::close() {
-    if (!file_) return true;
-    const bool written = write_pending();
-    const bool ok = written && std::fflush(file_) == 0 && !std::ferror(file_);
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    return ok && closed;
+// ---- NameLock
+
+NameLock::NameLock(NameLock&& other) noexcept { *this = std::move(other); }
+
+NameLock& NameLock::operator=(NameLock&& other) noexcept {
+    if (this != &other) {
+        release();
+        handle_ = std::exchange(other.handle_, decltype(handle_)(invalid));
+        lock_path_ = std::move(other.lock_path_);
+    }
+    return *this;
+}
+
+NameLock::~NameLock() { release(); }
+
+void NameLock::release() {
+    if (handle_ == decltype(handle_)(invalid)) return;
+#if defined(_WIN32)
+    CloseHandle(handle_);  // opened to be deleted on close
+#else
+    // Removed while still held: a run that opens the name after this makes a new file, and one that
+    // waits on this file sees it is no longer the one under the name.
+    ::unlink(lock_path_.c_str());
+    ::close(handle_);
+#endif
+    handle_ = decltype(handle_)(invalid);
+}
+
+Locked NameLock::acquire(std::string_view path, std::chrono::milliseconds wait) {
+    release();
+    lock_path_ = host_path(path);
+    lock_path_ += suffix;
+    return wait_for_lock(wait, [&]() -> Locked {
+#if defined(_WIN32)
+        HANDLE h = CreateFileW(wide(lock_path_).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (h == INVALID_HANDLE_VALUE)
+            return GetLastError() == ERROR_SHARING_VIOLATION || GetLastError() == ERROR_ACCESS_DENIED ? Locked::busy
+                                                                                                      : Locked::failed;
+        handle_ = h;
+        return Locked::yes;
+#else
+        const int fd = open_handle(lock_path_, O_RDWR | O_CREAT | O_NOFOLLOW);
+        if (fd < 0) return Locked::failed;
+        const Locked r = try_lock(fd, true);
+        struct stat held {}, named {};
+        if (r == Locked::yes && ::fstat(fd, &held) == 0 && ::lstat(lock_path_.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+            handle_ = fd;
+            return Locked::yes;
+        }
+        const int e = errno;
+        ::close(fd);
+        errno = e;
+        // Held by another run, or removed by the run that held it: either way, try again.
+        return r == Locked::failed ? Locked::failed : Locked::busy;
+#endif
+    });
 }
 
 }  // namespace ringup::platform

@@ -1,9 +1,9 @@
 // Stands in for the DOS file services and path rules on today's systems.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <span>
 #include <string>
@@ -23,16 +23,34 @@ std::string find_existing(std::string_view path);
 
 bool is_ordinary_file(std::string_view path);  // a regular file, found as find_existing finds it
 bool is_folder(std::string_view path);
-bool exists(std::string_view path);            // anything at all under the exact name
+bool exists(std::string_view path);            // anything at all under the exact name, a dangling link too
+
+// What a backup moves out of the way, found as find_existing finds it: an ordinary file, or a
+// symbolic link whatever it points to (the link moves, never what it names).
+bool is_file_or_link(std::string_view path);
 
 enum class Renamed { done, target_exists, failed };
 
 // Never replaces the target, as the DOS rename did not: an older backup survives.
 Renamed rename_no_replace(std::string_view from, std::string_view to);
 
+bool remove_file(std::string_view path);
+
+// The folder's entries (names created, renamed or removed) made durable. `folder` is empty for the
+// current one, or ends in a separator.
+bool sync_folder(std::string_view folder);
+
+// The system's own words for why the last call that failed did.
+std::string last_error_text();
+
+// A process-wide number that tells this run's files apart from another run's.
+std::uint64_t process_id();
+
+enum class Locked { yes, busy, failed };
+
 // A file of untranslated bytes, read or written through a buffer of its own: a record costs a copy,
-// not a call into the C library. Bytes written reach the file when the buffer is full, at a seek, at
-// close and when the object goes.
+// not a system call. Bytes written reach the file when the buffer is full, at a seek, at sync and
+// at close; a file dropped without close loses what its buffer held.
 class BinaryFile {
 public:
     BinaryFile() = default;
@@ -42,21 +60,30 @@ public:
     BinaryFile& operator=(BinaryFile&& other) noexcept;
     ~BinaryFile();
 
-    static BinaryFile create(std::string_view path);     // read and write, truncated to 0
-    static BinaryFile open_read(std::string_view path);  // read only
+    static BinaryFile create(std::string_view path);      // read and write, truncated to 0
+    static BinaryFile create_new(std::string_view path);  // read and write; fails if anything, a link too, has the name
+    static BinaryFile open_read(std::string_view path);   // read only; an ordinary file, nothing else
 
-    bool is_open() const { return file_ != nullptr; }
+    bool is_open() const { return handle_ != no_handle; }
     std::size_t read(std::span<std::byte> into);
     std::size_t write(std::span<const std::byte> from);  // fewer than asked: the disk is full
     bool seek(std::uint64_t position);                   // to where the file already is: no system call
+    bool sync();   // buffered bytes written and the whole file flushed to the disk
     bool close();  // false when buffered bytes could not be written
 
 private:
-    explicit BinaryFile(std::FILE* f);
-    bool write_pending();  // the buffered bytes to the stream; false when they could not be written
-    void release();        // buffered bytes written, the stream closed, without a verdict
+#if defined(_WIN32)
+    using NativeHandle = void*;
+    static inline NativeHandle const no_handle = reinterpret_cast<void*>(-1);
+#else
+    using NativeHandle = int;
+    static constexpr NativeHandle no_handle = -1;
+#endif
+    explicit BinaryFile(NativeHandle h);
+    bool write_pending();  // the buffered bytes to the file; false when they could not be written
+    void release();        // closed; whatever the buffer held is dropped
 
-    std::FILE* file_ = nullptr;
+    NativeHandle handle_ = no_handle;
     // Import only writes and export only reads, so the buffer holds bytes read ahead or bytes to
     // write, never both.
     std::unique_ptr<std::byte[]> buffer_;
@@ -64,11 +91,12 @@ private:
     std::size_t end_ = 0;    // read ahead: the end of the bytes read; writing: of the bytes pending
     bool writing_ = false;
     std::uint64_t position_ = 0;  // where the next read or write takes place, as the caller sees it
+    std::uint64_t system_position_ = 0;  // where the system's file position is
 };
 
 enum class LineEnd { none, lf, crlf };
 
-// A text file read in lines with its own buffer, and written or appended to as bytes.
+// A text file read in lines through its own buffer.
 class TextFile {
 public:
     TextFile() = default;
@@ -79,35 +107,105 @@ public:
     ~TextFile();
 
     static TextFile open_read(std::string_view path);
-    static TextFile open_update(std::string_view path);  // read and write, the file kept as it is
-    static TextFile create(std::string_view path);       // read and write, truncated to 0
+    static TextFile open_update(std::string_view path);  // read only, but only where this user may write
 
-    bool is_open() const { return file_ != nullptr; }
+    bool is_open() const { return handle_ != no_handle; }
+    const std::string& path() const { return path_; }  // the host path opened
 
-    // One line of at most `limit` characters, its line end included: a longer line comes in pieces.
-    // A CR LF counts as one character, as DOS text mode reads it. `text` gets the line without its end.
-    // False at the end of the file.
+    // One line, however long: `text` gets its first `limit` characters, without the line end; the
+    // rest of the line is passed over. A CR LF counts as one line end. False at the end of the file.
     bool read_line(std::string& text, LineEnd& end, std::size_t limit = 255);
 
-    // Whether the file's last byte is a line feed (true for an empty file).
-    bool ends_with_line_end();
-    bool append(std::string_view bytes);  // at the end of the file
-    bool flush();                         // buffered bytes to the disk, the file kept open
-    bool write(std::string_view bytes);   // at the current write position of a file being written
-    bool close();
+    // Other runs that lock the same file for writing are kept out while this one reads it.
+    Locked lock_shared(std::chrono::milliseconds wait);
 
 private:
-    explicit TextFile(std::FILE* f);
+#if defined(_WIN32)
+    using NativeHandle = void*;
+    static inline NativeHandle const no_handle = reinterpret_cast<void*>(-1);
+#else
+    using NativeHandle = int;
+    static constexpr NativeHandle no_handle = -1;
+#endif
+    TextFile(NativeHandle h, std::string path);
+    static TextFile open_text(std::string_view path, bool for_update);
     bool fill();
-    bool write_pending();  // the lines appended so far to the stream
     void release();
-    std::FILE* file_ = nullptr;
-    std::string buffer_;
+    NativeHandle handle_ = no_handle;
+    std::string path_;
+    std::unique_ptr<char[]> buffer_;
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
     bool eof_ = false;
-    bool at_end_ = false;  // positioned for appending: seeking again would flush every line
-    std::size_t pending_ = 0;  // bytes appended at the start of the buffer, not yet written
+};
+
+// Lines appended to a text file as one change: until commit, a failure or an interruption takes the
+// file back to the size it had when it was locked. The file is opened in append mode, so nothing
+// another program appends is overwritten.
+class AppendFile {
+public:
+    AppendFile() = default;
+    AppendFile(const AppendFile&) = delete;
+    AppendFile& operator=(const AppendFile&) = delete;
+    AppendFile(AppendFile&& other) noexcept;
+    AppendFile& operator=(AppendFile&& other) noexcept;
+    ~AppendFile();  // not committed: truncated back, then closed
+
+    static AppendFile open(std::string_view host_path);
+
+    bool is_open() const { return handle_ != no_handle; }
+
+    // The lock every other run that appends or reads waits for; the size to go back to is taken
+    // once it is held.
+    Locked lock(std::chrono::milliseconds wait);
+    bool ends_with_line_end() const { return ends_with_line_end_; }  // true for an empty file
+
+    // Whole lines only: the file is written in pieces that end where a call's bytes end, so a run
+    // stopped between two writes leaves whole lines.
+    bool append(std::string_view bytes);
+    bool flush();   // buffered bytes written, still to be taken back without a commit
+    bool commit();  // buffered bytes written, flushed to the disk, closed
+    bool roll_back();  // truncated back to the locked size and closed
+
+private:
+#if defined(_WIN32)
+    using NativeHandle = void*;
+    static inline NativeHandle const no_handle = reinterpret_cast<void*>(-1);
+#else
+    using NativeHandle = int;
+    static constexpr NativeHandle no_handle = -1;
+#endif
+    explicit AppendFile(NativeHandle h);
+    bool write_pending();
+    NativeHandle handle_ = no_handle;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t pending_ = 0;
+    std::uint64_t locked_size_ = 0;
+    bool ends_with_line_end_ = true;
+    bool changed_ = false;  // something may have reached the file since the lock
+};
+
+// A name in a folder held by one run at a time: a lock file beside it, removed when the run lets go.
+class NameLock {
+public:
+    NameLock() = default;
+    NameLock(const NameLock&) = delete;
+    NameLock& operator=(const NameLock&) = delete;
+    NameLock(NameLock&& other) noexcept;
+    NameLock& operator=(NameLock&& other) noexcept;
+    ~NameLock();
+
+    static constexpr std::string_view suffix = ".ringup-lock";
+    Locked acquire(std::string_view path, std::chrono::milliseconds wait);
+    void release();
+
+private:
+#if defined(_WIN32)
+    void* handle_ = reinterpret_cast<void*>(-1);
+#else
+    int handle_ = -1;
+#endif
+    std::string lock_path_;
 };
 
 }  // namespace ringup::platform

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/files.hpp"
+
 namespace ringup {
 
 struct RunError {
@@ -10,16 +12,24 @@ struct RunError {
     std::string argument;  // printed straight after the message
     bool help_first;       // command-line and list-text errors show the help screen
     int status = 1;        // the help screen asked for with /? or /h ends with 0
+    std::string cause;     // the system's reason, on a line of its own; empty when it has none
 };
 
-// Errors of the command line and of the BBS list text: the help screen comes first.
+// Errors of the command line and of the BBS list text: throws, and the driver shows the help screen
+// before the message.
 [[noreturn]] inline void error_exit(std::string message, std::string argument) {
-    throw RunError{std::move(message), std::move(argument), true};
+    throw RunError{std::move(message), std::move(argument), true, 1, {}};
 }
 
-// Errors of the directory files: the message alone.
+// Errors of the directory files: throws, and the driver shows the message alone.
 [[noreturn]] inline void plain_error(std::string message, std::string argument) {
-    throw RunError{std::move(message), std::move(argument), false};
+    throw RunError{std::move(message), std::move(argument), false, 1, {}};
+}
+
+// A file the system refused to open, create, read, write or rename: the message alone, then the
+// system's reason. Raise it straight after the call that failed, before anything else can fail.
+[[noreturn]] inline void file_error(std::string message, std::string argument, bool help_first = false) {
+    throw RunError{std::move(message), std::move(argument), help_first, 1, platform::last_error_text()};
 }
 
 }  // namespace ringup

@@ -275,15 +275,14 @@ TEST_F(ReadFormatLine, FilterMatchesTheSpeedFieldWithoutAKey) {
     EXPECT_FALSE(passes_filter("Gamma 555-1214", map['K'], "A"));
 }
 
-// The list is read in pieces of 255 characters: only the first piece of a longer format line is scanned,
-// and the rest comes back as the next line.
-TEST_F(ReadFormatLine, LongFormatLineIsReadInPieces) {
+// A line is read up to 255 characters: only those of a longer format line are scanned, and the
+// rest of the line is passed over, never read as a line of its own.
+TEST_F(ReadFormatLine, LongFormatLineIsScannedInItsFirstCharacters) {
     const std::string format = "|N20 |#12" + std::string(246, ' ') + "|P4";
     open(format + "\nAlpha\n");
     read_format_line(list, '|', false, map);
     expect_map(map, {{'N', 0, 20}, {'#', 5, 12}});
     EXPECT_EQ(map.line_extent, 16);
-    EXPECT_EQ(next_line(), "|P4");
     EXPECT_EQ(next_line(), "Alpha");
 }
 

@@ -144,15 +144,16 @@ protected:
         dir.write("LIST.TXT", contents);
         list = BbsList(platform::TextFile::open_update((dir / "LIST.TXT").string()), "LIST.TXT", true);
     }
-    // Closes the list, so that everything appended is in the file.
+    // Keeps what was appended, as the export run does at its end.
     std::string appended(std::size_t before) {
+        list.close_appended();
         list = BbsList();
         return dir.read("LIST.TXT").substr(before);
     }
 
     test::ScratchDir dir;
     BbsList list;
-    std::uint16_t entry_count = 0;
+    std::uint64_t entry_count = 0;
 };
 
 TEST_F(EmitLine, TrimsBackToTheLastCharacterButNeverBeforeLineExtent) {

@@ -146,7 +146,8 @@ TEST(Driver, RunsInOneProcessLeaveNothingBehind) {
     const std::string telix = dir.read("TELIX.FON");
 
     Result r = run_in_process(dir, {"LIST.TXT", "/o:T", "/x:OTHER"});
-    EXPECT_EQ(r.err, banner() + " Telix 3.15 to BBS List Export\n ERROR : File read-open on  OTHER.FON\n");
+    EXPECT_EQ(r.err, banner() + " Telix 3.15 to BBS List Export\n ERROR : File read-open on  OTHER.FON\n"
+                                " No such file or directory\n");
     r = run_in_process(dir, {"LIST.TXT", "/o:T", "/x"});
     EXPECT_EQ(r.err, banner() + " Telix 3.15 to BBS List Export\n  1 entries out of 2 records appended.\n"
                                 " Normal completion.\n");

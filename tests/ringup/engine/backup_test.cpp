@@ -63,7 +63,8 @@ TEST(Backup, AfterTheLastCharacterComeDigits) {
     EXPECT_EQ(r.err, import_begins() + " PROCOMM.DIR, renamed to PROC100.DIR\n Normal completion.\n");
 }
 
-TEST(Backup, NoFreeNameEndsTheRunBeforeAnythingIsCreated) {
+// Past the names of three digits come four, still in the same place, and no older file is touched.
+TEST(Backup, AfterThreeDigitsComeFour) {
     ScratchDir dir;
     dir.write("LIST.TXT", empty_list);
     // M among them gives the name itself, which is taken all the same.
@@ -71,10 +72,11 @@ TEST(Backup, NoFreeNameEndsTheRunBeforeAnythingIsCreated) {
     dir.write("PROCOMM.DIR", "current");
     const Listing before = dir.listing();
     const Result r = run_ringup(dir, {"LIST.TXT", "/o:P"});
-    EXPECT_EQ(r.err, import_begins() + " ERROR : No free backup name for PROCOMM.DIR\n");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(dir.listing(), before);
-    EXPECT_EQ(dir.read("PROCOMM.DIR"), "current");
+    EXPECT_EQ(r.err, import_begins() + " PROCOMM.DIR, renamed to PRO1000.DIR\n Normal completion.\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(dir.read("PRO1000.DIR"), "current");
+    for (const auto& [name, size] : before)
+        if (name != "PROCOMM.DIR") EXPECT_EQ(dir.listing().at(name), size) << name;
 }
 
 // A name that differs only in case is the same file to DOS: it is moved, and it takes a number.
@@ -94,12 +96,13 @@ TEST(Backup, OnlyOrdinaryFilesAreMoved) {
     dir.write("LIST.TXT", empty_list);
     std::filesystem::create_directory(dir / "PROCOMM.DIR");
     const Result r = run_ringup(dir, {"LIST.TXT", "/o:P"});
-    EXPECT_EQ(r.err, import_begins() + " ERROR : Disk (protected or full) Open on PROCOMM.DIR\n");
+    EXPECT_EQ(r.err, import_begins() + " ERROR : Disk (protected or full) Open on PROCOMM.DIR\n Is a directory\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(dir.listing(), (Listing{{"LIST.TXT", 10}, {"PROCOMM.DIR", 0}}));
 }
 
-// A rename that fails for want of permission would fail for every name: one try, then a clear error.
+// A folder where nothing may be renamed is one where nothing may be created either: the new file
+// is refused first, and the older one stays where it is.
 TEST(Backup, FailedRenameIsReportedAtOnce) {
     ScratchDir dir;
     dir.write("LIST.TXT", empty_list);
@@ -109,7 +112,7 @@ TEST(Backup, FailedRenameIsReportedAtOnce) {
     std::filesystem::permissions(dir / "SUB", perms::owner_read | perms::owner_exec | perms::group_read |
                                                   perms::group_exec | perms::others_read | perms::others_exec);
     const Result r = run_ringup_unprivileged(dir, {"LIST.TXT", "/o:P", "/s:SUB"});
-    EXPECT_EQ(r.err, import_begins() + " ERROR : Rename to backup failed on SUB/PROCOMM.DIR\n");
+    EXPECT_EQ(r.err, import_begins() + " ERROR : Disk (protected or full) Open on SUB/PROCOMM.DIR\n Permission denied\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(dir.read("SUB/PROCOMM.DIR"), "current");
 }
@@ -149,27 +152,28 @@ TEST(Backup, SecondaryFileAloneIsMovedWithItsOwnLine) {
                                         {"TES2.MEM", 8}}));
 }
 
-// Without an I field the secondary file is neither written nor moved.
-TEST(Backup, SecondaryFileStaysWhenTheListHasNoIField) {
+// Without an I field the secondary file is not written, but the old one still goes with its
+// directory: left behind, its memos would belong to the new boards.
+TEST(Backup, SecondaryFileMovesEvenWhenTheListHasNoIField) {
     EngineRun e(test_row_with_secondary(), "|#8       |N8\n");
     e.dir.write("TEST.DIR", "directory");
     e.dir.write("TEST.MEM", "1:memo\r\n");
     EXPECT_EQ(e.import(), "");
-    EXPECT_EQ(e.dir.listing(), (Listing{{"LIST.TXT", 14}, {"TEST.DIR", 4}, {"TEST.MEM", 8}, {"TES1.DIR", 9}}));
+    EXPECT_EQ(e.dir.listing(), (Listing{{"LIST.TXT", 14}, {"TEST.DIR", 4}, {"TES1.DIR", 9}, {"TES1.MEM", 8}}));
 }
 
-TEST(Backup, NoNameFreeForBothEndsTheRunWithBothFilesInPlace) {
+// A mark free for one name alone is passed over; four digits take the whole base name.
+TEST(Backup, MarkFreeForBothOrNone) {
     EngineRun e(test_row_with_secondary(), list_with_i);
-    e.dir.write("TEST.DIR", "directory");
-    e.dir.write("TEST.MEM", "1:memo\r\n");
-    // Every mark is taken for one of the two names.
+    // Every mark up to three digits is taken for one of the two names.
     const auto dirs = backup_names("TEST", ".DIR");
     const auto mems = backup_names("TEST", ".MEM");
     for (std::size_t i = 0; i < dirs.size(); ++i) e.dir.write(i % 2 ? dirs[i] : mems[i], "x");
-    const Listing before = e.dir.listing();
-    EXPECT_EQ(e.import(), " ERROR : No free backup name for " + e.prefix() + "TEST.DIR");
-    e.run.reset();
-    EXPECT_EQ(e.dir.listing(), before);
+    e.dir.write("TEST.DIR", "directory");
+    e.dir.write("TEST.MEM", "1:memo\r\n");
+    EXPECT_EQ(e.import(), "");
+    EXPECT_EQ(e.dir.read("1000.DIR"), "directory");
+    EXPECT_EQ(e.dir.read("1000.MEM"), "1:memo\r\n");
 }
 
 // Telemate's row: TM.FON and TM.MEM move together, T1.MEM being taken.

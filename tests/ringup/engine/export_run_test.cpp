@@ -203,7 +203,8 @@ TEST(ExportRun, ExportNameReadsAnotherFileOfTheSameType) {
                                         exported(entry("Default", "555-9090", "2", "")));
 
     r = run_ringup(dir, {"LIST.TXT", "/o:P", "/x:OTHER"});
-    EXPECT_EQ(r.err, banner() + " Procomm 2.4.3 to BBS List Export\n ERROR : File read-open on  OTHER.DIR\n");
+    EXPECT_EQ(r.err, banner() + " Procomm 2.4.3 to BBS List Export\n ERROR : File read-open on  OTHER.DIR\n"
+                                " No such file or directory\n");
     EXPECT_EQ(r.status, 1);
 }
 
@@ -239,9 +240,10 @@ TEST(ExportRun, FullDiskWhileAppending) {
     dir.write("LIST.TXT", list_head);
     dir.write("PROCOMM.DIR", procomm_bytes::file(three_records(), 100));
     const Result r = run_ringup_with_file_limit(dir, {"LIST.TXT", "/o:P", "/x"}, list_head.size() + 60);
-    EXPECT_EQ(r.err, banner() + " Procomm 2.4.3 to BBS List Export\n ERROR : Disk (full) Write on LIST.TXT\n");
+    EXPECT_EQ(r.err, banner() + " Procomm 2.4.3 to BBS List Export\n ERROR : Disk (full) Write on LIST.TXT\n"
+                                " File too large\n");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(dir.read("LIST.TXT"), (list_head + three_lines).substr(0, list_head.size() + 60));
+    EXPECT_EQ(dir.read("LIST.TXT"), list_head);  // the lines that fitted are taken back
 }
 
 }  // namespace

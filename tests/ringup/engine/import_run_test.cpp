@@ -124,9 +124,9 @@ TEST(ImportRun, AreaCodeLinesPrefixTheNumbersThatFollow) {
 TEST(ImportRun, OtherKeyLinesEndTheRunWithTheHelpScreen) {
     EngineRun e(test_row(), list_of({"555-0001", "|X404 here", "555-0002"}));
     EXPECT_EQ(e.import(), "[help] ERROR : Format specifier error |X404 here");
-    // What was written so far stays; the file is closed when the run ends.
+    // A run that ends early leaves no file, not even under a temporary name.
     e.run.reset();
-    EXPECT_EQ(e.dir.read("TEST.DIR"), "HEAD555-");
+    EXPECT_EQ(e.dir.listing().size(), 1u);
 }
 
 TEST(ImportRun, FilterMaskPicksEntriesByTheirKeyWord) {
@@ -192,7 +192,6 @@ TEST(ImportRun, SecondaryFileHasALinePerEntryWhenTheListHasAnIField) {
     const std::string list = "|#8       |I8\n501       one\n502\n503       three\n504\n505\n506\n";
     EngineRun e(test_row_with_secondary(), list);
     EXPECT_EQ(e.import(), "");
-    EXPECT_TRUE(e.run->memo_ready);
     const std::string first = "1:501     \r\n2:502\r\n3:503     \r\n4:504\r\n5:505\r\n";
     EXPECT_EQ(e.dir.read("TES1.MEM"), first);
     EXPECT_EQ(e.dir.read("TEST.MEM"), "1:506\r\n");
@@ -279,17 +278,18 @@ TEST(ImportRun, TwoHundredFiftyEntriesOverflowIntoThreeFiles) {
     EXPECT_EQ(dir.read("PROCOMM.DIR"), procomm_bytes::file(files[2], 100));
 }
 
-// A full disk may show at any write, or only when the buffered bytes reach it at the close.
-TEST(ImportRun, FullDiskEndsTheRunAndKeepsWhatWasWritten) {
+// A full disk may show at any write, or only when the buffered bytes reach it at the end: either way
+// no part of the file ever takes the name.
+TEST(ImportRun, FullDiskEndsTheRunAndLeavesNoPartOfTheFile) {
     for (const std::uint64_t limit : {100u, 1000u, 6000u}) {
         SCOPED_TRACE(limit);
         ScratchDir dir;
         dir.write("LIST.TXT", procomm_list());
         const Result r = run_ringup_with_file_limit(dir, {"LIST.TXT", "/o:P"}, limit);
         EXPECT_EQ(r.err, banner() + " BBS List to Procomm 2.4.3 Import\n"
-                                    " ERROR : Disk (full) Write on PROCOMM.DIR\n");
+                                    " ERROR : Disk (full) Write on PROCOMM.DIR\n File too large\n");
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(dir.read("PROCOMM.DIR"), procomm_three().substr(0, limit));
+        EXPECT_EQ(dir.listing(), (Listing{{"LIST.TXT", procomm_list().size()}}));
     }
 }
 
@@ -300,7 +300,7 @@ TEST(ImportRun, PathThroughAFileCannotBeCreated) {
     dir.write("PLAIN", "a file, not a folder");
     const Result r = run_ringup(dir, {"LIST.TXT", "/o:P", "/s:PLAIN"});
     EXPECT_EQ(r.err, banner() + " BBS List to Procomm 2.4.3 Import\n"
-                                " ERROR : Disk (protected or full) Open on PLAIN/PROCOMM.DIR\n");
+                                " ERROR : Disk (protected or full) Open on PLAIN/PROCOMM.DIR\n Not a directory\n");
     EXPECT_EQ(r.status, 1);
 }
 
@@ -313,7 +313,7 @@ TEST(ImportRun, FolderWithoutWritePermission) {
                                                      perms::group_exec | perms::others_read | perms::others_exec);
     const Result r = run_ringup_unprivileged(dir, {"LIST.TXT", "/o:P", "/s:LOCKED"});
     EXPECT_EQ(r.err, banner() + " BBS List to Procomm 2.4.3 Import\n"
-                                " ERROR : Disk (protected or full) Open on LOCKED/PROCOMM.DIR\n");
+                                " ERROR : Disk (protected or full) Open on LOCKED/PROCOMM.DIR\n Permission denied\n");
     EXPECT_EQ(r.status, 1);
 }
 

@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "support/backup_names.hpp"
 #include "support/file_limit.hpp"
 #include "support/scratch.hpp"
@@ -58,11 +60,11 @@ TEST(Faults, DiskFullMidFileKeepsTheOlderDirectory) {
     dir.write("PROCOMM.DIR", "the directory of last year");
     const auto before = contents(dir);
     const Result r = run_ringup_with_file_limit(dir, {"LIST.TXT", "/o:P"}, 1000);
-    EXPECT_EQ(r.err, banner() + " BBS List to Procomm 2.4.3 Import\n PROCOMM.DIR, renamed to PROCOM1.DIR\n"
-                                " ERROR : Disk (full) Write on PROCOMM.DIR\n");
+    EXPECT_EQ(r.err, banner() + " BBS List to Procomm 2.4.3 Import\n"
+                                " ERROR : Disk (full) Write on PROCOMM.DIR\n File too large\n");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(dir.listing().at("PROCOMM.DIR"), 1000u);  // what was written stays
-    expect_nothing_lost(before, dir);
+    // The half-written file never took the name, and nothing of it is left.
+    EXPECT_EQ(contents(dir), before);
 }
 
 TEST(Faults, DiskFullWhileExportAppends) {
@@ -71,9 +73,9 @@ TEST(Faults, DiskFullWhileExportAppends) {
     ASSERT_EQ(run_ringup(dir, {"LIST.TXT", "/o:M"}).status, 0);
     const auto before = contents(dir);
     const Result r = run_ringup_with_file_limit(dir, {"LIST.TXT", "/o:M", "/x"}, list.size() + 10);
-    EXPECT_EQ(r.err, banner() + " Telemate 3.01 to BBS List Export\n ERROR : Disk (full) Write on LIST.TXT\n");
+    EXPECT_EQ(r.err, banner() + " Telemate 3.01 to BBS List Export\n ERROR : Disk (full) Write on LIST.TXT\n File too large\n");
     EXPECT_EQ(r.status, 1);
-    expect_nothing_lost(before, dir);
+    EXPECT_EQ(contents(dir), before);  // the lines that did fit were taken back
 }
 
 TEST(Faults, FolderWhereNothingMayBeCreated) {
@@ -85,14 +87,15 @@ TEST(Faults, FolderWhereNothingMayBeCreated) {
     make_read_only(dir / "RO");
     const auto before = contents(dir);
     const Result r = run_ringup_unprivileged(dir, {"LIST.TXT", "/o:M", "/s:RO"});
-    EXPECT_EQ(r.err, banner() + " BBS List to Telemate 3.01 Import\n ERROR : Rename to backup failed on RO/TM.FON\n");
+    EXPECT_EQ(r.err, banner() + " BBS List to Telemate 3.01 Import\n"
+                                " ERROR : Disk (protected or full) Open on RO/TM.FON\n Permission denied\n");
     EXPECT_EQ(r.status, 1);
     expect_nothing_lost(before, dir);
     EXPECT_EQ(contents(dir), before);
 }
 
-// TM.FON is gone but its TM.MEM stays in a folder that refuses the move: the run stops before the
-// create would empty it.
+// TM.FON is gone but its TM.MEM stays in a folder that refuses every change: the run stops before
+// anything is made, and the memo keeps its name.
 TEST(Faults, SecondaryFileThatCannotBeMoved) {
     ScratchDir dir;
     dir.write("LIST.TXT", list);
@@ -101,21 +104,26 @@ TEST(Faults, SecondaryFileThatCannotBeMoved) {
     make_read_only(dir / "RO");
     const auto before = contents(dir);
     const Result r = run_ringup_unprivileged(dir, {"LIST.TXT", "/o:M", "/s:RO"});
-    EXPECT_EQ(r.err, banner() + " BBS List to Telemate 3.01 Import\n ERROR : Rename to backup failed on RO/TM.MEM\n");
+    EXPECT_EQ(r.err, banner() + " BBS List to Telemate 3.01 Import\n"
+                                " ERROR : Disk (protected or full) Open on RO/TM.FON\n Permission denied\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(contents(dir), before);
 }
 
-TEST(Faults, AllBackupNamesTaken) {
+TEST(Faults, AllShortBackupNamesTaken) {
     ScratchDir dir;
     dir.write("LIST.TXT", list);
-    dir.write("TELIX.FON", "current");
     for (const std::string& name : backup_names("TELIX", ".FON")) dir.write(name, "backup " + name);
-    const auto before = contents(dir);
+    dir.write("TELIX.FON", "current");
+    auto expected = contents(dir);
+    expected.erase("TELIX.FON");
+    expected["T1000.FON"] = "current";
     const Result r = run_ringup(dir, {"LIST.TXT", "/o:T"});
-    EXPECT_EQ(r.err, banner() + " BBS List to Telix 3.15 Import\n ERROR : No free backup name for TELIX.FON\n");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(contents(dir), before);
+    EXPECT_NE(r.err.find(" BBS List to Telix 3.15 Import\n TELIX.FON, renamed to T1000.FON\n"), std::string::npos);
+    EXPECT_EQ(r.status, 0);
+    auto after = contents(dir);
+    after.erase("TELIX.FON");
+    EXPECT_EQ(after, expected);
 }
 
 TEST(Faults, ListThatCannotBeRead) {
@@ -151,14 +159,20 @@ TEST(Faults, DirectoryFileForExportIsAFolderOrUnreadable) {
     dir.write("LIST.TXT", list);
     fs::create_directory(dir / "TELIX.FON");
     Result r = run_ringup(dir, {"LIST.TXT", "/o:T", "/x"});
-    EXPECT_EQ(r.err, banner() + " Telix 3.15 to BBS List Export\n ERROR : File read-open on  TELIX.FON\n");
+    EXPECT_EQ(r.err, banner() + " Telix 3.15 to BBS List Export\n ERROR : File read-open on  TELIX.FON\n Is a directory\n");
+    EXPECT_EQ(r.status, 1);
+
+    // A FIFO or a device is no directory file either: refused at the open, never read from.
+    ASSERT_EQ(::mkfifo((dir / "COMMO.FON").c_str(), 0600), 0);
+    r = run_ringup(dir, {"LIST.TXT", "/o:F", "/x"});
+    EXPECT_EQ(r.err, banner() + " Commo 5.0 to BBS List Export\n ERROR : File read-open on  COMMO.FON\n Not an ordinary file\n");
     EXPECT_EQ(r.status, 1);
 
     dir.write("PROCOMM.DIR", std::string(6150, '.'));
     fs::permissions(dir / "PROCOMM.DIR", fs::perms::none);
     fs::permissions(dir / "LIST.TXT", fs::perms::all);
     r = run_ringup_unprivileged(dir, {"LIST.TXT", "/o:P", "/x"});
-    EXPECT_EQ(r.err, banner() + " Procomm 2.4.3 to BBS List Export\n ERROR : File read-open on  PROCOMM.DIR\n");
+    EXPECT_EQ(r.err, banner() + " Procomm 2.4.3 to BBS List Export\n ERROR : File read-open on  PROCOMM.DIR\n Permission denied\n");
     EXPECT_EQ(r.status, 1);
     fs::permissions(dir / "LIST.TXT", fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(dir.read("LIST.TXT"), list);

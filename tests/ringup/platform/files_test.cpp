@@ -42,14 +42,17 @@ TEST(TextFile, LineEndsOfEitherKind) {
     EXPECT_EQ(pieces_of(dir, ""), std::vector<Piece>{});
 }
 
-// 255 characters at most, the line end counting as one, as DOS text mode read them.
-TEST(TextFile, LongLinesComeInPieces) {
+// A line of any length is one line: its first `limit` characters are kept, the rest passed over.
+TEST(TextFile, LongLinesAreOneLine) {
     ScratchDir dir;
     const std::string a254(254, 'a'), b255(255, 'b'), c300(300, 'c');
     EXPECT_EQ(pieces_of(dir, a254 + "\r\n"), (std::vector<Piece>{{a254, LineEnd::crlf}}));
-    EXPECT_EQ(pieces_of(dir, b255 + "\r\n"), (std::vector<Piece>{{b255, LineEnd::none}, {"", LineEnd::crlf}}));
-    EXPECT_EQ(pieces_of(dir, c300 + "\n"),
-              (std::vector<Piece>{{std::string(255, 'c'), LineEnd::none}, {std::string(45, 'c'), LineEnd::lf}}));
+    EXPECT_EQ(pieces_of(dir, b255 + "\r\nnext\n"), (std::vector<Piece>{{b255, LineEnd::crlf}, {"next", LineEnd::lf}}));
+    EXPECT_EQ(pieces_of(dir, c300 + "\n"), (std::vector<Piece>{{std::string(255, 'c'), LineEnd::lf}}));
+    // Longer than the read buffer, ending in CR LF across it, and a last line without an end.
+    const std::string huge(200'000, 'd');
+    EXPECT_EQ(pieces_of(dir, huge + "\r\n" + huge),
+              (std::vector<Piece>{{std::string(255, 'd'), LineEnd::crlf}, {std::string(255, 'd'), LineEnd::none}}));
 }
 
 TEST(TextFile, CrLfAcrossTheReadBuffer) {
@@ -63,39 +66,58 @@ TEST(TextFile, CrLfAcrossTheReadBuffer) {
     for (const Piece& p : got) ASSERT_EQ(p, (Piece{line, LineEnd::crlf}));
 }
 
-TEST(TextFile, AppendAfterReading) {
+TEST(AppendFile, KeepsWhatIsCommittedAndTellsTheLastLineEnd) {
     ScratchDir dir;
     dir.write("L.TXT", "one\ntwo");
-    TextFile f = TextFile::open_update((dir / "L.TXT").string());
-    std::string text;
-    LineEnd end;
-    ASSERT_TRUE(f.read_line(text, end));
+    AppendFile f = AppendFile::open((dir / "L.TXT").string());
+    ASSERT_EQ(f.lock(std::chrono::milliseconds(0)), Locked::yes);
     EXPECT_FALSE(f.ends_with_line_end());
     EXPECT_TRUE(f.append("\nthree\n"));
-    EXPECT_TRUE(f.close());
+    EXPECT_TRUE(f.commit());
     EXPECT_EQ(dir.read("L.TXT"), "one\ntwo\nthree\n");
 }
 
-// More lines than the read buffer holds, appended after reading and never closed, as when an export
-// ends on an error: all of them reach the file, in order, after the list's own last line.
-TEST(TextFile, AppendedLinesPastTheBufferStayWithoutAClose) {
+// More lines than the buffer holds, some of them already in the file, then no commit: the file is
+// taken back to its size at the lock, as when an export ends on an error or is interrupted.
+TEST(AppendFile, WithoutACommitTheFileGoesBack) {
     ScratchDir dir;
     dir.write("L.TXT", "|N20\n");
-    std::string expected = "|N20\n";
     {
-        TextFile f = TextFile::open_update((dir / "L.TXT").string());
-        std::string text;
-        LineEnd end;
-        ASSERT_TRUE(f.read_line(text, end));
-        EXPECT_TRUE(f.ends_with_line_end());
-        for (int i = 0; i < 1000; ++i) {
-            const std::string line = std::to_string(i) + std::string(95, 'x') + "\r\n";
-            ASSERT_TRUE(f.append(line));
-            expected += line;
-        }
-        EXPECT_FALSE(f.read_line(text, end));  // reading is over: appended lines never come back
+        AppendFile f = AppendFile::open((dir / "L.TXT").string());
+        ASSERT_EQ(f.lock(std::chrono::milliseconds(0)), Locked::yes);
+        for (int i = 0; i < 2000; ++i) ASSERT_TRUE(f.append(std::to_string(i) + std::string(95, 'x') + "\r\n"));
+        EXPECT_GT(dir.read("L.TXT").size(), 64'000u);
     }
-    EXPECT_EQ(dir.read("L.TXT"), expected);
+    EXPECT_EQ(dir.read("L.TXT"), "|N20\n");
+}
+
+TEST(AppendFile, ASecondLockWaitsAndGivesUp) {
+    ScratchDir dir;
+    dir.write("L.TXT", "x\n");
+    AppendFile first = AppendFile::open((dir / "L.TXT").string());
+    ASSERT_EQ(first.lock(std::chrono::milliseconds(0)), Locked::yes);
+    AppendFile second = AppendFile::open((dir / "L.TXT").string());
+    EXPECT_EQ(second.lock(std::chrono::milliseconds(60)), Locked::busy);
+    TextFile reader = TextFile::open_read((dir / "L.TXT").string());
+    EXPECT_EQ(reader.lock_shared(std::chrono::milliseconds(0)), Locked::busy);
+    EXPECT_TRUE(first.commit());
+    EXPECT_EQ(second.lock(std::chrono::milliseconds(0)), Locked::yes);
+}
+
+TEST(NameLock, OneRunAtATimeAndNothingLeftBehind) {
+    ScratchDir dir;
+    const std::string name = (dir / "TELIX.FON").string();
+    {
+        NameLock a;
+        ASSERT_EQ(a.acquire(name, std::chrono::milliseconds(0)), Locked::yes);
+        NameLock b;
+        EXPECT_EQ(b.acquire(name, std::chrono::milliseconds(40)), Locked::busy);
+    }
+    EXPECT_FALSE(exists(name + std::string(NameLock::suffix)));
+    NameLock c;
+    EXPECT_EQ(c.acquire(name, std::chrono::milliseconds(0)), Locked::yes);
+    EXPECT_EQ(NameLock().acquire((dir / "no such folder" / "TELIX.FON").string(), std::chrono::milliseconds(0)),
+              Locked::failed);
 }
 
 // A record of `size` bytes, each the record's number: a byte out of place shows which record it left.

@@ -1,0 +1,59 @@
+#include "platform/interrupts.hpp"
+
+#include <csignal>
+
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
+namespace ringup::platform {
+
+namespace {
+
+// The one state a signal handler may touch; 0 while nothing has interrupted the run.
+volatile std::sig_atomic_t caught = 0;
+
+#if defined(_WIN32)
+BOOL WINAPI on_console_event(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+    caught = event == CTRL_C_EVENT ? 1 : 2;
+    return TRUE;
+}
+#else
+extern "C" void on_signal(int signal) { caught = signal; }
+#endif
+
+}  // namespace
+
+void catch_interrupts() {
+#if defined(_WIN32)
+    SetConsoleCtrlHandler(on_console_event, TRUE);
+#else
+    struct sigaction action {};
+    action.sa_handler = on_signal;
+    sigemptyset(&action.sa_mask);
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
+
+std::string_view interruption() {
+#if defined(_WIN32)
+    switch (caught) {
+        case 0: return {};
+        case 1: return "Ctrl-C";
+        default: return "Ctrl-Break";
+    }
+#else
+    switch (caught) {
+        case 0: return {};
+        case SIGINT: return "SIGINT";
+        case SIGTERM: return "SIGTERM";
+        case SIGHUP: return "SIGHUP";
+        default: return "a signal";
+    }
+#endif
+}
+
+}  // namespace ringup::platform
