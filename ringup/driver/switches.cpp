@@ -62,9 +62,10 @@ std::string local_code_from(std::string_view value) {
     return std::string(value);
 }
 
+// An empty value is the current folder, as no value at all is: never the root.
 std::string support_path_from(std::string_view value) {
     std::string path(value);
-    if (path.empty() || (path.back() != '\\' && path.back() != '/')) path += platform::host_separator();
+    if (!path.empty() && path.back() != '\\' && path.back() != '/') path += platform::host_separator();
     return path;
 }
 

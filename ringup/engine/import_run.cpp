@@ -185,7 +185,7 @@ void lock_or_stop(platform::Locked locked, const std::string& path, std::string_
 
 void open_directory(Run& run) {
     const std::string path = run.settings.support_path + run.file_name;
-    if (platform::is_folder(path)) throw RunError{std::string(msg_open), path, false, 1, "Is a directory"};
+    if (platform::is_folder(path) && !platform::is_file_or_link(path)) throw RunError{std::string(msg_open), path, false, 1, "Is a directory"};
     run.directory = create_unfinished(path, run.directory_temp);
 
     run.row->prep_header(run);
@@ -194,7 +194,7 @@ void open_directory(Run& run) {
 
     if (writes_secondary(run)) {
         const std::string secondary = run.settings.support_path + run.secondary_name;
-        if (platform::is_folder(secondary)) throw RunError{std::string(msg_open), secondary, false, 1, "Is a directory"};
+        if (platform::is_folder(secondary) && !platform::is_file_or_link(secondary)) throw RunError{std::string(msg_open), secondary, false, 1, "Is a directory"};
         run.secondary_out = create_unfinished(run.settings.support_path + run.secondary_name, run.secondary_temp);
     }
 }

@@ -73,7 +73,7 @@ TEST(Switches, SupportPathEndsInOneSeparator) {
     EXPECT_EQ(parse({"/s:C:\\TERM"}).settings.support_path, "C:\\TERM" + sep);
     EXPECT_EQ(parse({"/s:C:\\TERM\\"}).settings.support_path, "C:\\TERM\\");
     EXPECT_EQ(parse({"/s:/tmp/term/"}).settings.support_path, "/tmp/term/");
-    EXPECT_EQ(parse({"/s:"}).settings.support_path, sep);
+    EXPECT_EQ(parse({"/s:"}).settings.support_path, "");  // the current folder, never the root
 }
 
 TEST(Switches, FlagsAndLaterSwitchesWin) {
