@@ -34,10 +34,10 @@ else
   echo "lintian on $(basename "${debs[0]}"): nothing to say"
 fi
 
-errors=$(grep '^E: ' "$scratch/lintian.txt" | grep -Ev '^E: [^ ]+ [^ ]+ (malformed-contact|maintainer-address-[a-z-]+|bogus-mail-host|mail-address-[a-z-]+)( |$)' || true)
+errors=$(grep '^E: ' "$scratch/lintian.txt" | grep -Ev '^E: [^ ]+ (malformed-contact|maintainer-address-[a-z-]+|bogus-mail-host|mail-address-[a-z-]+)( |$)' || true)
 if [[ -n "$errors" ]]; then
   echo "FAIL: lintian errors:" >&2
   echo "$errors" >&2
   exit 1
 fi
-echo "lintian: no errors"
+echo "lintian: no errors but about the maintainer's address, if any"
