@@ -64,7 +64,8 @@ done
 grep -q "^Copyright (c) 2026 the RINGUP authors\$" "$root/$doc/copyright" || fail "copyright names no holder"
 grep -q "^Permission is hereby granted, free of charge" "$root/$doc/copyright" || fail "copyright holds no MIT licence"
 gzip -dc "$root/$doc/changelog.gz" >"$scratch/changelog"
-expect_eq "changelog entry" "ringup (5.9) unstable; urgency=medium" "$(head -n 1 "$scratch/changelog")"
+# The latest entry is the version packed.
+expect_eq "changelog entry" "ringup ($(dpkg-deb -f "$deb" Version)) unstable; urgency=medium" "$(head -n 1 "$scratch/changelog")"
 grep -Eq '^ -- .+ <.+>  [A-Z][a-z]{2}, [0-9]{2} [A-Z][a-z]{2} [0-9]{4} [0-9:]{8} [+-][0-9]{4}$' "$scratch/changelog" ||
   fail "changelog has no trailer line"
 
