@@ -4,19 +4,30 @@ include(GNUInstallDirs)
 
 # One documentation folder for both programs, named after the package.
 set(ringup_doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/ringup)
-install(FILES man/ringup.1 man/lineup.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES README.md DESTINATION ${ringup_doc_dir})
+# Debian's place and name for the licence; plain text is one of the forms it takes.
+install(FILES LICENSE DESTINATION ${ringup_doc_dir} RENAME copyright)
 install(FILES examples/bbslist.txt DESTINATION ${ringup_doc_dir}/examples)
+# The manual pages and the changelog (compressed where gzip is there: always on Debian).
+if(NOT WIN32)
+  find_program(RINGUP_GZIP gzip)
+endif()
+configure_file(cmake/install_docs.cmake.in install_docs.cmake @ONLY)
+install(SCRIPT ${PROJECT_BINARY_DIR}/install_docs.cmake)
 
 set(CPACK_PACKAGE_NAME ringup)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# The address is a placeholder until the project has one to publish.
+set(ringup_maintainer "RINGUP maintainers <maintainers@ringup.invalid>")
 set(CPACK_PACKAGE_VENDOR "RINGUP maintainers")
-set(CPACK_PACKAGE_CONTACT "RINGUP maintainers")
+set(CPACK_PACKAGE_CONTACT "${ringup_maintainer}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "BBS lists to and from the dialing directories of 21 terminal programs")
+# Debian shows the description as it stands: lines of at most 80 characters.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-  "ringup turns a BBS list, a plain text file laid out in columns, into the dialing directory of one\n"
-  "of 21 old terminal programs, and reads such a directory back into the list. lineup prints a comma\n"
-  "separated file as aligned columns.")
+  "ringup turns a BBS list, a plain text file laid out in columns, into the\n"
+  "dialing directory of one of 21 old terminal programs, and reads such a\n"
+  "directory back into the list. lineup prints a comma separated file as\n"
+  "aligned columns.")
 set(CPACK_STRIP_FILES ON)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
@@ -25,7 +36,7 @@ else()
 endif()
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "RINGUP maintainers")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ringup_maintainer}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The programs link the C++ runtime dynamically; without dpkg-shlibdeps to work that out, name it.
@@ -43,5 +54,10 @@ if(RINGUP_TESTS AND NOT CMAKE_CROSSCOMPILING)
   find_program(RINGUP_DPKG_DEB dpkg-deb)
   if(RINGUP_DPKG_DEB)
     add_subdirectory(tests/package)
+  else()
+    message(WARNING "dpkg-deb not found (Debian package dpkg): the package tests are left out")
+    add_test(NAME package.not_built
+      COMMAND ${CMAKE_COMMAND} -E echo "package tests not built: dpkg-deb not found (Debian package dpkg)")
+    set_tests_properties(package.not_built PROPERTIES SKIP_REGULAR_EXPRESSION "not built")
   endif()
 endif()

@@ -17,6 +17,11 @@ source tools/packages.sh
 need g++ command -v g++
 need cmake command -v cmake
 need libgtest-dev test -f /usr/include/gtest/gtest.h
+# The fuzz harnesses' replay tests take their input splitter from clang's headers.
+need clang compgen -G '/usr/lib/llvm-*/lib/clang/*/include/fuzzer/FuzzedDataProvider.h'
+# The package tests: dpkg-deb to build and unpack the .deb, lintian to check it.
+need dpkg command -v dpkg-deb
+need lintian command -v lintian
 install_missing
 
 generator=()

@@ -13,14 +13,23 @@ namespace fuzz {
 
 constexpr std::string_view type_codes = "BP+2Q4GTIMCRKOAYDFULE";
 
-// The harness works in a folder of its own, emptied before every input so no backup accumulates.
+// The harness works in a folder of its own, emptied before every input so no backup accumulates,
+// and removed when the program ends.
 class Scratch {
 public:
     Scratch() {
+        home_ = std::filesystem::current_path();
         path_ = std::filesystem::temp_directory_path() / ("ringup-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(path_);
         std::filesystem::current_path(path_);
     }
+    ~Scratch() {
+        std::error_code ec;
+        std::filesystem::current_path(home_, ec);
+        std::filesystem::remove_all(path_, ec);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
     void clear() const {
         std::error_code ec;
         for (const auto& e : std::filesystem::directory_iterator(path_, ec)) std::filesystem::remove_all(e.path(), ec);
@@ -31,6 +40,7 @@ public:
     }
 
 private:
+    std::filesystem::path home_;
     std::filesystem::path path_;
 };
 
