@@ -76,9 +76,9 @@ files_section() {  # files_section PAGE.gz: the FILES section and SEE ALSO, as t
 for page in ringup lineup; do
   if gzip -dc "$root/$man1/$page.1.gz" | grep -n '@[A-Z_]*@'; then fail "$page.1 has a placeholder left"; fi
 done
-files_section "$root/$man1/ringup.1.gz" | grep -qx '\.I /usr/share/doc/ringup/examples/bbslist\.txt' ||
+files_section "$root/$man1/ringup.1.gz" | grep -x '\.I /usr/share/doc/ringup/examples/bbslist\.txt' >/dev/null ||
   fail "ringup.1 FILES does not name /usr/share/doc/ringup/examples/bbslist.txt"
-files_section "$root/$man1/lineup.1.gz" | grep -qx '\.I /usr/share/doc/ringup/README\.md' ||
+files_section "$root/$man1/lineup.1.gz" | grep -x '\.I /usr/share/doc/ringup/README\.md' >/dev/null ||
   fail "lineup.1 FILES does not name /usr/share/doc/ringup/README.md"
 
 # ... and where an install under another prefix puts it.
@@ -86,9 +86,9 @@ home=$scratch/home/.local
 "$cmake" --install "$build" --prefix "$home" >"$scratch/install.log" 2>&1 ||
   { cat "$scratch/install.log" >&2; fail "cmake --install --prefix"; }
 [[ -f "$home/share/doc/ringup/copyright" && -f "$home/share/man/man1/ringup.1.gz" ]] || fail "install under $home incomplete"
-files_section "$home/share/man/man1/ringup.1.gz" | grep -qx "\.I $home/share/doc/ringup/examples/bbslist\.txt" ||
+files_section "$home/share/man/man1/ringup.1.gz" | grep -x "\.I $home/share/doc/ringup/examples/bbslist\.txt" >/dev/null ||
   fail "ringup.1 installed under $home does not name its own example list"
-if files_section "$home/share/man/man1/ringup.1.gz" | grep -q /usr/share/doc; then
+if files_section "$home/share/man/man1/ringup.1.gz" | grep /usr/share/doc >/dev/null; then
   fail "ringup.1 installed under $home names /usr/share/doc"
 fi
 
@@ -96,11 +96,11 @@ fi
 if [[ "$hardening" == hardened ]]; then
   for program in ringup lineup; do
     elf=$root/usr/bin/$program
-    readelf -lW "$elf" | grep -q GNU_RELRO || fail "$program: no RELRO segment"
-    readelf -dW "$elf" | grep -Eq '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' || fail "$program: not linked with -z now"
-    readelf -hW "$elf" | grep -Eq 'Type: +DYN' || fail "$program: not a position-independent executable"
-    readelf -dW "$elf" | grep -Eq '\(FLAGS_1\).*PIE' || fail "$program: no PIE flag"
-    readelf --dyn-syms -W "$elf" | grep -q '__stack_chk_fail' || fail "$program: no stack protector"
+    readelf -lW "$elf" | grep GNU_RELRO >/dev/null || fail "$program: no RELRO segment"
+    readelf -dW "$elf" | grep -E '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' >/dev/null || fail "$program: not linked with -z now"
+    readelf -hW "$elf" | grep -E 'Type: +DYN' >/dev/null || fail "$program: not a position-independent executable"
+    readelf -dW "$elf" | grep -E '\(FLAGS_1\).*PIE' >/dev/null || fail "$program: no PIE flag"
+    readelf --dyn-syms -W "$elf" | grep '__stack_chk_fail' >/dev/null || fail "$program: no stack protector"
   done
 fi
 

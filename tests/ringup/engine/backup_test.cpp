@@ -75,8 +75,11 @@ TEST(Backup, AfterThreeDigitsComeFour) {
     EXPECT_EQ(r.err, import_begins() + " PROCOMM.DIR, renamed to PRO1000.DIR\n Normal completion.\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(dir.read("PRO1000.DIR"), "current");
-    for (const auto& [name, size] : before)
-        if (name != "PROCOMM.DIR") EXPECT_EQ(dir.listing().at(name), size) << name;
+    for (const auto& [name, size] : before) {
+        if (name != "PROCOMM.DIR") {
+            EXPECT_EQ(dir.listing().at(name), size) << name;
+        }
+    }
 }
 
 // A name that differs only in case is the same file to DOS: it is moved, and it takes a number.

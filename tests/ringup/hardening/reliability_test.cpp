@@ -77,7 +77,7 @@ TEST(BackupNames, StayInTheirOwnNameAndFolder) {
         const std::string name = c.name;
         const std::size_t at = name.size() >= 5 ? name.size() - 5 : 0;
         for (const char m : characters) {
-            for (const std::string ext : {name.substr(name.find('.')), std::string(".MEM")}) {
+            for (const std::string& ext : {name.substr(name.find('.')), std::string(".MEM")}) {
                 std::string taken = name.substr(0, name.find('.')) + ext;
                 taken[at] = m;
                 if (!dir.has("term/" + taken)) dir.write("term/" + taken, "older");
