@@ -54,7 +54,8 @@ void add_int32_at(std::span<std::byte> rec, Slot s, std::string_view source);
 void put_p_field_digit(Line& line, FieldSpec p, std::uint16_t speed, bool even, char protocol);
 
 // Right-aligned in a field of the line, as put_int16 places a number: a text wider than the field
-// keeps its first characters, and the field's first columns keep what they hold.
+// keeps its first characters, and the field's first columns keep what they hold. As with put_text, a
+// zero byte or line end ends the text.
 void put_text_right(Line& line, FieldSpec field, std::string_view text);
 
 // A length-prefixed record text: its length byte cut to the text's slot, whatever the file holds.

@@ -148,10 +148,12 @@ void export_record(Run& run, std::span<const std::byte> rec) {
     Line line = blank_line();
 
     put_text(line, map['N'], raw_text_at(rec, name), name.width);
-    // The field's last characters by the length word; a word past the field (a file of other origin)
-    // takes the whole field. The blanks before the number are fill either way.
-    const std::size_t stored = std::min<std::size_t>(le16_at(rec, len_phone), phone.width);
-    const std::string_view number = without_leading_blanks(raw_text_at(rec, phone).substr(phone.width - stored));
+    // The field's last characters by the length word, blanks among them as stored. A word past the
+    // field (a file of other origin) takes the whole field without the blanks that fill it.
+    const std::size_t stored = le16_at(rec, len_phone);
+    const std::string_view field = raw_text_at(rec, phone);
+    const std::string_view number =
+        stored > phone.width ? without_leading_blanks(field) : field.substr(phone.width - stored);
     put_phone_number(run.settings.area, line, map['#'], number, number.size());
     put_p_field(line, map['P'], char_at(rec, speed), char_at(rec, parity) != 'N', '\0');
     emit_line(run, line);

@@ -178,8 +178,10 @@ TEST(Telemate, CountRightAlignedBothWays) {
         {"|C6", "  42  ", "    42", "    42"},
         {"|C6", "", "     0", "     0"},
         {"|C4", "  42", "    42", "  42"},
-        {"|C8", "      42", "    42", "      42"},
+        {"|C8", "      42", "     0", "       0"},  // six characters are read, all of them blanks
         {"|C8", "1234567", "123456", "  123456"},
+        {"|C8", "12345 78", " 12345", "   12345"},  // cut to six, then trimmed
+        {"|C10", "Telix Node", " Telix", "     Telix"},
         {"|C3", "1234", "   123", "123"},
     };
     for (const auto& c : cases) {
@@ -190,6 +192,13 @@ TEST(Telemate, CountRightAlignedBothWays) {
         EXPECT_EQ(f.export_bytes(as_bytes(f.record_bytes())),
                   at_columns({{0, "Name"}, {5, "555-1212"}, {15, c.exported}}) + "\n");
     }
+}
+
+// A line end in a damaged count ends its text, which is aligned without it.
+TEST(Telemate, ExportedCountEndsAtALineEnd) {
+    FormatFixture f('M', at_columns({{0, "|N5"}, {5, "|#10"}, {15, "|C8"}}));
+    EXPECT_EQ(f.export_bytes(as_bytes(record({{0, "Name"}, {64, "555-1212"}, {95, "12\r   "}}))),
+              at_columns({{0, "Name"}, {5, "555-1212"}, {15, "      12"}}) + "\n");
 }
 
 // The date is taken whether /k is given or not, with its separators made dashes.
