@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "bbslist/phone.hpp"
-#include "engine/dir_formats.hpp"
+#include "formats/dir_formats.hpp"
 #include "platform/files.hpp"
 #include "platform/run_error.hpp"
 

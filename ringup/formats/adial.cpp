@@ -1,4 +1,4 @@
-// formats/adial.cpp: a 3-digit entry count, then 74-byte records of blank-padded text.
+// Adial: a 3-digit entry count, then 74-byte records of blank-padded text.
 #include "formats/adial.hpp"
 
 #include <cstdint>
@@ -15,7 +15,6 @@ namespace ringup::formats::adial {
 namespace {
 
 constexpr Slot num_entries{0, 3};  // decimal digits, leading zeros; "000" until the file is finished
-constexpr std::size_t header_size = 3;
 static_assert(tiles({num_entries}, header_size));
 
 constexpr Slot mark    {0, 1};    // '!'
@@ -25,7 +24,6 @@ constexpr Slot y_text  {30, 5};   // blanks
 constexpr Slot phone   {35, 15};  // blanks
 constexpr Slot script  {50, 12};  // blanks
 constexpr Slot w_text  {62, 12};  // blanks
-constexpr std::size_t record_size = 74;
 static_assert(tiles({mark, name, date, y_text, phone, script, w_text}, record_size));
 
 void set_count(std::span<std::byte> header, unsigned count) {

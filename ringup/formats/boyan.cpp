@@ -29,7 +29,6 @@ constexpr Slot protocol         {65, 1};   // the list's letter
 constexpr Slot even_mark        {66, 1};   // 8 at an even position
 constexpr Slot reserved         {67, 1};
 constexpr Slot stamp            {68, 2};
-constexpr std::size_t record_size = 70;
 static_assert(tiles({position, len_name, name, len_phone, phone, len_script, script, speed, parity,
                      emulation_letter, date, protocol, even_mark, reserved, stamp},
                     record_size));

@@ -1,4 +1,4 @@
-// formats/commo.cpp: one 80-character text line per record, ended by CR LF, items set in braces.
+// Commo: one 80-character text line per record, ended by CR LF, items set in braces.
 #include "formats/commo.hpp"
 
 #include "bbslist/conversions.hpp"
@@ -37,7 +37,6 @@ constexpr Slot date          {68, 8};   // blanks
 constexpr Slot tail          {76, 4};   // blanks
 constexpr Slot line_cr       {80, 1};   // 0x0D
 constexpr Slot line_lf       {81, 1};   // 0x0A
-constexpr std::size_t record_size = 82;
 static_assert(tiles({lead, name, gap_name, open_phone, pad_phone, phone, pad_phone_end, close_phone, gap_phone,
                      open_w, w_text, close_w, gap_w, open_script, script, close_script, gap_script, open_empty,
                      empty_item, close_empty, gap_empty, date, tail, line_cr, line_lf},

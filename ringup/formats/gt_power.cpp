@@ -19,7 +19,6 @@ namespace {
 // header a reader can meet.
 constexpr std::size_t header_row = 16;
 constexpr std::array<std::array<unsigned char, header_row>, 8> header_block{};
-constexpr std::size_t header_size = 128;
 static_assert(header_block.size() * header_row == header_size);
 
 constexpr Slot kind       {0, 1};     // 0 an entry, 1 the closing record; set once
@@ -51,7 +50,6 @@ constexpr Slot reserved_f {231, 1};   // set once
 constexpr Slot y_text     {232, 8};   // up to 7
 constexpr Slot paren_text {240, 13};  // the ( word, up to 12
 constexpr Slot reserved_g {253, 35};  // set once
-constexpr std::size_t record_size = 288;
 static_assert(tiles({kind,       blank,      name,       o_text,     w_text,    reserved_a, c_number, m_number,
                      h_number,   r_number,   x_number,   phone,      date,      time,       speed,
                      reserved_b, parity,     data_bits,  stop_bits,  protocol,  script,     reserved_c,

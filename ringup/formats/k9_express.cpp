@@ -24,7 +24,6 @@ constexpr Slot script    {68, 8};   // "\" and seven blanks
 constexpr Slot protocol  {76, 2};   // protocol number, "23"
 constexpr Slot fixed     {78, 1};   // '0'
 constexpr Slot line_end  {79, 2};   // CR LF
-constexpr std::size_t record_size = 81;
 static_assert(tiles({name, phone, speed, parity, data_bits, stop_bits, time, date, script, protocol, fixed,
                      line_end},
                     record_size));

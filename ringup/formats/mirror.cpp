@@ -1,4 +1,4 @@
-// formats/mirror.cpp: 240-byte records of blank-padded text, no header, no line ends.
+// Mirror III: 240-byte records of blank-padded text, no header, no line ends.
 #include "formats/mirror.hpp"
 
 #include <array>
@@ -36,7 +36,6 @@ constexpr Slot time_of_day{211, 8};    // "  :  :  "
 constexpr Slot c_text     {219, 5};    // blanks
 constexpr Slot h_text     {224, 8};    // "  :  :  "
 constexpr Slot dollar_text{232, 8};    // "  :  :  "
-constexpr std::size_t record_size = 240;
 static_assert(tiles({name, phone, speed, gap_speed, data_bits, dash_1, parity, dash_2, stop_bits, gap_stop,
                      mark_f, gap_mark, script, terminal, i_text, reserved, date, time_of_day, c_text, h_text,
                      dollar_text},

@@ -14,7 +14,6 @@ namespace {
 // Header.
 constexpr Slot num_entries {0, 1};  // 0 until the file's entries are known; the closing record not counted
 constexpr Slot marker      {1, 1};  // always 0x80
-constexpr std::size_t header_size = 2;
 static_assert(tiles({num_entries, marker}, header_size));
 
 // Record; a text is written without terminator or length byte.
@@ -23,7 +22,6 @@ constexpr Slot flag      {24, 1};   // 'N', or 'Y' from the G field
 constexpr Slot reserved1 {25, 8};   // blanks
 constexpr Slot phone     {33, 35};  // blanks
 constexpr Slot reserved2 {68, 8};   // blanks
-constexpr std::size_t record_size = 76;
 static_assert(tiles({name, flag, reserved1, phone, reserved2}, record_size));
 
 }  // namespace

@@ -32,6 +32,7 @@ static_assert(tiles({block_text, block_number, block_blanks, block_zero, block_m
                      block_blank, block_fill},
                     block_size));
 constexpr std::size_t blocks = 4;
+static_assert(blocks * block_size == header_size);
 constexpr std::size_t blank_fill_end = 102;  // blanks before, zeros from here to the block's end
 
 constexpr Slot init_text {0, 10};
@@ -57,7 +58,6 @@ constexpr Slot fixed_c      {99, 1};
 constexpr Slot blanks       {100, 2};   // set once
 constexpr Slot entry_flag   {102, 1};   // 1 an entry, 0 a filler; set once
 constexpr Slot reserved_b   {103, 25};  // set once
-constexpr std::size_t record_size = 128;
 static_assert(tiles({name, phone, len_phone, speed, parity, data_bits, stop_bits, fixed_a, fixed_b,
                      reserved_a, slashes, fixed_c, blanks, entry_flag, reserved_b},
                     record_size));

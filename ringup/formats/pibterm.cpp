@@ -29,7 +29,6 @@ constexpr Slot script     {54, 9};   // blanks
 constexpr Slot date       {63, 8};   // blanks
 constexpr Slot time       {71, 8};   // blanks
 constexpr Slot line_end   {79, 2};   // CR LF
-constexpr std::size_t record_size = 81;
 static_assert(tiles({name, phone, speed, parity, data_bits, stop_bits, fixed1, fixed2, fixed3, emulation,
                      protocol, protocol2, script, date, time, line_end},
                     record_size));

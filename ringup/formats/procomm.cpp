@@ -1,4 +1,4 @@
-// formats/procomm.cpp: 150-byte header, then 60-byte records of text fields.
+// Procomm 2.4.3: 150-byte header, then 60-byte records of text fields.
 #include "formats/procomm.hpp"
 
 #include <string_view>
@@ -17,7 +17,6 @@ namespace {
 
 constexpr Slot dial_command {0, 25};   // "ATDT", then zeros
 constexpr Slot reserved     {25, 125};  // five more 25-byte texts, all zero
-constexpr std::size_t header_size = 150;
 static_assert(tiles({dial_command, reserved}, header_size));
 
 constexpr Slot name      {0, 25};   // no terminator when full
@@ -28,7 +27,6 @@ constexpr Slot data_bits {47, 1};   // a digit character
 constexpr Slot stop_bits {48, 1};   // a digit character
 constexpr Slot fixed_n   {49, 1};   // always 'N'
 constexpr Slot script    {50, 10};
-constexpr std::size_t record_size = 60;
 static_assert(tiles({name, phone, speed, parity, data_bits, stop_bits, fixed_n, script}, record_size));
 
 constexpr int default_speed = 2;  // 2400

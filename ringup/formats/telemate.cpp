@@ -1,4 +1,4 @@
-// formats/telemate.cpp: 131-byte records that read as fixed-width text lines; memo texts go beside them.
+// Telemate: 131-byte records that read as fixed-width text lines; memo texts go beside them.
 #include "formats/telemate.hpp"
 
 #include <string>
@@ -39,7 +39,6 @@ constexpr Slot sep_120       {120, 6};
 constexpr Slot fixed_digits  {126, 2};   // "21"
 constexpr Slot protocol      {128, 1};   // default_protocol
 constexpr Slot line_end      {129, 2};   // CR LF
-constexpr std::size_t record_size = 131;
 static_assert(tiles({name, w_text, sep_45, script, sep_54, g_word, sep_63, phone, sep_84, speed, parity, data_bits,
                      stop_bits, at_text, count, sep_101, date, sep_111, emulation, fixed_letters, g_flag, sep_120,
                      fixed_digits, protocol, line_end},

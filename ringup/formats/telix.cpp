@@ -1,4 +1,4 @@
-// formats/telix.cpp: 64-byte header that counts the entries, 86-byte records, one blank record last.
+// Telix: 64-byte header that counts the entries, 86-byte records, one blank record last.
 #include "formats/telix.hpp"
 
 #include <array>
@@ -18,7 +18,6 @@ constexpr Slot ident       {0, 4};    // 0x1A 0x29 0x2B 0x2E
 constexpr Slot version     {4, 2};    // always 1
 constexpr Slot num_entries {6, 2};    // the closing blank record is not counted
 constexpr Slot reserved_8  {8, 56};   // zeros
-constexpr std::size_t header_size = 64;
 static_assert(tiles({ident, version, num_entries, reserved_8}, header_size));
 
 constexpr std::array<unsigned char, 4> ident_bytes{0x1A, 0x29, 0x2B, 0x2E};
@@ -41,7 +40,6 @@ constexpr Slot fixed_68    {68, 1};   // 0
 constexpr Slot set_once_69 {69, 2};   // 0, written by after_header alone
 constexpr Slot fixed_71    {71, 1};   // 1
 constexpr Slot w_text      {72, 14};  // zeros
-constexpr std::size_t record_size = 86;
 static_assert(tiles({name, phone, speed, parity, data_bits, stop_bits, script, date_month, date_day, date_year,
                      count, fixed_66, protocol, fixed_68, set_once_69, fixed_71, w_text},
                     record_size));

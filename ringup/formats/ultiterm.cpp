@@ -1,4 +1,4 @@
-// formats/ultiterm.cpp: a fixed table of 130-byte records, zero-filled texts and 16-bit numbers.
+// Ultiterm: a fixed table of 130-byte records, zero-filled texts and 16-bit numbers.
 #include "formats/ultiterm.hpp"
 
 #include <cstdint>
@@ -31,7 +31,6 @@ constexpr Slot reserved_2  {101, 1};   // zero
 constexpr Slot na_text     {102, 21};  // "N/A", zeros: set once per file
 constexpr Slot reserved_3  {123, 1};   // zero
 constexpr Slot reserved_4  {124, 6};   // zeros: set once per file
-constexpr std::size_t record_size = 130;
 static_assert(tiles({name, phone, w_text, baud, reserved_1, script, date, num_calls, protocol, fixed_30, flags,
                      terminal, reserved_2, na_text, reserved_3, reserved_4},
                     record_size));

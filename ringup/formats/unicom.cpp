@@ -37,7 +37,6 @@ constexpr Slot gap11      {132, 21};
 constexpr Slot count_text {153, 5};   // the C field, kept as text
 constexpr Slot gap12      {158, 12};
 constexpr Slot line_end   {170, 2};   // CR LF
-constexpr std::size_t record_size = 172;
 static_assert(tiles({name, gap1, phone, gap2, duplex, gap3, speed, gap4, parity, gap5, data_bits, gap6,
                      stop_bits, gap7, script, gap8, w_text, gap9, emulation, gap10, protocol, gap11,
                      count_text, gap12, line_end},

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "driver/ringup_main.hpp"
-#include "engine/dir_formats.hpp"
+#include "formats/dir_formats.hpp"
 #include "fuzz_support.hpp"
 
 namespace {
