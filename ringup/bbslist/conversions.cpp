@@ -105,9 +105,8 @@ void put_protocol_char(Line& line, FieldSpec p_field, char letter) {
 }
 
 std::optional<char> speed_char_of_text(std::string_view text, std::size_t skipped) {
-    constexpr std::string_view chars_by_index = "31249ABCD";
-    for (std::size_t i = 0; i < speed_texts.size(); ++i)
-        if (text == speed_texts[i].substr(skipped, 5)) return chars_by_index[i];
+    for (const Speed& s : speeds)
+        if (text == s.text.substr(skipped, 5)) return s.digit;
     return std::nullopt;
 }
 

@@ -10,6 +10,7 @@
 
 #include "bbslist/format_line.hpp"
 #include "bbslist/settings.hpp"
+#include "bbslist/speeds.hpp"
 #include "bbslist/writers.hpp"
 #include "platform/bytes.hpp"
 
@@ -43,7 +44,7 @@ void set_speed_text(std::span<std::byte> rec, Slot s, int speed_index);
 // Speed text, parity and data bits of a text-line record from the P field: the speed text unless /b:
 // fixed it (a speed above `highest_speed` stored as that one), 'E' and '7' for even parity.
 void set_line_settings(std::span<std::byte> rec, Slot speed, Slot parity, Slot data_bits, std::string_view p,
-                       const Settings& settings, int highest_speed = 8);
+                       const Settings& settings, int highest_speed = fastest_speed_index);
 
 // get_int16 and get_int32 on a little-endian number of a record: the field's digits are added onto
 // the value the record holds (the blank record's, normally 0).

@@ -59,7 +59,7 @@ void prep_record(Run& run) {
     const auto rec = run.record();
     set_blanks(rec, name);
     set_blanks(rec, phone);
-    set_speed(rec, run.settings.fixed_speed.value_or(2));
+    set_speed(rec, run.settings.fixed_speed.value_or(default_speed_index));
     set_blanks(rec, gap_speed);
     set_char(rec, data_bits, '8');
     set_char(rec, dash_1, '-');

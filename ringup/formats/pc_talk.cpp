@@ -63,11 +63,10 @@ static_assert(tiles({name, phone, len_phone, speed, parity, data_bits, stop_bits
                     record_size));
 
 constexpr std::uint16_t blank_len_phone = 14;
-constexpr int fastest_speed = 4;  // 9600: these programs know no faster speed
 constexpr std::size_t page_records = 15;
 
 // The four characters after the first of the speed's text: " 300", "1200" and so on.
-std::string_view speed_text(int index) { return speed_texts[std::size_t(std::min(index, fastest_speed))].substr(1, 4); }
+std::string_view speed_text(int index) { return speed_texts[std::size_t(std::min(index, speed_index_9600))].substr(1, 4); }
 
 }  // namespace
 
@@ -96,7 +95,7 @@ void prep_record(Run& run) {
     fill(rec, name, ' ');
     fill(rec, phone, ' ');
     set_le16(rec, len_phone, blank_len_phone);
-    set_text(rec, speed, speed_text(run.settings.fixed_speed.value_or(2)));
+    set_text(rec, speed, speed_text(run.settings.fixed_speed.value_or(default_speed_index)));
     set_char(rec, parity, 'N');
     set_char(rec, data_bits, '8');
     set_char(rec, stop_bits, '1');

@@ -64,7 +64,7 @@ void prep_record(Run& run) {
     set_blank_text(rec, phone);
     set_blank_text(rec, script);
     set_le16(rec, at_digit, 0);
-    set_le16(rec, speed_code, speed_codes[std::size_t(run.settings.fixed_speed.value_or(2))]);
+    set_le16(rec, speed_code, speed_codes[std::size_t(run.settings.fixed_speed.value_or(default_speed_index))]);
     set_le16(rec, parity, no_parity);
     set_le16(rec, data_bits, eight_data_bits);
     set_le16(rec, fixed_0, 0);

@@ -29,7 +29,6 @@ constexpr Slot fixed_n   {49, 1};   // always 'N'
 constexpr Slot script    {50, 10};
 static_assert(tiles({name, phone, speed, parity, data_bits, stop_bits, fixed_n, script}, record_size));
 
-constexpr int default_speed = 2;  // 2400
 
 // The speed text without its first character: 19200 is kept as "9200" and 38400 as "8400".
 void set_speed(std::span<std::byte> rec, int speed_index) {
@@ -61,7 +60,7 @@ void prep_record(Run& run) {
     const std::span<std::byte> rec = run.record();
     set_blank_text(rec, name, '.');
     set_blank_text(rec, phone, '.');
-    set_speed(rec, run.settings.fixed_speed.value_or(default_speed));
+    set_speed(rec, run.settings.fixed_speed.value_or(default_speed_index));
     set_char(rec, parity, 'N');
     set_char(rec, data_bits, '8');
     set_char(rec, stop_bits, '1');

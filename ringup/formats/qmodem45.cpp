@@ -47,7 +47,6 @@ static_assert(tiles({len_name, name, set_once_28, len_phone, phone, set_once_50,
 constexpr qmodem5::Fields fields{len_name, name, len_phone, phone, len_script, script, len_w, w_text,
                                  speed, data_bits, parity, date, count, protocol, Slot{0, 0}};
 
-constexpr int default_speed = 2;  // 2400
 
 }  // namespace
 
@@ -79,7 +78,7 @@ void prep_record(Run& run) {
     fill(rec, reserved_104, 0);
     set_le16(rec, record_number, std::uint16_t(le16_at(rec, record_number) + 1));
     fill(rec, reserved_109, 0);
-    set_le16(rec, speed, speed_values[std::size_t(run.settings.fixed_speed.value_or(default_speed))]);
+    set_le16(rec, speed, speed_values[std::size_t(run.settings.fixed_speed.value_or(default_speed_index))]);
     fill(rec, reserved_113, 0);
 }
 

@@ -48,7 +48,6 @@ static_assert(tiles({len_name, name, len_phone, phone, len_w, w_text, speed, res
 constexpr Fields fields{len_name, name, len_phone, phone, len_script, script, len_w, w_text,
                         speed, data_bits, parity, date, count, protocol, emulation};
 
-constexpr int default_speed = 2;  // 2400
 constexpr unsigned char default_emulation = 1;
 
 constexpr struct {
@@ -94,7 +93,7 @@ void prep_record(Run& run) {
     fill(rec, phone, 0);
     set_byte(rec, len_w, 0);
     fill(rec, w_text, 0);
-    set_le16(rec, speed, speed_values[std::size_t(run.settings.fixed_speed.value_or(default_speed))]);
+    set_le16(rec, speed, speed_values[std::size_t(run.settings.fixed_speed.value_or(default_speed_index))]);
     fill(rec, reserved_65, 0);
     set_byte(rec, data_bits, 8);
     set_byte(rec, stop_bits, 1);

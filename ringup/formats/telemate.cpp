@@ -51,7 +51,6 @@ constexpr std::size_t date_dash_1 = 2;  // the list's mm/dd/yy is kept as mm-dd-
 constexpr std::size_t date_dash_2 = 5;
 constexpr std::size_t memo_width = 30;  // the memo takes the line from the I column on, whatever follows
 constexpr int filler_step = 100;        // files are filled up to the next hundred records
-constexpr int default_speed = 2;        // 2400
 
 constexpr struct {
     int number;   // get_emulation_code's
@@ -112,7 +111,7 @@ void prep_record(Run& run) {
     fill(rec, sep_63, ' ');
     fill(rec, phone, ' ');
     fill(rec, sep_84, ' ');
-    set_speed_text(rec, speed, run.settings.fixed_speed.value_or(default_speed));  // 115200 is kept as "11520"
+    set_speed_text(rec, speed, run.settings.fixed_speed.value_or(default_speed_index));  // 115200 is kept as "11520"
     set_char(rec, parity, 'N');
     set_char(rec, data_bits, '8');
     set_char(rec, stop_bits, '1');

@@ -44,7 +44,6 @@ static_assert(tiles({name, phone, speed, parity, data_bits, stop_bits, script, d
                      count, fixed_66, protocol, fixed_68, set_once_69, fixed_71, w_text},
                     record_size));
 
-constexpr int default_speed = 2;  // 2400
 
 // The list date mm/dd/yy: each piece sits at its own place in the D field.
 constexpr std::size_t day_place = 3;
@@ -77,7 +76,7 @@ void prep_record(Run& run) {
     const auto rec = run.record();
     fill(rec, name, 0);
     fill(rec, phone, 0);
-    set_byte(rec, speed, static_cast<unsigned char>(run.settings.fixed_speed.value_or(default_speed)));
+    set_byte(rec, speed, static_cast<unsigned char>(run.settings.fixed_speed.value_or(default_speed_index)));
     set_byte(rec, parity, 0);
     set_byte(rec, data_bits, 8);
     set_byte(rec, stop_bits, 1);

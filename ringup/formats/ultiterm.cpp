@@ -56,7 +56,7 @@ void prep_record(Run& run) {
     fill(rec, name, 0);
     fill(rec, phone, 0);
     fill(rec, w_text, 0);
-    set_le16(rec, baud, speed_values[std::size_t(run.settings.fixed_speed.value_or(2))]);
+    set_le16(rec, baud, speed_values[std::size_t(run.settings.fixed_speed.value_or(default_speed_index))]);
     fill(rec, script, 0);
     fill(rec, date, 0);
     set_le16(rec, num_calls, 0);

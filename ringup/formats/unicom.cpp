@@ -92,7 +92,7 @@ void prep_record(Run& run) {
     const auto rec = run.record();
     fill(rec, Slot{0, line_end.offset}, ' ');
     set_text(rec, duplex, "FULL");
-    set_speed_text(rec, speed, run.settings.fixed_speed.value_or(2));
+    set_speed_text(rec, speed, run.settings.fixed_speed.value_or(default_speed_index));
     set_char(rec, parity, 'N');
     set_char(rec, data_bits, '8');
     set_char(rec, stop_bits, '1');
