@@ -98,6 +98,13 @@ void get_pstring(std::span<std::byte> dest, std::byte& length, std::string_view 
     copy_text(dest, source, n);
 }
 
+void get_text(std::span<std::byte> dest, std::string_view source, std::size_t maximum) {
+    std::byte dropped{};
+    get_pstring(dest, dropped, source, maximum);
+}
+
+void get_text(std::span<std::byte> rec, Slot s, std::string_view source) { get_text(bytes_of(rec, s), source, s.width); }
+
 void get_cstring(std::span<std::byte> dest, std::string_view source, std::size_t maximum) {
     if (source.empty()) return;
     const std::size_t room = std::min(maximum, dest.size());

@@ -56,15 +56,14 @@ void finish_file(Run& run) {
 void import_record(Run& run, std::string_view line) {
     const auto rec = run.record();
     const FieldMap& map = run.field_map;
-    std::byte unused_length{};  // the record keeps no lengths
-    get_pstring(bytes_of(rec, name), unused_length, field_text(line, map['N']), name.width);
-    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), &unused_length, phone.width);
+    get_text(rec, name, field_text(line, map['N']));
+    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), LengthDropped{}, phone.width);
     // A date written 11/02/92 keeps its month and day.
     if (run.settings.keep_dates)
-        get_pstring(bytes_of(rec, date), unused_length, field_text(line, map['D']), date.width);
-    get_pstring(bytes_of(rec, y_text), unused_length, field_text(line, map['Y']), y_text.width);
-    get_field(map['F'], line, bytes_of(rec, script), &unused_length, script.width);
-    get_pstring(bytes_of(rec, w_text), unused_length, field_text(line, map['W']), w_text.width);
+        get_text(rec, date, field_text(line, map['D']));
+    get_text(rec, y_text, field_text(line, map['Y']));
+    get_field(map['F'], line, bytes_of(rec, script), LengthDropped{}, script.width);
+    get_text(rec, w_text, field_text(line, map['W']));
 }
 
 void export_record(Run& run, std::span<const std::byte> rec) {

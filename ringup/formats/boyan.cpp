@@ -120,8 +120,8 @@ void import_record(Run& run, std::string_view line) {
     if (map['E'].length > 0)
         set_char(rec, emulation_letter, letter_for(get_emulation_code(field_text(line, map['E']))));
     if (s.keep_dates) {
-        std::byte unused_length{};  // the date has no length byte: the 0xFA bytes after it stay
-        get_pstring(bytes_of(rec, date), unused_length, field_text(line, map['D']), date.width);
+        // The date has no length byte: the 0xFA bytes after it stay.
+        get_text(rec, date, field_text(line, map['D']));
     }
 }
 

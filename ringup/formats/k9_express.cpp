@@ -90,10 +90,9 @@ void pad_record(Run& run) {
 void import_record(Run& run, std::string_view line) {
     const auto rec = run.record();
     const FieldMap& map = run.field_map;
-    std::byte unused_length{};
-    get_pstring(bytes_of(rec, name), unused_length, field_text(line, map['N']), name.width);
-    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), &unused_length, phone.width);
-    get_field(map['F'], line, bytes_of(rec, script), &unused_length, script.width);
+    get_text(rec, name, field_text(line, map['N']));
+    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), LengthDropped{}, phone.width);
+    get_field(map['F'], line, bytes_of(rec, script), LengthDropped{}, script.width);
     if (map['P'].length != 0) {
         const std::string_view p = field_text(line, map['P']);
         set_line_settings(rec, speed, parity, data_bits, p, run.settings, highest_list_speed);
@@ -104,8 +103,8 @@ void import_record(Run& run, std::string_view line) {
         set_text(rec, protocol, number);
     }
     if (run.settings.keep_dates) {
-        get_pstring(bytes_of(rec, time), unused_length, field_text(line, map['T']), time.width);
-        get_pstring(bytes_of(rec, date), unused_length, field_text(line, map['D']), date.width);
+        get_text(rec, time, field_text(line, map['T']));
+        get_text(rec, date, field_text(line, map['D']));
     }
 }
 

@@ -113,10 +113,9 @@ std::string_view emulation_code(std::string_view stored) {
 void import_record(Run& run, std::string_view line) {
     const auto rec = run.record();
     const FieldMap& map = run.field_map;
-    std::byte unused_length{};  // the record keeps no lengths
-    get_pstring(bytes_of(rec, name), unused_length, field_text(line, map['N']), name.width);
-    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), &unused_length, phone.width);
-    get_field(map['F'], line, bytes_of(rec, script), &unused_length, script.width);
+    get_text(rec, name, field_text(line, map['N']));
+    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), LengthDropped{}, phone.width);
+    get_field(map['F'], line, bytes_of(rec, script), LengthDropped{}, script.width);
     // Without a P field the line says nothing of the connection, so the emulation keeps its default too.
     if (map['P'].length != 0) {
         const std::string_view p = field_text(line, map['P']);
@@ -128,15 +127,13 @@ void import_record(Run& run, std::string_view line) {
         set_text(rec, terminal, emulation_name(get_emulation_code(field_text(line, map['E']))));
     }
     if (run.settings.keep_dates) {
-        get_pstring(bytes_of(rec, date), unused_length, field_text(line, map['D']), date.width);
-        get_pstring(bytes_of(rec, time_of_day), unused_length, field_text(line, map['T']),
-                    time_of_day.width);
+        get_text(rec, date, field_text(line, map['D']));
+        get_text(rec, time_of_day, field_text(line, map['T']));
     }
-    get_pstring(bytes_of(rec, c_text), unused_length, field_text(line, map['C']), c_text.width);
-    get_pstring(bytes_of(rec, h_text), unused_length, field_text(line, map['H']), h_text.width);
-    get_pstring(bytes_of(rec, dollar_text), unused_length, field_text(line, map['$']),
-                dollar_text.width);
-    get_pstring(bytes_of(rec, i_text), unused_length, field_text(line, map['I']), i_text.width);
+    get_text(rec, c_text, field_text(line, map['C']));
+    get_text(rec, h_text, field_text(line, map['H']));
+    get_text(rec, dollar_text, field_text(line, map['$']));
+    get_text(rec, i_text, field_text(line, map['I']));
 }
 
 void export_record(Run& run, std::span<const std::byte> rec) {

@@ -126,8 +126,7 @@ void import_record(Run& run, std::string_view line) {
     const Settings& s = run.settings;
     const FieldMap& map = run.field_map;
 
-    std::byte unused_length{};
-    get_pstring(bytes_of(rec, name), unused_length, field_text(line, map['N']), name.width);
+    get_text(rec, name, field_text(line, map['N']));
     const std::string number = dialing_number(s.area, run.phone_text, phone.width);
     set_text_right(rec, phone, number);
     set_le16(rec, len_phone, std::uint16_t(number.size()));

@@ -103,10 +103,9 @@ void pad_record(Run& run) {
 void import_record(Run& run, std::string_view line) {
     const auto rec = run.record();
     const FieldMap& map = run.field_map;
-    std::byte unused_length{};
-    get_pstring(bytes_of(rec, name), unused_length, field_text(line, map['N']), name.width);
+    get_text(rec, name, field_text(line, map['N']));
     set_text_right(rec, phone, dialing_number(run.settings.area, run.phone_text, phone.width));
-    get_field(map['F'], line, bytes_of(rec, script), &unused_length, script.width);
+    get_field(map['F'], line, bytes_of(rec, script), LengthDropped{}, script.width);
     if (map['P'].length != 0) {
         const std::string_view p = field_text(line, map['P']);
         set_line_settings(rec, speed, parity, data_bits, p, run.settings);
@@ -123,8 +122,8 @@ void import_record(Run& run, std::string_view line) {
         set_char(rec, emulation, digit);
     }
     if (run.settings.keep_dates) {
-        get_pstring(bytes_of(rec, date), unused_length, field_text(line, map['D']), date.width);
-        get_pstring(bytes_of(rec, time), unused_length, field_text(line, map['T']), time.width);
+        get_text(rec, date, field_text(line, map['D']));
+        get_text(rec, time, field_text(line, map['T']));
     }
 }
 

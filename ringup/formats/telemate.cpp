@@ -88,11 +88,6 @@ std::string_view trimmed(std::string_view text) {
     return t.empty() ? t : without_trailing_blanks(t);
 }
 
-void get_text(std::span<std::byte> rec, Slot s, std::string_view source) {
-    std::byte unused{};
-    get_pstring(bytes_of(rec, s), unused, source, s.width);
-}
-
 }  // namespace
 
 void after_header(Run& run) {
@@ -137,11 +132,10 @@ void pad_record(Run& run) {
 void import_record(Run& run, std::string_view line) {
     const auto rec = run.record();
     const FieldMap& map = run.field_map;
-    std::byte unused{};  // the record keeps no lengths
 
     get_text(rec, name, field_text(line, map['N']));
-    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), &unused, phone.width);
-    get_field(map['F'], line, bytes_of(rec, script), &unused, script.width);
+    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), LengthDropped{}, phone.width);
+    get_field(map['F'], line, bytes_of(rec, script), LengthDropped{}, script.width);
 
     if (map['P'].length > 0) {
         const std::string_view p = field_text(line, map['P']);
@@ -169,7 +163,7 @@ void import_record(Run& run, std::string_view line) {
 
     get_text(rec, w_text, field_text(line, map['W']));
     if (map['G'].length > 0) {
-        get_field(map['G'], line, bytes_of(rec, g_word), &unused, g_word.width);
+        get_field(map['G'], line, bytes_of(rec, g_word), LengthDropped{}, g_word.width);
         set_char(rec, g_flag, 'Y');
     }
 

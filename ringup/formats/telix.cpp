@@ -56,8 +56,7 @@ FieldSpec date_piece(FieldSpec date, std::size_t place) {
 }
 
 void get_date_piece(std::span<std::byte> rec, Slot s, std::string_view line, FieldSpec piece) {
-    std::byte unused{};
-    get_pstring(bytes_of(rec, s), unused, field_text(line, piece), s.width);
+    get_text(rec, s, field_text(line, piece));
 }
 
 }  // namespace
@@ -100,10 +99,9 @@ void finish_file(Run& run) {
 void import_record(Run& run, std::string_view line) {
     const auto rec = run.record();
     const FieldMap& map = run.field_map;
-    std::byte unused{};  // the record keeps no lengths
 
-    get_pstring(bytes_of(rec, name), unused, field_text(line, map['N']), name.width);
-    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), &unused, phone.width);
+    get_text(rec, name, field_text(line, map['N']));
+    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), LengthDropped{}, phone.width);
     get_field(map['F'], line, bytes_of(rec, script), nullptr, script.width);
 
     if (map['P'].length > 0) {
@@ -123,7 +121,7 @@ void import_record(Run& run, std::string_view line) {
         get_date_piece(rec, date_year, line, date_piece(map['D'], year_place));
     }
 
-    get_pstring(bytes_of(rec, w_text), unused, field_text(line, map['W']), w_text.width);
+    get_text(rec, w_text, field_text(line, map['W']));
     add_int16_at(rec, count, field_text(line, map['C']));
 }
 

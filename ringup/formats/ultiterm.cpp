@@ -98,12 +98,11 @@ std::string_view emulation_field(char letter) {
 void import_record(Run& run, std::string_view line) {
     const auto rec = run.record();
     const FieldMap& map = run.field_map;
-    std::byte unused_length{};  // the record keeps no lengths
-    get_pstring(bytes_of(rec, name), unused_length, field_text(line, map['N']), name.width - 1);
-    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), &unused_length,
+    get_text(bytes_of(rec, name), field_text(line, map['N']), name.width - 1);
+    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), LengthDropped{},
                      phone.width - 1);
-    get_pstring(bytes_of(rec, w_text), unused_length, field_text(line, map['W']), w_text.width);
-    get_field(map['F'], line, bytes_of(rec, script), &unused_length, script.width - 1);
+    get_text(rec, w_text, field_text(line, map['W']));
+    get_field(map['F'], line, bytes_of(rec, script), LengthDropped{}, script.width - 1);
     std::uint16_t flag_word = le16_at(rec, flags);
     if (map['P'].length != 0) {
         const std::string_view p = field_text(line, map['P']);
@@ -115,7 +114,7 @@ void import_record(Run& run, std::string_view line) {
     }
     set_char(rec, terminal, emulation_letter(get_emulation_code(field_text(line, map['E']))));
     if (run.settings.keep_dates)
-        get_pstring(bytes_of(rec, date), unused_length, field_text(line, map['D']), date.width - 1);
+        get_text(bytes_of(rec, date), field_text(line, map['D']), date.width - 1);
     add_int16_at(rec, num_calls, field_text(line, map['C']));
     set_le16(rec, flags, std::uint16_t(flag_word | in_use));
 }
