@@ -24,6 +24,11 @@ void set_text_right(std::span<std::byte> rec, Slot s, std::string_view text) {
     set_text(rec, Slot{s.end() - text.size(), text.size()}, text);
 }
 
+void fill_ending_in_zero(std::span<std::byte> rec, Slot s, unsigned char filler) {
+    fill(rec, s, filler);
+    set_byte(rec, Slot{s.end() - 1, 1}, 0);
+}
+
 std::string_view without_leading_blanks(std::string_view text) {
     const std::size_t first = text.find_first_not_of(' ');
     return first == std::string_view::npos ? std::string_view{} : text.substr(first);

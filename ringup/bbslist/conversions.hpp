@@ -24,6 +24,13 @@ std::string dialing_number(const AreaRules& rules, std::string_view phone_text, 
 // A text wider than the slot keeps its first characters.
 void set_text_right(std::span<std::byte> rec, Slot s, std::string_view text);
 
+// A text slot's blank value in several types: the filler, and a zero byte in the slot's last place.
+void fill_ending_in_zero(std::span<std::byte> rec, Slot s, unsigned char filler);
+
+// The records a file is filled to: up to the next whole page above the entries, so that a full last
+// page is followed by a page of filler records.
+constexpr int next_whole_page(int entries, int page) { return page * (entries / page + 1); }
+
 // A blank-filled record text as the list gets it back: without its leading blanks.
 std::string_view without_leading_blanks(std::string_view text);
 // Without its trailing blanks; the first character stays even when it is a blank.

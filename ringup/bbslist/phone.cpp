@@ -125,7 +125,7 @@ void load_exchange_codes(ExchangeFile which, ExchangeList& list, std::string_vie
 
 void get_phone_number(const AreaRules& rules, std::string_view phone_text, std::span<std::byte> dest,
                       std::byte* length, std::size_t maximum) {
-    const std::size_t room = std::min({maximum, dest.size(), length ? std::size_t(255) : SIZE_MAX});
+    const std::size_t room = std::min({maximum, dest.size(), length ? max_counted_length : SIZE_MAX});
     const std::string_view local = rules.local_code;
     const bool in_local_area = local.size() >= code_width && phone_text.substr(0, code_width) == local.substr(0, code_width);
 

@@ -92,8 +92,8 @@ constexpr std::array<EmulationPrefix, 9> emulation_prefixes{{{"VT", emulation::v
 
 void get_pstring(std::span<std::byte> dest, std::byte& length, std::string_view source, std::size_t maximum) {
     if (source.empty()) return;
-    // The length byte cannot count past 255, and the field cannot take more than it has.
-    const std::size_t n = trimmed_count(source, std::min({maximum, dest.size(), std::size_t(255)}));
+    // The field cannot take more than it has, nor the length byte count more.
+    const std::size_t n = trimmed_count(source, std::min({maximum, dest.size(), max_counted_length}));
     length = std::byte(static_cast<unsigned char>(n));
     copy_text(dest, source, n);
 }

@@ -23,6 +23,9 @@ inline std::string_view field_text(std::string_view line, FieldSpec spec) {
     return line.substr(std::size_t(spec.column), std::size_t(spec.length));
 }
 
+// The most characters a length byte counts: texts written with one are cut there.
+constexpr std::size_t max_counted_length = 255;
+
 // Up to `maximum` characters, trailing spaces dropped, their number in `length`. An empty source
 // writes nothing, not even the length.
 void get_pstring(std::span<std::byte> dest, std::byte& length, std::string_view source, std::size_t maximum);

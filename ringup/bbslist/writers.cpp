@@ -15,7 +15,7 @@ namespace {
 
 // The last position of the composed line that can hold a character; the two bytes after it were the
 // original's line end and terminator.
-constexpr int last_position = 255;
+constexpr int last_position = int(std::tuple_size_v<Line>) - 1;
 
 // A field's place and width as unsigned numbers; a field the list does not have gets width 0.
 std::size_t place_of(FieldSpec field) { return field.column < 0 ? 0 : std::size_t(field.column); }

@@ -33,7 +33,7 @@ static_assert(tiles({position, len_name, name, len_phone, phone, len_script, scr
                      emulation_letter, date, protocol, even_mark, reserved, stamp},
                     record_size));
 
-constexpr unsigned char blank_speed = 2;
+constexpr unsigned char blank_speed = default_speed_index;
 constexpr unsigned char blank_emulation = ' ';
 constexpr unsigned char blank_date = 0xFA;
 constexpr unsigned char no_date = 0xFF;  // a date the program that wrote the file left unset

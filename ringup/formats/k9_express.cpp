@@ -84,7 +84,7 @@ void pad_record(Run& run) {
     fill(rec, name, '-');
     fill(rec, phone, '-');
     // The file ends at the next whole page; a full page still gets a page of filler records.
-    run.entry_limit = std::int16_t(entries_per_page * (run.entry_count / entries_per_page + 1));
+    run.entry_limit = std::int16_t(next_whole_page(run.entry_count, entries_per_page));
 }
 
 void import_record(Run& run, std::string_view line) {

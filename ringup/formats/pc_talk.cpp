@@ -33,7 +33,6 @@ static_assert(tiles({block_text, block_number, block_blanks, block_zero, block_m
                     block_size));
 constexpr std::size_t blocks = 4;
 static_assert(blocks * block_size == header_size);
-constexpr std::size_t blank_fill_end = 102;  // blanks before, zeros from here to the block's end
 
 constexpr Slot init_text {0, 10};
 constexpr Slot dial_text {block_size + 56, 4};
@@ -73,8 +72,9 @@ std::string_view speed_text(int index) { return speed_texts[std::size_t(std::min
 void prep_header(Run& run) {
     const auto header = run.header();
     for (std::size_t b = 0; b < blocks; ++b) {
-        fill(header, Slot{b * block_size, blank_fill_end}, ' ');
-        fill(header, Slot{b * block_size + blank_fill_end, block_size - blank_fill_end}, 0);
+        // Blanks up to the zero fill at the block's end.
+        fill(header, Slot{b * block_size, block_fill.offset}, ' ');
+        fill(header, in_block(b, block_fill), 0);
         set_le16(header, in_block(b, block_zero), 0);
         set_le16(header, in_block(b, block_number), 0);
     }
@@ -109,7 +109,7 @@ void prep_record(Run& run) {
 // Filler records run up to the next whole page above the entries: 20 entries get 10, 15 get 15.
 void pad_record(Run& run) {
     set_byte(run.record(), entry_flag, 0);
-    run.entry_limit = std::int16_t(page_records * (run.entry_count / page_records + 1));
+    run.entry_limit = std::int16_t(next_whole_page(run.entry_count, int(page_records)));
 }
 
 void finish_file(Run& run) {

@@ -36,12 +36,6 @@ void set_speed(std::span<std::byte> rec, int speed_index) {
     set_text(rec, speed, speed_texts[std::size_t(speed_index)].substr(1));
 }
 
-// A blank text: dots or blanks, and a zero byte in the field's last place.
-void set_blank_text(std::span<std::byte> rec, Slot s, unsigned char filler) {
-    fill(rec, s, filler);
-    set_byte(rec, Slot{s.end() - 1, 1}, 0);
-}
-
 // The stored forms of 19200 and 115200 begin like those of 9600 and 1200: the whole text tells them
 // apart. Text of any other form is read by its first character.
 char stored_speed_char(std::string_view stored) {
@@ -58,14 +52,14 @@ void prep_header(Run& run) {
 
 void prep_record(Run& run) {
     const std::span<std::byte> rec = run.record();
-    set_blank_text(rec, name, '.');
-    set_blank_text(rec, phone, '.');
+    fill_ending_in_zero(rec, name, '.');
+    fill_ending_in_zero(rec, phone, '.');
     set_speed(rec, run.settings.fixed_speed.value_or(default_speed_index));
     set_char(rec, parity, 'N');
     set_char(rec, data_bits, '8');
     set_char(rec, stop_bits, '1');
     set_char(rec, fixed_n, 'N');
-    set_blank_text(rec, script, ' ');
+    fill_ending_in_zero(rec, script, ' ');
 }
 
 void import_record(Run& run, std::string_view line) {

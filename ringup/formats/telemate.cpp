@@ -126,7 +126,7 @@ void prep_record(Run& run) {
 
 void pad_record(Run& run) {
     fill(run.record(), name, ' ');
-    run.entry_limit = std::int16_t((run.entry_count / filler_step + 1) * filler_step);
+    run.entry_limit = std::int16_t(next_whole_page(run.entry_count, filler_step));
 }
 
 void import_record(Run& run, std::string_view line) {

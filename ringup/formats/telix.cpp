@@ -34,14 +34,14 @@ constexpr Slot date_month  {58, 2};   // two blanks
 constexpr Slot date_day    {60, 2};   // two blanks
 constexpr Slot date_year   {62, 2};   // two blanks
 constexpr Slot count       {64, 2};   // signed 16-bit, 0
-constexpr Slot fixed_66    {66, 1};   // 1
+constexpr Slot fixed_one_a {66, 1};   // 1
 constexpr Slot protocol    {67, 1};   // default_protocol
-constexpr Slot fixed_68    {68, 1};   // 0
-constexpr Slot set_once_69 {69, 2};   // 0, written by after_header alone
-constexpr Slot fixed_71    {71, 1};   // 1
+constexpr Slot fixed_zero  {68, 1};   // 0
+constexpr Slot zeros_set_once {69, 2};  // written by after_header alone
+constexpr Slot fixed_one_b {71, 1};   // 1
 constexpr Slot w_text      {72, 14};  // zeros
 static_assert(tiles({name, phone, speed, parity, data_bits, stop_bits, script, date_month, date_day, date_year,
-                     count, fixed_66, protocol, fixed_68, set_once_69, fixed_71, w_text},
+                     count, fixed_one_a, protocol, fixed_zero, zeros_set_once, fixed_one_b, w_text},
                     record_size));
 
 
@@ -69,7 +69,7 @@ void prep_header(Run& run) {
     fill(head, reserved_8, 0);
 }
 
-void after_header(Run& run) { fill(run.record(), set_once_69, 0); }
+void after_header(Run& run) { fill(run.record(), zeros_set_once, 0); }
 
 void prep_record(Run& run) {
     const auto rec = run.record();
@@ -84,10 +84,10 @@ void prep_record(Run& run) {
     fill(rec, date_day, ' ');
     fill(rec, date_year, ' ');
     set_le16(rec, count, 0);
-    set_byte(rec, fixed_66, 1);
+    set_byte(rec, fixed_one_a, 1);
     set_char(rec, protocol, run.settings.default_protocol);
-    set_byte(rec, fixed_68, 0);
-    set_byte(rec, fixed_71, 1);
+    set_byte(rec, fixed_zero, 0);
+    set_byte(rec, fixed_one_b, 1);
     fill(rec, w_text, 0);
 }
 
