@@ -64,9 +64,7 @@ const std::string format_line = at_columns({{0, "|N24"}, {25, "|#20"}, {46, "|P3
 std::string entry(std::string_view name, std::string_view number, std::string_view p) {
     return at_columns({{0, name}, {25, number}, {46, p}});
 }
-std::string appended(const std::string& text) {
-    return text + std::string(text.size() < 49 ? 49 - text.size() : 0, ' ') + "\n";
-}
+std::string appended(const std::string& text) { return appended_line(text, 49); }
 
 TEST(PcTalk, HeaderBlocksBeforeTheCounts) {
     FormatFixture f('C', format_line);

@@ -9,6 +9,7 @@
 
 #include "support/columns.hpp"
 #include "support/format_fixture.hpp"
+#include "support/records.hpp"
 #include "support/scratch.hpp"
 
 namespace ringup::test {
@@ -32,23 +33,13 @@ std::string entry(const Fields& f) {
 }
 
 // An exported line: never shorter than the format line (137 characters).
-std::string line_of(const std::string& text) {
-    return text + std::string(137 - std::min<std::size_t>(137, text.size()), ' ') + "\n";
-}
+std::string line_of(const std::string& text) { return appended_line(text, 137); }
 
 // Blank texts, " 2400", N 8 1, "0", "     0", "..-..-..", ANSI, the fixed letters, no G field, "21",
 // protocol Z, CR LF.
 const std::string blank_record = std::string(86, ' ') + " 2400N810     0  ..-..-.. AMNYNYYN      21Z\r\n";
 
-struct Part {
-    std::size_t offset;
-    std::string_view bytes;
-};
-
-std::string record(std::initializer_list<Part> parts, std::string rec = blank_record) {
-    for (const Part& p : parts) rec.replace(p.offset, p.bytes.size(), p.bytes);
-    return rec;
-}
+std::string record(std::initializer_list<Part> parts, std::string rec = blank_record) { return overlay(std::move(rec), parts); }
 
 TEST(Telemate, BlankRecord) {
     FormatFixture plain('M', format_line);
