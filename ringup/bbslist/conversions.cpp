@@ -24,6 +24,11 @@ void set_text_right(std::span<std::byte> rec, Slot s, std::string_view text) {
     set_text(rec, Slot{s.end() - text.size(), text.size()}, text);
 }
 
+void fill_ending_in_zero(std::span<std::byte> rec, Slot s, unsigned char filler) {
+    fill(rec, s, filler);
+    set_byte(rec, Slot{s.end() - 1, 1}, 0);
+}
+
 std::string_view without_leading_blanks(std::string_view text) {
     const std::size_t first = text.find_first_not_of(' ');
     return first == std::string_view::npos ? std::string_view{} : text.substr(first);
@@ -86,6 +91,8 @@ void put_p_field_digit(Line& line, FieldSpec p, std::uint16_t speed, bool even, 
 
 void put_text_right(Line& line, FieldSpec field, std::string_view text) {
     if (field.length <= 0 || field.column < 0) return;
+    // The text ends where put_text would end it, so that it is aligned by what is written of it.
+    text = text.substr(0, std::min(text.find_first_of(std::string_view("\0\r\n", 3)), text.size()));
     const std::size_t width = std::size_t(field.length);
     const std::size_t n = text.size() < width ? text.size() : width;
     put_text(line, std::size_t(field.column) + width - n, text, n, n);
@@ -103,9 +110,8 @@ void put_protocol_char(Line& line, FieldSpec p_field, char letter) {
 }
 
 std::optional<char> speed_char_of_text(std::string_view text, std::size_t skipped) {
-    constexpr std::string_view chars_by_index = "31249ABCD";
-    for (std::size_t i = 0; i < speed_texts.size(); ++i)
-        if (text == speed_texts[i].substr(skipped, 5)) return chars_by_index[i];
+    for (const Speed& s : speeds)
+        if (text == s.text.substr(skipped, 5)) return s.digit;
     return std::nullopt;
 }
 

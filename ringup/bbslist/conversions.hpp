@@ -10,6 +10,7 @@
 
 #include "bbslist/format_line.hpp"
 #include "bbslist/settings.hpp"
+#include "bbslist/speeds.hpp"
 #include "bbslist/writers.hpp"
 #include "platform/bytes.hpp"
 
@@ -22,6 +23,13 @@ std::string dialing_number(const AreaRules& rules, std::string_view phone_text, 
 // Right-aligned: the text's last character on the slot's last byte, the bytes before it untouched.
 // A text wider than the slot keeps its first characters.
 void set_text_right(std::span<std::byte> rec, Slot s, std::string_view text);
+
+// A text slot's blank value in several types: the filler, and a zero byte in the slot's last place.
+void fill_ending_in_zero(std::span<std::byte> rec, Slot s, unsigned char filler);
+
+// The records a file is filled to: up to the next whole page above the entries, so that a full last
+// page is followed by a page of filler records.
+constexpr int next_whole_page(int entries, int page) { return page * (entries / page + 1); }
 
 // A blank-filled record text as the list gets it back: without its leading blanks.
 std::string_view without_leading_blanks(std::string_view text);
@@ -43,7 +51,7 @@ void set_speed_text(std::span<std::byte> rec, Slot s, int speed_index);
 // Speed text, parity and data bits of a text-line record from the P field: the speed text unless /b:
 // fixed it (a speed above `highest_speed` stored as that one), 'E' and '7' for even parity.
 void set_line_settings(std::span<std::byte> rec, Slot speed, Slot parity, Slot data_bits, std::string_view p,
-                       const Settings& settings, int highest_speed = 8);
+                       const Settings& settings, int highest_speed = fastest_speed_index);
 
 // get_int16 and get_int32 on a little-endian number of a record: the field's digits are added onto
 // the value the record holds (the blank record's, normally 0).
@@ -54,7 +62,8 @@ void add_int32_at(std::span<std::byte> rec, Slot s, std::string_view source);
 void put_p_field_digit(Line& line, FieldSpec p, std::uint16_t speed, bool even, char protocol);
 
 // Right-aligned in a field of the line, as put_int16 places a number: a text wider than the field
-// keeps its first characters, and the field's first columns keep what they hold.
+// keeps its first characters, and the field's first columns keep what they hold. As with put_text, a
+// zero byte or line end ends the text.
 void put_text_right(Line& line, FieldSpec field, std::string_view text);
 
 // A length-prefixed record text: its length byte cut to the text's slot, whatever the file holds.

@@ -9,7 +9,6 @@ namespace ringup {
 
 namespace {
 
-constexpr std::string_view msg_specifier = " ERROR : Format specifier error ";
 constexpr std::string_view msg_length = " ERROR : Format length error |x";
 constexpr std::string_view msg_no_phone_key =
     " ERROR : BBS File error, or no phone number key available in text file.";
@@ -42,7 +41,7 @@ bool scan_format_line(std::string_view text, char format_key, FieldMap& map) {
         }
         const std::size_t key = i;
         const int slot = key + 1 < line.size() ? field_index(line[key + 1]) : -1;
-        if (slot < 0) error_exit(std::string(msg_specifier), line.substr(key));
+        if (slot < 0) error_exit(std::string(msg_format_specifier), line.substr(key));
 
         std::size_t at = key + 2;
         if (at >= line.size() || !is_digit(line[at])) error_exit(std::string(msg_length), line.substr(std::min(at, line.size())));

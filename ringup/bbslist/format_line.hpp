@@ -52,6 +52,10 @@ inline FieldSpec FieldMap::operator[](char letter) const {
     return i < 0 ? FieldSpec{} : specs[std::size_t(i)];
 }
 
+// The message for a key character followed by no field letter, in the format line or in a line of the
+// list; the import run gives it too.
+constexpr std::string_view msg_format_specifier = " ERROR : Format specifier error ";
+
 // Scans one line of the list as a possible format line; false when it holds no specifier (the line is
 // then passed over). Ends the run on a malformed specifier. A length of many digits stops at 32767.
 bool scan_format_line(std::string_view line, char format_key, FieldMap& map);

@@ -91,6 +91,14 @@ std::string_view local_area(const AreaRules& rules, std::string_view composed, s
     return long_distance_call ? at.text : std::string_view{};
 }
 
+// The local area code goes with the one separator written after it. A digit in that place belongs to
+// the number: 4045551212 loses its 404, not its first 5.
+std::string_view without_local_code(std::string_view phone_text, std::string_view local) {
+    std::size_t cut = std::min(local.size(), phone_text.size());
+    if (cut > code_width && phone_text[code_width] >= '0' && phone_text[code_width] <= '9') cut = code_width;
+    return phone_text.substr(cut);
+}
+
 }  // namespace
 
 void load_exchange_codes(ExchangeFile which, ExchangeList& list, std::string_view value,
@@ -115,17 +123,9 @@ void load_exchange_codes(ExchangeFile which, ExchangeList& list, std::string_vie
     list = std::move(loaded);
 }
 
-// The local area code goes with the one separator written after it. A digit in that place belongs to
-// the number: 4045551212 loses its 404, not its first 5.
-std::string_view without_local_code(std::string_view phone_text, std::string_view local) {
-    std::size_t cut = std::min(local.size(), phone_text.size());
-    if (cut > code_width && phone_text[code_width] >= '0' && phone_text[code_width] <= '9') cut = code_width;
-    return phone_text.substr(cut);
-}
-
 void get_phone_number(const AreaRules& rules, std::string_view phone_text, std::span<std::byte> dest,
                       std::byte* length, std::size_t maximum) {
-    const std::size_t room = std::min({maximum, dest.size(), length ? std::size_t(255) : SIZE_MAX});
+    const std::size_t room = std::min({maximum, dest.size(), length ? max_counted_length : SIZE_MAX});
     const std::string_view local = rules.local_code;
     const bool in_local_area = local.size() >= code_width && phone_text.substr(0, code_width) == local.substr(0, code_width);
 

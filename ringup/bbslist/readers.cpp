@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "bbslist/speeds.hpp"
+
 namespace ringup {
 
 namespace {
@@ -52,14 +54,16 @@ void add_digits(Number& number, std::string_view source) {
     }
 }
 
-struct SpeedChar {
-    char c;
-    int index;
-};
-constexpr std::array<SpeedChar, 17> speed_chars{{{'3', 0}, {'!', 0}, {'1', 1}, {'@', 1}, {'2', 2}, {'#', 2},
-                                                 {'4', 3}, {'9', 4}, {'^', 4}, {'A', 5}, {'a', 5}, {'B', 6},
-                                                 {'b', 6}, {'C', 7}, {'c', 7}, {'D', 8}, {'d', 8}}};
-constexpr int default_speed_index = 2;
+// The speed index of each character of a P field, -1 for one that names no speed.
+constexpr std::array<signed char, 256> speed_index_of_char = [] {
+    std::array<signed char, 256> index{};
+    index.fill(-1);
+    for (std::size_t i = 0; i < speeds.size(); ++i) {
+        index[static_cast<unsigned char>(speeds[i].digit)] = static_cast<signed char>(i);
+        for (const char c : speeds[i].list_aliases) index[static_cast<unsigned char>(c)] = static_cast<signed char>(i);
+    }
+    return index;
+}();
 
 constexpr std::string_view protocol_letters = "7GIKSTWXYZ";
 // Looked up for every character of every P field.
@@ -88,11 +92,18 @@ constexpr std::array<EmulationPrefix, 9> emulation_prefixes{{{"VT", emulation::v
 
 void get_pstring(std::span<std::byte> dest, std::byte& length, std::string_view source, std::size_t maximum) {
     if (source.empty()) return;
-    // The length byte cannot count past 255, and the field cannot take more than it has.
-    const std::size_t n = trimmed_count(source, std::min({maximum, dest.size(), std::size_t(255)}));
+    // The field cannot take more than it has, nor the length byte count more.
+    const std::size_t n = trimmed_count(source, std::min({maximum, dest.size(), max_counted_length}));
     length = std::byte(static_cast<unsigned char>(n));
     copy_text(dest, source, n);
 }
+
+void get_text(std::span<std::byte> dest, std::string_view source, std::size_t maximum) {
+    std::byte dropped{};
+    get_pstring(dest, dropped, source, maximum);
+}
+
+void get_text(std::span<std::byte> rec, Slot s, std::string_view source) { get_text(bytes_of(rec, s), source, s.width); }
 
 void get_cstring(std::span<std::byte> dest, std::string_view source, std::size_t maximum) {
     if (source.empty()) return;
@@ -108,9 +119,9 @@ void get_int32(std::uint32_t& number, std::string_view source) { add_digits(numb
 int get_speed_index(std::string_view source, int max_speed) {
     int index = default_speed_index;
     for (const char c : source) {
-        const auto hit = std::find_if(speed_chars.begin(), speed_chars.end(), [c](SpeedChar s) { return s.c == c; });
-        if (hit != speed_chars.end()) {
-            index = hit->index;
+        const int hit = speed_index_of_char[static_cast<unsigned char>(c)];
+        if (hit >= 0) {
+            index = hit;
             break;
         }
     }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "bbslist/format_line.hpp"
+#include "platform/bytes.hpp"
 
 namespace ringup {
 
@@ -22,9 +23,24 @@ inline std::string_view field_text(std::string_view line, FieldSpec spec) {
     return line.substr(std::size_t(spec.column), std::size_t(spec.length));
 }
 
+// The most characters a length byte counts: texts written with one are cut there.
+constexpr std::size_t max_counted_length = 255;
+
 // Up to `maximum` characters, trailing spaces dropped, their number in `length`. An empty source
 // writes nothing, not even the length.
 void get_pstring(std::span<std::byte> dest, std::byte& length, std::string_view source, std::size_t maximum);
+
+// As get_pstring, for a record that keeps no length: the text alone, in `dest` or in a slot of the
+// record (at most the slot's width).
+void get_text(std::span<std::byte> dest, std::string_view source, std::size_t maximum);
+void get_text(std::span<std::byte> rec, Slot s, std::string_view source);
+
+// For get_field and get_phone_number where the record keeps no length: the text is written as
+// get_pstring writes it, and its length goes nowhere.
+struct LengthDropped {
+    std::byte length{};
+    operator std::byte*() { return &length; }
+};
 
 // As get_pstring, with a zero byte after a text shorter than `maximum` instead of a length byte.
 void get_cstring(std::span<std::byte> dest, std::string_view source, std::size_t maximum);

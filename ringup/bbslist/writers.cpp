@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bbslist/bbs_list.hpp"
+#include "bbslist/speeds.hpp"
 
 namespace ringup {
 
@@ -14,7 +15,7 @@ namespace {
 
 // The last position of the composed line that can hold a character; the two bytes after it were the
 // original's line end and terminator.
-constexpr int last_position = 255;
+constexpr int last_position = int(std::tuple_size_v<Line>) - 1;
 
 // A field's place and width as unsigned numbers; a field the list does not have gets width 0.
 std::size_t place_of(FieldSpec field) { return field.column < 0 ? 0 : std::size_t(field.column); }
@@ -34,41 +35,18 @@ constexpr std::array<bool, 256> ends_text = [] {
     return ends;
 }();
 
-struct SpeedCode {
-    char code;
-    char digit;
-};
-// Several directory types store one speed in different characters; all give the same digit back.
-constexpr std::array<SpeedCode, 19> speed_codes{{{' ', '3'}, {'!', '3'}, {'3', '3'},
-                                                 {'1', '1'}, {'@', '1'},
-                                                 {'4', '4'},
-                                                 {'9', '9'}, {'^', '9'},
-                                                 {'A', 'A'}, {'a', 'A'},
-                                                 {'8', 'B'}, {'B', 'B'}, {'b', 'B'},
-                                                 {'7', 'C'}, {'C', 'C'}, {'c', 'C'},
-                                                 {'5', 'D'}, {'D', 'D'}, {'d', 'D'}}};
-
-struct SpeedValue {
-    std::uint16_t value;
-    char digit;
-};
-// Each digit answers to its speed index and to its speed in bit/s (11520 standing for 115200).
-constexpr std::array<SpeedValue, 16> speed_digits{{{0, '3'}, {300, '3'}, {1, '1'}, {1200, '1'}, {3, '4'},
-                                                   {4800, '4'}, {4, '9'}, {9600, '9'}, {5, 'A'}, {19200, 'A'},
-                                                   {6, 'B'}, {38400, 'B'}, {7, 'C'}, {57600, 'C'}, {8, 'D'},
-                                                   {11520, 'D'}}};
-constexpr char default_speed_digit = '2';
-
-// The lookups stop at the first match, so no key may come twice.
-template <typename Table, typename Key>
-constexpr bool keys_unique(const Table& table, Key key_of) {
-    for (std::size_t i = 0; i < table.size(); ++i)
-        for (std::size_t j = i + 1; j < table.size(); ++j)
-            if (key_of(table[i]) == key_of(table[j])) return false;
-    return true;
-}
-static_assert(keys_unique(speed_codes, [](SpeedCode s) { return s.code; }));
-static_assert(keys_unique(speed_digits, [](SpeedValue s) { return s.value; }));
+// The digit that each character a record holds for a speed gives back; several directory types store
+// one speed in different characters. Anything else gives the default speed's digit.
+constexpr std::array<char, 256> digit_of_stored_char = [] {
+    std::array<char, 256> digits{};
+    digits.fill(speeds[default_speed_index].digit);
+    for (const Speed& s : speeds) {
+        digits[static_cast<unsigned char>(s.digit)] = s.digit;
+        for (const char c : s.list_aliases) digits[static_cast<unsigned char>(c)] = s.digit;
+        for (const char c : s.stored_aliases) digits[static_cast<unsigned char>(c)] = s.digit;
+    }
+    return digits;
+}();
 
 }  // namespace
 
@@ -111,22 +89,18 @@ void put_int16(Line& line, FieldSpec field, std::int16_t number) { put_decimal(l
 void put_int32(Line& line, FieldSpec field, std::int32_t number) { put_decimal(line, field, number); }
 
 void put_speed_char(Line& line, std::size_t place, char code) {
-    char digit = default_speed_digit;
-    for (const SpeedCode& s : speed_codes)
-        if (s.code == code) {
-            digit = s.digit;
-            break;
-        }
-    put_char(line, place, digit);
+    put_char(line, place, digit_of_stored_char[static_cast<unsigned char>(code)]);
 }
 
+// A speed index and a value in bit/s never meet: the indexes end below the slowest speed.
 void put_speed_digit(Line& line, std::size_t place, std::uint16_t value) {
-    char digit = default_speed_digit;
-    for (const SpeedValue& s : speed_digits)
-        if (s.value == value) {
-            digit = s.digit;
-            break;
-        }
+    char digit = speeds[default_speed_index].digit;
+    if (value < speeds.size()) {
+        digit = speeds[value].digit;
+    } else {
+        for (const Speed& s : speeds)
+            if (s.value == value) digit = s.digit;
+    }
     put_char(line, place, digit);
 }
 

@@ -1,9 +1,11 @@
 #include "driver/switches.hpp"
 
 #include <cctype>
+#include <optional>
 
 #include "bbslist/phone.hpp"
-#include "engine/dir_formats.hpp"
+#include "bbslist/speeds.hpp"
+#include "formats/dir_formats.hpp"
 #include "platform/files.hpp"
 #include "platform/run_error.hpp"
 
@@ -82,18 +84,9 @@ std::string export_name_from(std::string_view argument) {
 }  // namespace
 
 int speed_digit_index(std::string_view argument) {
-    switch (upper(char_at(argument, 3))) {
-        case '3': return 0;
-        case '1': return 1;
-        case '2': return 2;
-        case '4': return 3;
-        case '9': return 4;
-        case 'A': return 5;
-        case 'B': return 6;
-        case 'C': return 7;
-        case 'D': return 8;
-        default: fail(msg_bad_speed, argument);
-    }
+    const std::optional<int> index = speed_index_of_digit(char_at(argument, 3));
+    if (!index) fail(msg_bad_speed, argument);
+    return *index;
 }
 
 int select_type(std::string_view argument) {

@@ -12,20 +12,32 @@ struct Run;
 void no_hook(Run& run);       // the hook that does nothing
 void stop_filling(Run& run);  // a pad_record hook: one blank record after the last entry ends the file
 
+// The hooks run in this order for each directory file of an import: prep_header, after_header, then
+// prep_record and import_record per entry, prep_record and pad_record per filler record, finish_file.
+// An export calls export_record alone.
 struct DirFormat {
     char type_code;
     std::string_view product_name;
     std::string_view file_name;
-    std::string_view secondary_name;
+    std::string_view secondary_name;  // empty: the type has no second file
     std::uint16_t record_size;
     std::uint16_t header_size = 0;  // 0: the file has no header
     std::int16_t entry_limit;
+    // Before the header is written, once per file: builds run.header().
     void (*prep_header)(Run&) = no_hook;
+    // After the header is written, once per file: sets the record bytes no later hook changes.
     void (*after_header)(Run&) = no_hook;
+    // Before every record, entry or filler: sets run.record() to the blank record.
     void (*prep_record)(Run&) = no_hook;
+    // Before every filler record, after prep_record: may change the record and lower or raise run.entry_limit.
     void (*pad_record)(Run&) = no_hook;
+    // After the last record of a file: may change run.header() and write it again (rewrite_header).
     void (*finish_file)(Run&) = no_hook;
+    // For every entry of the list, after prep_record: fills run.record() from the line (and may write
+    // the second file).
     void (*import_record)(Run&, std::string_view line) = nullptr;
+    // For every record read back: appends at most one line to run.list; changes nothing else but
+    // run.entry_count and run.memo_ready.
     void (*export_record)(Run&, std::span<const std::byte> record) = nullptr;
 };
 

@@ -1,16 +1,5 @@
-// The type table.
+// Kept only for driver/ringup_main.cpp, until it includes formats/dir_formats.hpp itself: the type
+// table lives among the formats, and nothing in the engine may include this.
 #pragma once
 
-#include <span>
-
-#include "engine/dir_format.hpp"
-
-namespace ringup {
-
-// The 21 rows, by row number.
-std::span<const DirFormat> dir_formats();
-
-// The row that a type code selects (lower case counts as upper case), or -1.
-int row_for_type_code(char code);
-
-}  // namespace ringup
+#include "formats/dir_formats.hpp"

@@ -1,4 +1,4 @@
-// formats/adial.cpp: a 3-digit entry count, then 74-byte records of blank-padded text.
+// Adial: a 3-digit entry count, then 74-byte records of blank-padded text.
 #include "formats/adial.hpp"
 
 #include <cstdint>
@@ -15,7 +15,6 @@ namespace ringup::formats::adial {
 namespace {
 
 constexpr Slot num_entries{0, 3};  // decimal digits, leading zeros; "000" until the file is finished
-constexpr std::size_t header_size = 3;
 static_assert(tiles({num_entries}, header_size));
 
 constexpr Slot mark    {0, 1};    // '!'
@@ -25,7 +24,6 @@ constexpr Slot y_text  {30, 5};   // blanks
 constexpr Slot phone   {35, 15};  // blanks
 constexpr Slot script  {50, 12};  // blanks
 constexpr Slot w_text  {62, 12};  // blanks
-constexpr std::size_t record_size = 74;
 static_assert(tiles({mark, name, date, y_text, phone, script, w_text}, record_size));
 
 void set_count(std::span<std::byte> header, unsigned count) {
@@ -58,15 +56,14 @@ void finish_file(Run& run) {
 void import_record(Run& run, std::string_view line) {
     const auto rec = run.record();
     const FieldMap& map = run.field_map;
-    std::byte unused_length{};  // the record keeps no lengths
-    get_pstring(bytes_of(rec, name), unused_length, field_text(line, map['N']), name.width);
-    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), &unused_length, phone.width);
+    get_text(rec, name, field_text(line, map['N']));
+    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), LengthDropped{}, phone.width);
     // A date written 11/02/92 keeps its month and day.
     if (run.settings.keep_dates)
-        get_pstring(bytes_of(rec, date), unused_length, field_text(line, map['D']), date.width);
-    get_pstring(bytes_of(rec, y_text), unused_length, field_text(line, map['Y']), y_text.width);
-    get_field(map['F'], line, bytes_of(rec, script), &unused_length, script.width);
-    get_pstring(bytes_of(rec, w_text), unused_length, field_text(line, map['W']), w_text.width);
+        get_text(rec, date, field_text(line, map['D']));
+    get_text(rec, y_text, field_text(line, map['Y']));
+    get_field(map['F'], line, bytes_of(rec, script), LengthDropped{}, script.width);
+    get_text(rec, w_text, field_text(line, map['W']));
 }
 
 void export_record(Run& run, std::span<const std::byte> rec) {

@@ -29,12 +29,11 @@ constexpr Slot protocol         {65, 1};   // the list's letter
 constexpr Slot even_mark        {66, 1};   // 8 at an even position
 constexpr Slot reserved         {67, 1};
 constexpr Slot stamp            {68, 2};
-constexpr std::size_t record_size = 70;
 static_assert(tiles({position, len_name, name, len_phone, phone, len_script, script, speed, parity,
                      emulation_letter, date, protocol, even_mark, reserved, stamp},
                     record_size));
 
-constexpr unsigned char blank_speed = 2;
+constexpr unsigned char blank_speed = default_speed_index;
 constexpr unsigned char blank_emulation = ' ';
 constexpr unsigned char blank_date = 0xFA;
 constexpr unsigned char no_date = 0xFF;  // a date the program that wrote the file left unset
@@ -121,8 +120,8 @@ void import_record(Run& run, std::string_view line) {
     if (map['E'].length > 0)
         set_char(rec, emulation_letter, letter_for(get_emulation_code(field_text(line, map['E']))));
     if (s.keep_dates) {
-        std::byte unused_length{};  // the date has no length byte: the 0xFA bytes after it stay
-        get_pstring(bytes_of(rec, date), unused_length, field_text(line, map['D']), date.width);
+        // The date has no length byte: the 0xFA bytes after it stay.
+        get_text(rec, date, field_text(line, map['D']));
     }
 }
 

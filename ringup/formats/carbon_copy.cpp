@@ -27,7 +27,6 @@ constexpr ByteRun config_block[] = {
     {1086, 0x89},
     {1856, 0x00},
 };
-constexpr std::size_t header_size = 3008;
 
 constexpr std::size_t block_size() {
     std::size_t n = 0;
@@ -40,7 +39,6 @@ static_assert(block_size() == header_size);
 constexpr Slot name   {0, 20};   // no terminator when full
 constexpr Slot phone  {20, 29};
 constexpr Slot w_text {49, 23};  // at most 22 characters, so it always ends in a zero byte
-constexpr std::size_t record_size = 72;
 static_assert(tiles({name, phone, w_text}, record_size));
 
 constexpr std::size_t w_text_max = 22;

@@ -1,4 +1,4 @@
-// The hooks of the Carbon directory type for the type table.
+// The Carbon Copy Plus directory type: its sizes and its hooks for the type table.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,10 @@ struct Run;
 }
 
 namespace ringup::formats::carbon_copy {
+
+inline constexpr std::size_t record_size = 72;
+inline constexpr std::size_t header_size = 3008;
+inline constexpr int entry_limit = 100;
 
 void prep_header(Run& run);
 void prep_record(Run& run);

@@ -1,4 +1,4 @@
-// formats/commo.cpp: one 80-character text line per record, ended by CR LF, items set in braces.
+// Commo: one 80-character text line per record, ended by CR LF, items set in braces.
 #include "formats/commo.hpp"
 
 #include "bbslist/conversions.hpp"
@@ -37,7 +37,6 @@ constexpr Slot date          {68, 8};   // blanks
 constexpr Slot tail          {76, 4};   // blanks
 constexpr Slot line_cr       {80, 1};   // 0x0D
 constexpr Slot line_lf       {81, 1};   // 0x0A
-constexpr std::size_t record_size = 82;
 static_assert(tiles({lead, name, gap_name, open_phone, pad_phone, phone, pad_phone_end, close_phone, gap_phone,
                      open_w, w_text, close_w, gap_w, open_script, script, close_script, gap_script, open_empty,
                      empty_item, close_empty, gap_empty, date, tail, line_cr, line_lf},
@@ -77,13 +76,12 @@ void prep_record(Run& run) {
 void import_record(Run& run, std::string_view line) {
     const auto rec = run.record();
     const FieldMap& map = run.field_map;
-    std::byte unused_length{};  // the record keeps no lengths
-    get_pstring(bytes_of(rec, name), unused_length, field_text(line, map['N']), name.width);
-    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), &unused_length, phone.width);
+    get_text(rec, name, field_text(line, map['N']));
+    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), LengthDropped{}, phone.width);
     if (run.settings.keep_dates)
-        get_pstring(bytes_of(rec, date), unused_length, field_text(line, map['D']), date.width);
-    get_pstring(bytes_of(rec, w_text), unused_length, field_text(line, map['W']), w_text.width);
-    get_field(map['F'], line, bytes_of(rec, script), &unused_length, script.width);
+        get_text(rec, date, field_text(line, map['D']));
+    get_text(rec, w_text, field_text(line, map['W']));
+    get_field(map['F'], line, bytes_of(rec, script), LengthDropped{}, script.width);
 }
 
 void export_record(Run& run, std::span<const std::byte> rec) {

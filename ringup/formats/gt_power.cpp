@@ -15,12 +15,8 @@
 namespace ringup::formats::gt_power {
 namespace {
 
-// The header block: eight rows of 16 bytes, the same in every file. All zero, the most neutral
-// header a reader can meet.
-constexpr std::size_t header_row = 16;
-constexpr std::array<std::array<unsigned char, header_row>, 8> header_block{};
-constexpr std::size_t header_size = 128;
-static_assert(header_block.size() * header_row == header_size);
+// The header block is the same in every file: all zero, the most neutral header a reader can meet.
+constexpr Slot header_block {0, header_size};
 
 constexpr Slot kind       {0, 1};     // 0 an entry, 1 the closing record; set once
 constexpr Slot blank      {1, 1};     // always 0x20
@@ -51,7 +47,6 @@ constexpr Slot reserved_f {231, 1};   // set once
 constexpr Slot y_text     {232, 8};   // up to 7
 constexpr Slot paren_text {240, 13};  // the ( word, up to 12
 constexpr Slot reserved_g {253, 35};  // set once
-constexpr std::size_t record_size = 288;
 static_assert(tiles({kind,       blank,      name,       o_text,     w_text,    reserved_a, c_number, m_number,
                      h_number,   r_number,   x_number,   phone,      date,      time,       speed,
                      reserved_b, parity,     data_bits,  stop_bits,  protocol,  script,     reserved_c,
@@ -60,7 +55,7 @@ static_assert(tiles({kind,       blank,      name,       o_text,     w_text,    
 
 constexpr unsigned char blank_data_bits = 8;
 constexpr unsigned char blank_stop_bits = 1;
-constexpr std::uint16_t blank_speed = 2400;
+constexpr std::uint16_t blank_speed = speed_values[default_speed_index];
 
 // The BBS list's protocol letter and the code letter the record stores for it. Every code from 'A'
 // to 'L' has its letter, so export finds each one here.
@@ -97,12 +92,7 @@ char letter_for(char code) {
 
 }  // namespace
 
-void prep_header(Run& run) {
-    const auto header = run.header();
-    for (std::size_t row = 0; row < header_block.size(); ++row)
-        for (std::size_t i = 0; i < header_row; ++i)
-            set_byte(header, Slot{row * header_row + i, 1}, header_block[row][i]);
-}
+void prep_header(Run& run) { fill(run.header(), header_block, 0); }
 
 void after_header(Run& run) {
     const auto rec = run.record();

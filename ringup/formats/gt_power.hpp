@@ -1,4 +1,4 @@
-// The hooks of the GT-Power directory type for the type table.
+// The GT-Power directory type: its sizes and its hooks for the type table.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,10 @@ struct Run;
 }
 
 namespace ringup::formats::gt_power {
+
+inline constexpr std::size_t record_size = 288;
+inline constexpr std::size_t header_size = 128;
+inline constexpr int entry_limit = 999;
 
 void prep_header(Run& run);
 void after_header(Run& run);

@@ -24,7 +24,6 @@ constexpr Slot script    {68, 8};   // "\" and seven blanks
 constexpr Slot protocol  {76, 2};   // protocol number, "23"
 constexpr Slot fixed     {78, 1};   // '0'
 constexpr Slot line_end  {79, 2};   // CR LF
-constexpr std::size_t record_size = 81;
 static_assert(tiles({name, phone, speed, parity, data_bits, stop_bits, time, date, script, protocol, fixed,
                      line_end},
                     record_size));
@@ -68,7 +67,7 @@ void prep_record(Run& run) {
     const auto rec = run.record();
     fill(rec, Slot{0, fixed.offset}, ' ');
     // A speed from /b: is kept as given, above 19200 too.
-    set_speed_text(rec, speed, run.settings.fixed_speed.value_or(2));
+    set_speed_text(rec, speed, run.settings.fixed_speed.value_or(default_speed_index));
     set_char(rec, parity, 'N');
     set_char(rec, data_bits, '8');
     set_char(rec, stop_bits, '1');
@@ -85,16 +84,15 @@ void pad_record(Run& run) {
     fill(rec, name, '-');
     fill(rec, phone, '-');
     // The file ends at the next whole page; a full page still gets a page of filler records.
-    run.entry_limit = std::int16_t(entries_per_page * (run.entry_count / entries_per_page + 1));
+    run.entry_limit = std::int16_t(next_whole_page(run.entry_count, entries_per_page));
 }
 
 void import_record(Run& run, std::string_view line) {
     const auto rec = run.record();
     const FieldMap& map = run.field_map;
-    std::byte unused_length{};
-    get_pstring(bytes_of(rec, name), unused_length, field_text(line, map['N']), name.width);
-    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), &unused_length, phone.width);
-    get_field(map['F'], line, bytes_of(rec, script), &unused_length, script.width);
+    get_text(rec, name, field_text(line, map['N']));
+    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), LengthDropped{}, phone.width);
+    get_field(map['F'], line, bytes_of(rec, script), LengthDropped{}, script.width);
     if (map['P'].length != 0) {
         const std::string_view p = field_text(line, map['P']);
         set_line_settings(rec, speed, parity, data_bits, p, run.settings, highest_list_speed);
@@ -105,8 +103,8 @@ void import_record(Run& run, std::string_view line) {
         set_text(rec, protocol, number);
     }
     if (run.settings.keep_dates) {
-        get_pstring(bytes_of(rec, time), unused_length, field_text(line, map['T']), time.width);
-        get_pstring(bytes_of(rec, date), unused_length, field_text(line, map['D']), date.width);
+        get_text(rec, time, field_text(line, map['T']));
+        get_text(rec, date, field_text(line, map['D']));
     }
 }
 

@@ -1,4 +1,4 @@
-// The hooks of the K9 directory type for the type table.
+// The K9 Express directory type: its sizes and its hooks for the type table.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,10 @@ struct Run;
 }
 
 namespace ringup::formats::k9_express {
+
+inline constexpr std::size_t record_size = 81;
+inline constexpr std::size_t header_size = 0;  // no header
+inline constexpr int entry_limit = 1900;
 
 void prep_record(Run& run);
 void pad_record(Run& run);

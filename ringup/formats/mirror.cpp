@@ -1,4 +1,4 @@
-// formats/mirror.cpp: 240-byte records of blank-padded text, no header, no line ends.
+// Mirror III: 240-byte records of blank-padded text, no header, no line ends.
 #include "formats/mirror.hpp"
 
 #include <array>
@@ -36,7 +36,6 @@ constexpr Slot time_of_day{211, 8};    // "  :  :  "
 constexpr Slot c_text     {219, 5};    // blanks
 constexpr Slot h_text     {224, 8};    // "  :  :  "
 constexpr Slot dollar_text{232, 8};    // "  :  :  "
-constexpr std::size_t record_size = 240;
 static_assert(tiles({name, phone, speed, gap_speed, data_bits, dash_1, parity, dash_2, stop_bits, gap_stop,
                      mark_f, gap_mark, script, terminal, i_text, reserved, date, time_of_day, c_text, h_text,
                      dollar_text},
@@ -60,7 +59,7 @@ void prep_record(Run& run) {
     const auto rec = run.record();
     set_blanks(rec, name);
     set_blanks(rec, phone);
-    set_speed(rec, run.settings.fixed_speed.value_or(2));
+    set_speed(rec, run.settings.fixed_speed.value_or(default_speed_index));
     set_blanks(rec, gap_speed);
     set_char(rec, data_bits, '8');
     set_char(rec, dash_1, '-');
@@ -114,10 +113,9 @@ std::string_view emulation_code(std::string_view stored) {
 void import_record(Run& run, std::string_view line) {
     const auto rec = run.record();
     const FieldMap& map = run.field_map;
-    std::byte unused_length{};  // the record keeps no lengths
-    get_pstring(bytes_of(rec, name), unused_length, field_text(line, map['N']), name.width);
-    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), &unused_length, phone.width);
-    get_field(map['F'], line, bytes_of(rec, script), &unused_length, script.width);
+    get_text(rec, name, field_text(line, map['N']));
+    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), LengthDropped{}, phone.width);
+    get_field(map['F'], line, bytes_of(rec, script), LengthDropped{}, script.width);
     // Without a P field the line says nothing of the connection, so the emulation keeps its default too.
     if (map['P'].length != 0) {
         const std::string_view p = field_text(line, map['P']);
@@ -129,15 +127,13 @@ void import_record(Run& run, std::string_view line) {
         set_text(rec, terminal, emulation_name(get_emulation_code(field_text(line, map['E']))));
     }
     if (run.settings.keep_dates) {
-        get_pstring(bytes_of(rec, date), unused_length, field_text(line, map['D']), date.width);
-        get_pstring(bytes_of(rec, time_of_day), unused_length, field_text(line, map['T']),
-                    time_of_day.width);
+        get_text(rec, date, field_text(line, map['D']));
+        get_text(rec, time_of_day, field_text(line, map['T']));
     }
-    get_pstring(bytes_of(rec, c_text), unused_length, field_text(line, map['C']), c_text.width);
-    get_pstring(bytes_of(rec, h_text), unused_length, field_text(line, map['H']), h_text.width);
-    get_pstring(bytes_of(rec, dollar_text), unused_length, field_text(line, map['$']),
-                dollar_text.width);
-    get_pstring(bytes_of(rec, i_text), unused_length, field_text(line, map['I']), i_text.width);
+    get_text(rec, c_text, field_text(line, map['C']));
+    get_text(rec, h_text, field_text(line, map['H']));
+    get_text(rec, dollar_text, field_text(line, map['$']));
+    get_text(rec, i_text, field_text(line, map['I']));
 }
 
 void export_record(Run& run, std::span<const std::byte> rec) {

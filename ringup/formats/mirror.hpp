@@ -1,4 +1,4 @@
-// The hooks of the Mirror directory type for the type table.
+// The Mirror III directory type: its sizes and its hooks for the type table.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,10 @@ struct Run;
 }
 
 namespace ringup::formats::mirror {
+
+inline constexpr std::size_t record_size = 240;
+inline constexpr std::size_t header_size = 0;  // no header
+inline constexpr int entry_limit = 1000;
 
 void prep_record(Run& run);
 void import_record(Run& run, std::string_view line);

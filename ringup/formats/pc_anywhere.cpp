@@ -14,7 +14,6 @@ namespace {
 // Header.
 constexpr Slot num_entries {0, 1};  // 0 until the file's entries are known; the closing record not counted
 constexpr Slot marker      {1, 1};  // always 0x80
-constexpr std::size_t header_size = 2;
 static_assert(tiles({num_entries, marker}, header_size));
 
 // Record; a text is written without terminator or length byte.
@@ -23,7 +22,6 @@ constexpr Slot flag      {24, 1};   // 'N', or 'Y' from the G field
 constexpr Slot reserved1 {25, 8};   // blanks
 constexpr Slot phone     {33, 35};  // blanks
 constexpr Slot reserved2 {68, 8};   // blanks
-constexpr std::size_t record_size = 76;
 static_assert(tiles({name, flag, reserved1, phone, reserved2}, record_size));
 
 }  // namespace
@@ -51,9 +49,8 @@ void finish_file(Run& run) {
 
 void import_record(Run& run, std::string_view line) {
     const auto rec = run.record();
-    std::byte unused_length{};
-    get_pstring(bytes_of(rec, name), unused_length, field_text(line, run.field_map['N']), name.width);
-    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), &unused_length, phone.width);
+    get_text(rec, name, field_text(line, run.field_map['N']));
+    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), LengthDropped{}, phone.width);
     // Only the G column's first character counts: anything but a blank there says yes.
     const std::string_view g = field_text(line, run.field_map['G']);
     if (!g.empty() && g.front() != ' ') set_char(rec, flag, 'Y');

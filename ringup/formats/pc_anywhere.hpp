@@ -1,4 +1,4 @@
-// The hooks of the PC directory type for the type table.
+// The PC Anywhere III directory type: its sizes and its hooks for the type table.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,10 @@ struct Run;
 }
 
 namespace ringup::formats::pc_anywhere {
+
+inline constexpr std::size_t record_size = 76;
+inline constexpr std::size_t header_size = 2;
+inline constexpr int entry_limit = 255;
 
 void prep_header(Run& run);
 void prep_record(Run& run);

@@ -32,7 +32,7 @@ static_assert(tiles({block_text, block_number, block_blanks, block_zero, block_m
                      block_blank, block_fill},
                     block_size));
 constexpr std::size_t blocks = 4;
-constexpr std::size_t blank_fill_end = 102;  // blanks before, zeros from here to the block's end
+static_assert(blocks * block_size == header_size);
 
 constexpr Slot init_text {0, 10};
 constexpr Slot dial_text {block_size + 56, 4};
@@ -57,25 +57,24 @@ constexpr Slot fixed_c      {99, 1};
 constexpr Slot blanks       {100, 2};   // set once
 constexpr Slot entry_flag   {102, 1};   // 1 an entry, 0 a filler; set once
 constexpr Slot reserved_b   {103, 25};  // set once
-constexpr std::size_t record_size = 128;
 static_assert(tiles({name, phone, len_phone, speed, parity, data_bits, stop_bits, fixed_a, fixed_b,
                      reserved_a, slashes, fixed_c, blanks, entry_flag, reserved_b},
                     record_size));
 
 constexpr std::uint16_t blank_len_phone = 14;
-constexpr int fastest_speed = 4;  // 9600: these programs know no faster speed
 constexpr std::size_t page_records = 15;
 
 // The four characters after the first of the speed's text: " 300", "1200" and so on.
-std::string_view speed_text(int index) { return speed_texts[std::size_t(std::min(index, fastest_speed))].substr(1, 4); }
+std::string_view speed_text(int index) { return speed_texts[std::size_t(std::min(index, speed_index_9600))].substr(1, 4); }
 
 }  // namespace
 
 void prep_header(Run& run) {
     const auto header = run.header();
     for (std::size_t b = 0; b < blocks; ++b) {
-        fill(header, Slot{b * block_size, blank_fill_end}, ' ');
-        fill(header, Slot{b * block_size + blank_fill_end, block_size - blank_fill_end}, 0);
+        // Blanks up to the zero fill at the block's end.
+        fill(header, Slot{b * block_size, block_fill.offset}, ' ');
+        fill(header, in_block(b, block_fill), 0);
         set_le16(header, in_block(b, block_zero), 0);
         set_le16(header, in_block(b, block_number), 0);
     }
@@ -96,7 +95,7 @@ void prep_record(Run& run) {
     fill(rec, name, ' ');
     fill(rec, phone, ' ');
     set_le16(rec, len_phone, blank_len_phone);
-    set_text(rec, speed, speed_text(run.settings.fixed_speed.value_or(2)));
+    set_text(rec, speed, speed_text(run.settings.fixed_speed.value_or(default_speed_index)));
     set_char(rec, parity, 'N');
     set_char(rec, data_bits, '8');
     set_char(rec, stop_bits, '1');
@@ -110,7 +109,7 @@ void prep_record(Run& run) {
 // Filler records run up to the next whole page above the entries: 20 entries get 10, 15 get 15.
 void pad_record(Run& run) {
     set_byte(run.record(), entry_flag, 0);
-    run.entry_limit = std::int16_t(page_records * (run.entry_count / page_records + 1));
+    run.entry_limit = std::int16_t(next_whole_page(run.entry_count, int(page_records)));
 }
 
 void finish_file(Run& run) {
@@ -127,8 +126,7 @@ void import_record(Run& run, std::string_view line) {
     const Settings& s = run.settings;
     const FieldMap& map = run.field_map;
 
-    std::byte unused_length{};
-    get_pstring(bytes_of(rec, name), unused_length, field_text(line, map['N']), name.width);
+    get_text(rec, name, field_text(line, map['N']));
     const std::string number = dialing_number(s.area, run.phone_text, phone.width);
     set_text_right(rec, phone, number);
     set_le16(rec, len_phone, std::uint16_t(number.size()));
@@ -148,10 +146,12 @@ void export_record(Run& run, std::span<const std::byte> rec) {
     Line line = blank_line();
 
     put_text(line, map['N'], raw_text_at(rec, name), name.width);
-    // The field's last characters by the length word; a word past the field (a file of other origin)
-    // takes the whole field. The blanks before the number are fill either way.
-    const std::size_t stored = std::min<std::size_t>(le16_at(rec, len_phone), phone.width);
-    const std::string_view number = without_leading_blanks(raw_text_at(rec, phone).substr(phone.width - stored));
+    // The field's last characters by the length word, blanks among them as stored. A word past the
+    // field (a file of other origin) takes the whole field without the blanks that fill it.
+    const std::size_t stored = le16_at(rec, len_phone);
+    const std::string_view field = raw_text_at(rec, phone);
+    const std::string_view number =
+        stored > phone.width ? without_leading_blanks(field) : field.substr(phone.width - stored);
     put_phone_number(run.settings.area, line, map['#'], number, number.size());
     put_p_field(line, map['P'], char_at(rec, speed), char_at(rec, parity) != 'N', '\0');
     emit_line(run, line);

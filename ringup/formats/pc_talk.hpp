@@ -1,4 +1,4 @@
-// The hooks of the PC-Talk4 and Rcomm directory type for the type table.
+// The PC-Talk4 and Rcomm directory type: its sizes and its hooks for the type table.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,10 @@ struct Run;
 }
 
 namespace ringup::formats::pc_talk {
+
+inline constexpr std::size_t record_size = 128;
+inline constexpr std::size_t header_size = 512;
+inline constexpr int entry_limit = 990;
 
 void prep_header(Run& run);
 void after_header(Run& run);

@@ -29,7 +29,6 @@ constexpr Slot script     {54, 9};   // blanks
 constexpr Slot date       {63, 8};   // blanks
 constexpr Slot time       {71, 8};   // blanks
 constexpr Slot line_end   {79, 2};   // CR LF
-constexpr std::size_t record_size = 81;
 static_assert(tiles({name, phone, speed, parity, data_bits, stop_bits, fixed1, fixed2, fixed3, emulation,
                      protocol, protocol2, script, date, time, line_end},
                     record_size));
@@ -79,7 +78,7 @@ constexpr std::string_view emulation_letters_other = "AN";
 void prep_record(Run& run) {
     const auto rec = run.record();
     fill(rec, Slot{0, line_end.offset}, ' ');
-    set_speed_text(rec, speed, run.settings.fixed_speed.value_or(2));
+    set_speed_text(rec, speed, run.settings.fixed_speed.value_or(default_speed_index));
     set_char(rec, parity, 'N');
     set_char(rec, data_bits, '8');
     set_char(rec, stop_bits, '1');
@@ -104,10 +103,9 @@ void pad_record(Run& run) {
 void import_record(Run& run, std::string_view line) {
     const auto rec = run.record();
     const FieldMap& map = run.field_map;
-    std::byte unused_length{};
-    get_pstring(bytes_of(rec, name), unused_length, field_text(line, map['N']), name.width);
+    get_text(rec, name, field_text(line, map['N']));
     set_text_right(rec, phone, dialing_number(run.settings.area, run.phone_text, phone.width));
-    get_field(map['F'], line, bytes_of(rec, script), &unused_length, script.width);
+    get_field(map['F'], line, bytes_of(rec, script), LengthDropped{}, script.width);
     if (map['P'].length != 0) {
         const std::string_view p = field_text(line, map['P']);
         set_line_settings(rec, speed, parity, data_bits, p, run.settings);
@@ -124,8 +122,8 @@ void import_record(Run& run, std::string_view line) {
         set_char(rec, emulation, digit);
     }
     if (run.settings.keep_dates) {
-        get_pstring(bytes_of(rec, date), unused_length, field_text(line, map['D']), date.width);
-        get_pstring(bytes_of(rec, time), unused_length, field_text(line, map['T']), time.width);
+        get_text(rec, date, field_text(line, map['D']));
+        get_text(rec, time, field_text(line, map['T']));
     }
 }
 

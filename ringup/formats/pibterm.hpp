@@ -1,4 +1,4 @@
-// The hooks of the Pibterm directory type for the type table.
+// The Pibterm directory type: its sizes and its hooks for the type table.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,10 @@ struct Run;
 }
 
 namespace ringup::formats::pibterm {
+
+inline constexpr std::size_t record_size = 81;
+inline constexpr std::size_t header_size = 0;  // no header
+inline constexpr int entry_limit = 200;
 
 void prep_record(Run& run);
 void pad_record(Run& run);

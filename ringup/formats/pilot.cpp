@@ -1,4 +1,4 @@
-// formats/pilot.cpp: a 16-bit record count, then 55-byte records of zero-terminated texts and 16-bit codes.
+// Pilot: a 16-bit record count, then 55-byte records of zero-terminated texts and 16-bit codes.
 #include "formats/pilot.hpp"
 
 #include <array>
@@ -16,7 +16,6 @@ namespace ringup::formats::pilot {
 namespace {
 
 constexpr Slot num_records{0, 2};  // records in the file plus 1; 1 until the file is finished
-constexpr std::size_t header_size = 2;
 static_assert(tiles({num_records}, header_size));
 
 constexpr Slot name       {0, 15};   // a zero byte, 14 blanks; at most 14 characters
@@ -29,7 +28,6 @@ constexpr Slot data_bits  {47, 2};   // 1 for 8 bits, 0 for 7 bits
 constexpr Slot fixed_0    {49, 2};   // 0
 constexpr Slot fixed_33   {51, 2};   // 33: set once per file
 constexpr Slot fixed_7    {53, 2};   // 7: set once per file
-constexpr std::size_t record_size = 55;
 static_assert(tiles({name, phone, script, at_digit, speed_code, parity, data_bits, fixed_0, fixed_33, fixed_7},
                     record_size));
 
@@ -66,7 +64,7 @@ void prep_record(Run& run) {
     set_blank_text(rec, phone);
     set_blank_text(rec, script);
     set_le16(rec, at_digit, 0);
-    set_le16(rec, speed_code, speed_codes[std::size_t(run.settings.fixed_speed.value_or(2))]);
+    set_le16(rec, speed_code, speed_codes[std::size_t(run.settings.fixed_speed.value_or(default_speed_index))]);
     set_le16(rec, parity, no_parity);
     set_le16(rec, data_bits, eight_data_bits);
     set_le16(rec, fixed_0, 0);

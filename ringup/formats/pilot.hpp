@@ -1,4 +1,4 @@
-// The hooks of the Pilot directory type for the type table.
+// The Pilot directory type: its sizes and its hooks for the type table.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,10 @@ struct Run;
 }
 
 namespace ringup::formats::pilot {
+
+inline constexpr std::size_t record_size = 55;
+inline constexpr std::size_t header_size = 2;
+inline constexpr int entry_limit = 108;
 
 void prep_header(Run& run);
 void after_header(Run& run);

@@ -1,4 +1,4 @@
-// formats/procomm.cpp: 150-byte header, then 60-byte records of text fields.
+// Procomm 2.4.3: 150-byte header, then 60-byte records of text fields.
 #include "formats/procomm.hpp"
 
 #include <string_view>
@@ -17,7 +17,6 @@ namespace {
 
 constexpr Slot dial_command {0, 25};   // "ATDT", then zeros
 constexpr Slot reserved     {25, 125};  // five more 25-byte texts, all zero
-constexpr std::size_t header_size = 150;
 static_assert(tiles({dial_command, reserved}, header_size));
 
 constexpr Slot name      {0, 25};   // no terminator when full
@@ -28,21 +27,13 @@ constexpr Slot data_bits {47, 1};   // a digit character
 constexpr Slot stop_bits {48, 1};   // a digit character
 constexpr Slot fixed_n   {49, 1};   // always 'N'
 constexpr Slot script    {50, 10};
-constexpr std::size_t record_size = 60;
 static_assert(tiles({name, phone, speed, parity, data_bits, stop_bits, fixed_n, script}, record_size));
 
-constexpr int default_speed = 2;  // 2400
 
 // The speed text without its first character: 19200 is kept as "9200" and 38400 as "8400".
 void set_speed(std::span<std::byte> rec, int speed_index) {
     fill(rec, speed, 0);
     set_text(rec, speed, speed_texts[std::size_t(speed_index)].substr(1));
-}
-
-// A blank text: dots or blanks, and a zero byte in the field's last place.
-void set_blank_text(std::span<std::byte> rec, Slot s, unsigned char filler) {
-    fill(rec, s, filler);
-    set_byte(rec, Slot{s.end() - 1, 1}, 0);
 }
 
 // The stored forms of 19200 and 115200 begin like those of 9600 and 1200: the whole text tells them
@@ -61,14 +52,14 @@ void prep_header(Run& run) {
 
 void prep_record(Run& run) {
     const std::span<std::byte> rec = run.record();
-    set_blank_text(rec, name, '.');
-    set_blank_text(rec, phone, '.');
-    set_speed(rec, run.settings.fixed_speed.value_or(default_speed));
+    fill_ending_in_zero(rec, name, '.');
+    fill_ending_in_zero(rec, phone, '.');
+    set_speed(rec, run.settings.fixed_speed.value_or(default_speed_index));
     set_char(rec, parity, 'N');
     set_char(rec, data_bits, '8');
     set_char(rec, stop_bits, '1');
     set_char(rec, fixed_n, 'N');
-    set_blank_text(rec, script, ' ');
+    fill_ending_in_zero(rec, script, ' ');
 }
 
 void import_record(Run& run, std::string_view line) {

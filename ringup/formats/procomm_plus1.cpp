@@ -15,7 +15,6 @@ namespace {
 
 using namespace procomm_plus;
 
-constexpr std::size_t record_size = 74;
 static_assert(common_size == record_size);
 
 constexpr unsigned char blank_emulation = emulation::ansi;

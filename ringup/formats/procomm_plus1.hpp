@@ -1,4 +1,4 @@
-// The hooks of the Procomm directory type for the type table.
+// The Procomm + directory type: its sizes and its hooks for the type table.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,10 @@ struct Run;
 }
 
 namespace ringup::formats::procomm_plus1 {
+
+inline constexpr std::size_t record_size = 74;
+inline constexpr std::size_t header_size = 250;
+inline constexpr int entry_limit = 200;
 
 void prep_header(Run& run);
 void prep_record(Run& run);

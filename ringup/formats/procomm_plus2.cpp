@@ -21,7 +21,6 @@ constexpr Slot g_word     {86, 9};
 constexpr Slot paren_word {95, 9};   // the ( word
 constexpr Slot at_value   {104, 1};  // 0 to 8
 constexpr Slot reserved_b {105, 9};
-constexpr std::size_t record_size = 114;
 static_assert(tiles({Slot{0, common_size}, reserved_a, w_text, g_word, paren_word, at_value, reserved_b},
                     record_size));
 

@@ -10,14 +10,6 @@ namespace {
 
 constexpr unsigned char blank_data_bits = 8;
 constexpr unsigned char blank_stop_bits = 1;
-constexpr int blank_speed_index = 2;
-
-// A text field's blank value: blanks, then a zero byte in its last place.
-void blank_text(std::span<std::byte> rec, Slot s) {
-    fill(rec, Slot{s.offset, s.width - 1}, ' ');
-    set_byte(rec, Slot{s.end() - 1, 1}, 0);
-}
-
 }  // namespace
 
 void prep_header(Run& run) { fill(run.header(), Slot{0, header_size}, 0); }
@@ -30,15 +22,15 @@ void prep_common(Run& run, const StoredSpeeds& speeds, const ProtocolTable& prot
     for (const Protocol& p : protocols.letters)
         if (p.letter == s.default_protocol) blank_protocol = p.blank_code;
 
-    blank_text(rec, name);
-    blank_text(rec, phone);
-    set_le16(rec, speed, speeds[std::size_t(s.fixed_speed.value_or(blank_speed_index))]);
+    fill_ending_in_zero(rec, name, ' ');
+    fill_ending_in_zero(rec, phone, ' ');
+    set_le16(rec, speed, speeds[std::size_t(s.fixed_speed.value_or(default_speed_index))]);
     set_byte(rec, parity, 0);
     set_byte(rec, data_bits, blank_data_bits);
     set_byte(rec, stop_bits, blank_stop_bits);
     set_byte(rec, reserved, 0);
-    blank_text(rec, script);
-    blank_text(rec, date);
+    fill_ending_in_zero(rec, script, ' ');
+    fill_ending_in_zero(rec, date, ' ');
     set_le16(rec, count, 0);
     set_byte(rec, protocol, static_cast<unsigned char>(blank_protocol));
     set_byte(rec, emulation_code, blank_emulation);

@@ -1,4 +1,4 @@
-// formats/qmodem45.cpp: no header, 118-byte records; the fields and dates of the newer layout, moved.
+// Qmodem 4.5: no header, 118-byte records; the fields and dates of the newer layout, moved.
 #include "formats/qmodem45.hpp"
 
 #include "bbslist/speeds.hpp"
@@ -38,7 +38,6 @@ constexpr Slot reserved_109  {109, 2};
 constexpr Slot speed         {111, 2};   // speed_values: fixed_speed's, else 2400
 constexpr Slot reserved_113  {113, 2};
 constexpr Slot set_once_115  {115, 3};
-constexpr std::size_t record_size = 118;
 static_assert(tiles({len_name, name, set_once_28, len_phone, phone, set_once_50, data_bits, stop_bits, parity,
                      len_script, script, date, set_once_72, count, set_once_83, protocol, fixed_f, len_w, w_text,
                      set_once_102, reserved_104, record_number, reserved_109, speed, reserved_113, set_once_115},
@@ -48,7 +47,6 @@ static_assert(tiles({len_name, name, set_once_28, len_phone, phone, set_once_50,
 constexpr qmodem5::Fields fields{len_name, name, len_phone, phone, len_script, script, len_w, w_text,
                                  speed, data_bits, parity, date, count, protocol, Slot{0, 0}};
 
-constexpr int default_speed = 2;  // 2400
 
 }  // namespace
 
@@ -80,7 +78,7 @@ void prep_record(Run& run) {
     fill(rec, reserved_104, 0);
     set_le16(rec, record_number, std::uint16_t(le16_at(rec, record_number) + 1));
     fill(rec, reserved_109, 0);
-    set_le16(rec, speed, speed_values[std::size_t(run.settings.fixed_speed.value_or(default_speed))]);
+    set_le16(rec, speed, speed_values[std::size_t(run.settings.fixed_speed.value_or(default_speed_index))]);
     fill(rec, reserved_113, 0);
 }
 

@@ -1,4 +1,4 @@
-// formats/qmodem5.cpp: no header, 119-byte records of length-prefixed texts, numbered in each file.
+// Qmodem 5.0: no header, 119-byte records of length-prefixed texts, numbered in each file.
 #include "formats/qmodem5.hpp"
 
 #include "bbslist/conversions.hpp"
@@ -40,7 +40,6 @@ constexpr Slot reserved_101  {101, 1};
 constexpr Slot record_number {102, 2};   // from 1 in every file, blank records included
 constexpr Slot reserved_104  {104, 3};
 constexpr Slot set_once_107  {107, 12};  // zero, written by after_header alone
-constexpr std::size_t record_size = 119;
 static_assert(tiles({len_name, name, len_phone, phone, len_w, w_text, speed, reserved_65, data_bits, stop_bits,
                      parity, fixed_c, len_script, script, len_second, second, date, count, protocol, fixed_f,
                      set_once_97, reserved_99, emulation, reserved_101, record_number, reserved_104, set_once_107},
@@ -49,7 +48,6 @@ static_assert(tiles({len_name, name, len_phone, phone, len_w, w_text, speed, res
 constexpr Fields fields{len_name, name, len_phone, phone, len_script, script, len_w, w_text,
                         speed, data_bits, parity, date, count, protocol, emulation};
 
-constexpr int default_speed = 2;  // 2400
 constexpr unsigned char default_emulation = 1;
 
 constexpr struct {
@@ -95,7 +93,7 @@ void prep_record(Run& run) {
     fill(rec, phone, 0);
     set_byte(rec, len_w, 0);
     fill(rec, w_text, 0);
-    set_le16(rec, speed, speed_values[std::size_t(run.settings.fixed_speed.value_or(default_speed))]);
+    set_le16(rec, speed, speed_values[std::size_t(run.settings.fixed_speed.value_or(default_speed_index))]);
     fill(rec, reserved_65, 0);
     set_byte(rec, data_bits, 8);
     set_byte(rec, stop_bits, 1);

@@ -1,4 +1,4 @@
-// The hooks of the Qmodem directory type for the type table.
+// The Qmodem directory type: its sizes and its hooks for the type table.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +12,10 @@ struct Run;
 }
 
 namespace ringup::formats::qmodem5 {
+
+inline constexpr std::size_t record_size = 119;
+inline constexpr std::size_t header_size = 0;  // no header
+inline constexpr int entry_limit = 200;
 
 void after_header(Run& run);
 void prep_record(Run& run);

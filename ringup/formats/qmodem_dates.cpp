@@ -11,6 +11,19 @@ namespace {
 
 // Days before each month of a common year: the day number knows no leap years.
 constexpr std::array<unsigned, 13> days_before_month{0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+constexpr unsigned days_in_year = 365;
+
+// A day number is 365 per year since 1900, plus the day of the year (from 1), plus day_bias, in 16
+// bits. The epoch, September 19, 1989, is 32768: the number that sets the top bit. The text of a day
+// number counts the days from there.
+constexpr unsigned day_bias = 21;
+constexpr unsigned epoch_number = 32768;
+constexpr unsigned epoch_year = 89;  // since 1900
+constexpr unsigned epoch_day_of_year = 262;
+static_assert(days_in_year * epoch_year + epoch_day_of_year + day_bias == epoch_number);
+static_assert(days_before_month[9] + 19 == epoch_day_of_year);
+// Days from the epoch to the first of January 1990.
+constexpr unsigned days_to_first_new_year = days_in_year - epoch_day_of_year + 1;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -43,7 +56,7 @@ bool is_month(std::uint32_t m) { return m >= 1 && m <= 12; }
 // of this century (05 for 2005) and sometimes all four digits: both are taken as the years they name,
 // not as 1905 or as 1992 years after 1900, which the day number cannot hold.
 std::uint16_t years_since_1900(const DigitRun& y) {
-    if (y.digits <= 2 && y.capped < 89) return std::uint16_t(y.capped + 100);
+    if (y.digits <= 2 && y.capped < epoch_year) return std::uint16_t(y.capped + 100);
     if (y.digits == 4 && y.capped >= 1900) return std::uint16_t(y.capped - 1900);
     return y.wrapped;
 }
@@ -88,7 +101,7 @@ void get_day_number(std::uint16_t& day_number, std::string_view text, const plat
         if (!y.empty()) year = years_since_1900(y);
     }
 
-    day_number = std::uint16_t(365u * year + days_before_month[month] + day + 21u);
+    day_number = std::uint16_t(days_in_year * year + days_before_month[month] + day + day_bias);
 }
 
 std::uint16_t day_number_of(const platform::LocalTime& run_date) {
@@ -98,12 +111,12 @@ std::uint16_t day_number_of(const platform::LocalTime& run_date) {
 }
 
 std::string day_number_text(std::uint16_t day_number) {
-    const unsigned v = day_number % 32768u;
-    unsigned year = 89;
-    unsigned s = v + 262;  // the day of the year, from 1
-    if (v >= 104) {
-        year = (v - 104) / 365 + 90;
-        s = v + 32747 - 365 * year;
+    const unsigned v = day_number % epoch_number;  // days since the epoch
+    unsigned year = epoch_year;
+    unsigned s = v + epoch_day_of_year;  // the day of the year, from 1
+    if (v >= days_to_first_new_year) {
+        year = (v - days_to_first_new_year) / days_in_year + epoch_year + 1;
+        s = v + epoch_number - day_bias - days_in_year * year;
     }
     std::size_t month = 1;
     for (std::size_t m = 1; m < days_before_month.size(); ++m)

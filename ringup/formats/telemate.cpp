@@ -1,4 +1,4 @@
-// formats/telemate.cpp: 131-byte records that read as fixed-width text lines; memo texts go beside them.
+// Telemate: 131-byte records that read as fixed-width text lines; memo texts go beside them.
 #include "formats/telemate.hpp"
 
 #include <string>
@@ -39,7 +39,6 @@ constexpr Slot sep_120       {120, 6};
 constexpr Slot fixed_digits  {126, 2};   // "21"
 constexpr Slot protocol      {128, 1};   // default_protocol
 constexpr Slot line_end      {129, 2};   // CR LF
-constexpr std::size_t record_size = 131;
 static_assert(tiles({name, w_text, sep_45, script, sep_54, g_word, sep_63, phone, sep_84, speed, parity, data_bits,
                      stop_bits, at_text, count, sep_101, date, sep_111, emulation, fixed_letters, g_flag, sep_120,
                      fixed_digits, protocol, line_end},
@@ -52,7 +51,6 @@ constexpr std::size_t date_dash_1 = 2;  // the list's mm/dd/yy is kept as mm-dd-
 constexpr std::size_t date_dash_2 = 5;
 constexpr std::size_t memo_width = 30;  // the memo takes the line from the I column on, whatever follows
 constexpr int filler_step = 100;        // files are filled up to the next hundred records
-constexpr int default_speed = 2;        // 2400
 
 constexpr struct {
     int number;   // get_emulation_code's
@@ -90,11 +88,6 @@ std::string_view trimmed(std::string_view text) {
     return t.empty() ? t : without_trailing_blanks(t);
 }
 
-void get_text(std::span<std::byte> rec, Slot s, std::string_view source) {
-    std::byte unused{};
-    get_pstring(bytes_of(rec, s), unused, source, s.width);
-}
-
 }  // namespace
 
 void after_header(Run& run) {
@@ -113,7 +106,7 @@ void prep_record(Run& run) {
     fill(rec, sep_63, ' ');
     fill(rec, phone, ' ');
     fill(rec, sep_84, ' ');
-    set_speed_text(rec, speed, run.settings.fixed_speed.value_or(default_speed));  // 115200 is kept as "11520"
+    set_speed_text(rec, speed, run.settings.fixed_speed.value_or(default_speed_index));  // 115200 is kept as "11520"
     set_char(rec, parity, 'N');
     set_char(rec, data_bits, '8');
     set_char(rec, stop_bits, '1');
@@ -133,17 +126,16 @@ void prep_record(Run& run) {
 
 void pad_record(Run& run) {
     fill(run.record(), name, ' ');
-    run.entry_limit = std::int16_t((run.entry_count / filler_step + 1) * filler_step);
+    run.entry_limit = std::int16_t(next_whole_page(run.entry_count, filler_step));
 }
 
 void import_record(Run& run, std::string_view line) {
     const auto rec = run.record();
     const FieldMap& map = run.field_map;
-    std::byte unused{};  // the record keeps no lengths
 
     get_text(rec, name, field_text(line, map['N']));
-    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), &unused, phone.width);
-    get_field(map['F'], line, bytes_of(rec, script), &unused, script.width);
+    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), LengthDropped{}, phone.width);
+    get_field(map['F'], line, bytes_of(rec, script), LengthDropped{}, script.width);
 
     if (map['P'].length > 0) {
         const std::string_view p = field_text(line, map['P']);
@@ -155,7 +147,8 @@ void import_record(Run& run, std::string_view line) {
 
     get_text(rec, at_text, field_text(line, map['@']));
     // Right-aligned as the blank "     0" is: a count laid over it from the left would keep its 0.
-    const std::string_view count_text = trimmed(field_text(line, map['C']));
+    // The field is read as wide as the slot, and only then trimmed.
+    const std::string_view count_text = trimmed(field_text(line, map['C']).substr(0, count.width));
     if (!count_text.empty()) {
         fill(rec, count, ' ');
         set_text_right(rec, count, count_text);
@@ -170,7 +163,7 @@ void import_record(Run& run, std::string_view line) {
 
     get_text(rec, w_text, field_text(line, map['W']));
     if (map['G'].length > 0) {
-        get_field(map['G'], line, bytes_of(rec, g_word), &unused, g_word.width);
+        get_field(map['G'], line, bytes_of(rec, g_word), LengthDropped{}, g_word.width);
         set_char(rec, g_flag, 'Y');
     }
 

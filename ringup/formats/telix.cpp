@@ -1,4 +1,4 @@
-// formats/telix.cpp: 64-byte header that counts the entries, 86-byte records, one blank record last.
+// Telix: 64-byte header that counts the entries, 86-byte records, one blank record last.
 #include "formats/telix.hpp"
 
 #include <array>
@@ -18,7 +18,6 @@ constexpr Slot ident       {0, 4};    // 0x1A 0x29 0x2B 0x2E
 constexpr Slot version     {4, 2};    // always 1
 constexpr Slot num_entries {6, 2};    // the closing blank record is not counted
 constexpr Slot reserved_8  {8, 56};   // zeros
-constexpr std::size_t header_size = 64;
 static_assert(tiles({ident, version, num_entries, reserved_8}, header_size));
 
 constexpr std::array<unsigned char, 4> ident_bytes{0x1A, 0x29, 0x2B, 0x2E};
@@ -35,18 +34,16 @@ constexpr Slot date_month  {58, 2};   // two blanks
 constexpr Slot date_day    {60, 2};   // two blanks
 constexpr Slot date_year   {62, 2};   // two blanks
 constexpr Slot count       {64, 2};   // signed 16-bit, 0
-constexpr Slot fixed_66    {66, 1};   // 1
+constexpr Slot fixed_one_a {66, 1};   // 1
 constexpr Slot protocol    {67, 1};   // default_protocol
-constexpr Slot fixed_68    {68, 1};   // 0
-constexpr Slot set_once_69 {69, 2};   // 0, written by after_header alone
-constexpr Slot fixed_71    {71, 1};   // 1
+constexpr Slot fixed_zero  {68, 1};   // 0
+constexpr Slot zeros_set_once {69, 2};  // written by after_header alone
+constexpr Slot fixed_one_b {71, 1};   // 1
 constexpr Slot w_text      {72, 14};  // zeros
-constexpr std::size_t record_size = 86;
 static_assert(tiles({name, phone, speed, parity, data_bits, stop_bits, script, date_month, date_day, date_year,
-                     count, fixed_66, protocol, fixed_68, set_once_69, fixed_71, w_text},
+                     count, fixed_one_a, protocol, fixed_zero, zeros_set_once, fixed_one_b, w_text},
                     record_size));
 
-constexpr int default_speed = 2;  // 2400
 
 // The list date mm/dd/yy: each piece sits at its own place in the D field.
 constexpr std::size_t day_place = 3;
@@ -59,8 +56,7 @@ FieldSpec date_piece(FieldSpec date, std::size_t place) {
 }
 
 void get_date_piece(std::span<std::byte> rec, Slot s, std::string_view line, FieldSpec piece) {
-    std::byte unused{};
-    get_pstring(bytes_of(rec, s), unused, field_text(line, piece), s.width);
+    get_text(rec, s, field_text(line, piece));
 }
 
 }  // namespace
@@ -73,13 +69,13 @@ void prep_header(Run& run) {
     fill(head, reserved_8, 0);
 }
 
-void after_header(Run& run) { fill(run.record(), set_once_69, 0); }
+void after_header(Run& run) { fill(run.record(), zeros_set_once, 0); }
 
 void prep_record(Run& run) {
     const auto rec = run.record();
     fill(rec, name, 0);
     fill(rec, phone, 0);
-    set_byte(rec, speed, static_cast<unsigned char>(run.settings.fixed_speed.value_or(default_speed)));
+    set_byte(rec, speed, static_cast<unsigned char>(run.settings.fixed_speed.value_or(default_speed_index)));
     set_byte(rec, parity, 0);
     set_byte(rec, data_bits, 8);
     set_byte(rec, stop_bits, 1);
@@ -88,10 +84,10 @@ void prep_record(Run& run) {
     fill(rec, date_day, ' ');
     fill(rec, date_year, ' ');
     set_le16(rec, count, 0);
-    set_byte(rec, fixed_66, 1);
+    set_byte(rec, fixed_one_a, 1);
     set_char(rec, protocol, run.settings.default_protocol);
-    set_byte(rec, fixed_68, 0);
-    set_byte(rec, fixed_71, 1);
+    set_byte(rec, fixed_zero, 0);
+    set_byte(rec, fixed_one_b, 1);
     fill(rec, w_text, 0);
 }
 
@@ -103,10 +99,9 @@ void finish_file(Run& run) {
 void import_record(Run& run, std::string_view line) {
     const auto rec = run.record();
     const FieldMap& map = run.field_map;
-    std::byte unused{};  // the record keeps no lengths
 
-    get_pstring(bytes_of(rec, name), unused, field_text(line, map['N']), name.width);
-    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), &unused, phone.width);
+    get_text(rec, name, field_text(line, map['N']));
+    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), LengthDropped{}, phone.width);
     get_field(map['F'], line, bytes_of(rec, script), nullptr, script.width);
 
     if (map['P'].length > 0) {
@@ -126,7 +121,7 @@ void import_record(Run& run, std::string_view line) {
         get_date_piece(rec, date_year, line, date_piece(map['D'], year_place));
     }
 
-    get_pstring(bytes_of(rec, w_text), unused, field_text(line, map['W']), w_text.width);
+    get_text(rec, w_text, field_text(line, map['W']));
     add_int16_at(rec, count, field_text(line, map['C']));
 }
 

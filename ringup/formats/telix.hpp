@@ -1,4 +1,4 @@
-// The hooks of the Telix directory type for the type table.
+// The Telix directory type: its sizes and its hooks for the type table.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,10 @@ struct Run;
 }
 
 namespace ringup::formats::telix {
+
+inline constexpr std::size_t record_size = 86;
+inline constexpr std::size_t header_size = 64;
+inline constexpr int entry_limit = 1000;
 
 void prep_header(Run& run);
 void after_header(Run& run);

@@ -1,4 +1,4 @@
-// formats/ultiterm.cpp: a fixed table of 130-byte records, zero-filled texts and 16-bit numbers.
+// Ultiterm: a fixed table of 130-byte records, zero-filled texts and 16-bit numbers.
 #include "formats/ultiterm.hpp"
 
 #include <cstdint>
@@ -31,7 +31,6 @@ constexpr Slot reserved_2  {101, 1};   // zero
 constexpr Slot na_text     {102, 21};  // "N/A", zeros: set once per file
 constexpr Slot reserved_3  {123, 1};   // zero
 constexpr Slot reserved_4  {124, 6};   // zeros: set once per file
-constexpr std::size_t record_size = 130;
 static_assert(tiles({name, phone, w_text, baud, reserved_1, script, date, num_calls, protocol, fixed_30, flags,
                      terminal, reserved_2, na_text, reserved_3, reserved_4},
                     record_size));
@@ -57,7 +56,7 @@ void prep_record(Run& run) {
     fill(rec, name, 0);
     fill(rec, phone, 0);
     fill(rec, w_text, 0);
-    set_le16(rec, baud, speed_values[std::size_t(run.settings.fixed_speed.value_or(2))]);
+    set_le16(rec, baud, speed_values[std::size_t(run.settings.fixed_speed.value_or(default_speed_index))]);
     fill(rec, script, 0);
     fill(rec, date, 0);
     set_le16(rec, num_calls, 0);
@@ -99,12 +98,11 @@ std::string_view emulation_field(char letter) {
 void import_record(Run& run, std::string_view line) {
     const auto rec = run.record();
     const FieldMap& map = run.field_map;
-    std::byte unused_length{};  // the record keeps no lengths
-    get_pstring(bytes_of(rec, name), unused_length, field_text(line, map['N']), name.width - 1);
-    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), &unused_length,
+    get_text(bytes_of(rec, name), field_text(line, map['N']), name.width - 1);
+    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), LengthDropped{},
                      phone.width - 1);
-    get_pstring(bytes_of(rec, w_text), unused_length, field_text(line, map['W']), w_text.width);
-    get_field(map['F'], line, bytes_of(rec, script), &unused_length, script.width - 1);
+    get_text(rec, w_text, field_text(line, map['W']));
+    get_field(map['F'], line, bytes_of(rec, script), LengthDropped{}, script.width - 1);
     std::uint16_t flag_word = le16_at(rec, flags);
     if (map['P'].length != 0) {
         const std::string_view p = field_text(line, map['P']);
@@ -116,7 +114,7 @@ void import_record(Run& run, std::string_view line) {
     }
     set_char(rec, terminal, emulation_letter(get_emulation_code(field_text(line, map['E']))));
     if (run.settings.keep_dates)
-        get_pstring(bytes_of(rec, date), unused_length, field_text(line, map['D']), date.width - 1);
+        get_text(bytes_of(rec, date), field_text(line, map['D']), date.width - 1);
     add_int16_at(rec, num_calls, field_text(line, map['C']));
     set_le16(rec, flags, std::uint16_t(flag_word | in_use));
 }

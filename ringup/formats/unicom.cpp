@@ -37,7 +37,6 @@ constexpr Slot gap11      {132, 21};
 constexpr Slot count_text {153, 5};   // the C field, kept as text
 constexpr Slot gap12      {158, 12};
 constexpr Slot line_end   {170, 2};   // CR LF
-constexpr std::size_t record_size = 172;
 static_assert(tiles({name, gap1, phone, gap2, duplex, gap3, speed, gap4, parity, gap5, data_bits, gap6,
                      stop_bits, gap7, script, gap8, w_text, gap9, emulation, gap10, protocol, gap11,
                      count_text, gap12, line_end},
@@ -93,7 +92,7 @@ void prep_record(Run& run) {
     const auto rec = run.record();
     fill(rec, Slot{0, line_end.offset}, ' ');
     set_text(rec, duplex, "FULL");
-    set_speed_text(rec, speed, run.settings.fixed_speed.value_or(2));
+    set_speed_text(rec, speed, run.settings.fixed_speed.value_or(default_speed_index));
     set_char(rec, parity, 'N');
     set_char(rec, data_bits, '8');
     set_char(rec, stop_bits, '1');
@@ -105,10 +104,9 @@ void prep_record(Run& run) {
 void import_record(Run& run, std::string_view line) {
     const auto rec = run.record();
     const FieldMap& map = run.field_map;
-    std::byte unused_length{};
-    get_pstring(bytes_of(rec, name), unused_length, field_text(line, map['N']), name.width);
+    get_text(rec, name, field_text(line, map['N']));
     set_text_right(rec, phone, dialing_number(run.settings.area, run.phone_text, phone.width));
-    get_field(map['F'], line, bytes_of(rec, script), &unused_length, script.width);
+    get_field(map['F'], line, bytes_of(rec, script), LengthDropped{}, script.width);
     // Without a P field the line settings, the emulation and the protocol keep their blank values.
     if (map['P'].length != 0) {
         const std::string_view p = field_text(line, map['P']);
@@ -116,8 +114,8 @@ void import_record(Run& run, std::string_view line) {
         set_name(rec, emulation, emulation_name(get_emulation_code(field_text(line, map['E']))));
         set_protocol(rec, get_protocol_code(p, run.settings.default_protocol));
     }
-    get_pstring(bytes_of(rec, w_text), unused_length, field_text(line, map['W']), w_text.width);
-    get_pstring(bytes_of(rec, count_text), unused_length, field_text(line, map['C']), count_text.width);
+    get_text(rec, w_text, field_text(line, map['W']));
+    get_text(rec, count_text, field_text(line, map['C']));
 }
 
 void export_record(Run& run, std::span<const std::byte> record) {

@@ -1,4 +1,4 @@
-// The hooks of the Unicom directory type for the type table.
+// The Unicom directory type: its sizes and its hooks for the type table.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,10 @@ struct Run;
 }
 
 namespace ringup::formats::unicom {
+
+inline constexpr std::size_t record_size = 172;
+inline constexpr std::size_t header_size = 0;  // no header
+inline constexpr int entry_limit = 999;
 
 void after_header(Run& run);
 void prep_record(Run& run);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "driver/ringup_main.hpp"
-#include "engine/dir_formats.hpp"
+#include "fuzz_rows.hpp"
 #include "fuzz_support.hpp"
 
 namespace {
@@ -24,9 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     scratch.clear();
     FuzzedDataProvider in(data, size);
 
-    const auto row = in.ConsumeIntegralInRange<std::size_t>(0, 20);
-    const auto& format = ringup::dir_formats()[row];
-    std::vector<std::string> args{"RINGUP", "LIST.TXT", std::string("/o:") + fuzz::type_codes[row], "/x"};
+    const ringup::DirFormat& format = fuzz::any_row(in);
+    std::vector<std::string> args{"RINGUP", "LIST.TXT", std::string("/o:") + format.type_code, "/x"};
     const auto flags = in.ConsumeIntegral<std::uint8_t>();
     if (flags & 1) args.push_back("/l:" + std::to_string(100 + in.ConsumeIntegralInRange<int>(0, 899)));
     if (flags & 2) args.push_back("/a:" + in.ConsumeRandomLengthString(8));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "driver/ringup_main.hpp"
+#include "fuzz_rows.hpp"
 #include "fuzz_support.hpp"
 
 namespace {
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider in(data, size);
 
     std::vector<std::string> args{"RINGUP", "LIST.TXT"};
-    args.push_back(std::string("/o:") + fuzz::type_codes[in.ConsumeIntegralInRange<std::size_t>(0, 20)]);
+    args.push_back(std::string("/o:") + fuzz::any_row(in).type_code);
     const auto flags = in.ConsumeIntegral<std::uint16_t>();
     constexpr std::string_view speeds = "3124 9aAbBcCdDx";
     if (flags & 1) args.push_back(std::string("/b:") + speeds[in.ConsumeIntegralInRange<std::size_t>(0, 14)]);

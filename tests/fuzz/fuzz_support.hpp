@@ -1,4 +1,4 @@
-// What the harnesses share: a scratch folder made empty before every input, and the 21 type codes.
+// What the harnesses share: a scratch folder made empty before every input.
 #pragma once
 
 #include <filesystem>
@@ -10,8 +10,6 @@
 #include <unistd.h>
 
 namespace fuzz {
-
-constexpr std::string_view type_codes = "BP+2Q4GTIMCRKOAYDFULE";
 
 // The harness works in a folder of its own, emptied before every input so no backup accumulates,
 // and removed when the program ends.

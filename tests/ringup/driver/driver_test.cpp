@@ -1,10 +1,30 @@
 // The program's messages, help screen and exit status, through the built program.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
+#include "driver/help_screen.hpp"
+#include "formats/dir_formats.hpp"
 #include "support/scratch.hpp"
 
 namespace ringup::test {
 namespace {
+
+// The help screen's list of types is written by hand: every row of the type table must be in it, as
+// "X - Name" in one of its two columns.
+TEST(Driver, HelpScreenNamesEveryType) {
+    std::string letters;
+    for (const std::string_view line : help_screen)
+        for (std::size_t at = line.find(" - "); at != std::string_view::npos; at = line.find(" - ", at + 1))
+            if (at >= 1 && line[at - 1] != ' ' && (at < 2 || line[at - 2] == ' ' || line[at - 2] == '*'))
+                letters += line[at - 1];
+    for (const DirFormat& row : dir_formats()) {
+        SCOPED_TRACE(row.product_name);
+        EXPECT_NE(letters.find(row.type_code), std::string::npos);
+    }
+    EXPECT_EQ(letters.size(), dir_formats().size());
+}
 
 TEST(Driver, NoArgumentsShowsHelpWithProgramPath) {
     ScratchDir dir;

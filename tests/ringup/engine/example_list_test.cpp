@@ -12,10 +12,7 @@ namespace ringup::test {
 namespace {
 
 std::string example_list() {
-    // The repository's root, from the fixtures folder, which need not exist in a checkout.
-    std::string path = RINGUP_FIXTURES;
-    path.erase(path.rfind("/tests/fixtures"));
-    std::ifstream f(path + "/examples/bbslist.txt", std::ios::binary);
+    std::ifstream f(std::string(RINGUP_EXAMPLES) + "/bbslist.txt", std::ios::binary);
     EXPECT_TRUE(f.good()) << "no examples/bbslist.txt";
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }

@@ -26,8 +26,7 @@ std::string line_of(const Entry& e) {
 }
 
 std::string appended(std::string text, std::size_t width = extent) {
-    if (text.size() < width) text.resize(width, ' ');
-    return text + "\n";
+    return appended_line(text, width);
 }
 
 // The blank record from the layout table: '!', then blanks but for the date's slash.

@@ -54,7 +54,7 @@ std::string entry(std::string_view name, std::string_view phone, std::string_vie
     return at_columns({{0, name}, {30, phone}, {47, p}, {52, script}, {61, e}, {65, d}});
 }
 std::string appended(const std::string& text, std::size_t extent = 72) {
-    return text + std::string(text.size() <= extent ? extent + 1 - text.size() : 0, ' ') + "\n";
+    return appended_line(text, extent + 1);
 }
 
 Settings with_dates() {

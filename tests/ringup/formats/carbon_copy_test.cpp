@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "support/columns.hpp"
 #include "support/format_fixture.hpp"
 #include "support/scratch.hpp"
 
@@ -16,7 +17,7 @@ std::string zeros(std::size_t n) { return std::string(n, '\0'); }
 
 // An appended line: never shorter than the format line's last column, then its line end.
 std::string appended(std::string_view text, std::size_t width) {
-    return std::string(text) + std::string(text.size() < width ? width - text.size() : 0, ' ') + "\n";
+    return appended_line(text, width);
 }
 
 // The record with each text at its offset and zero bytes elsewhere.

@@ -24,8 +24,7 @@ std::string line_of(const Entry& e) {
 }
 
 std::string appended(std::string text, std::size_t width = extent) {
-    if (text.size() < width) text.resize(width, ' ');
-    return text + "\n";
+    return appended_line(text, width);
 }
 
 // The blank line from the layout table: blanks and braces, CR LF at its end.

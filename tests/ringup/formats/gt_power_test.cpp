@@ -22,7 +22,7 @@ std::string bytes(const std::string& rec, std::size_t offset, std::size_t width)
 
 // A line as export appends it: never shorter than the format line's last column, then its line end.
 std::string appended(const std::string& text, std::size_t extent) {
-    return text + std::string(text.size() <= extent ? extent + 1 - text.size() : 0, ' ') + "\n";
+    return appended_line(text, extent + 1);
 }
 
 // The blank record from the layout table: zeros but for the blank at 1, 2400 bit/s, 8 data bits,

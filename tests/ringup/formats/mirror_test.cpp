@@ -28,8 +28,7 @@ std::string line_of(const Entry& e) {
 
 // An appended line: never shorter than the format line, then the list's line end.
 std::string appended(std::string text, std::size_t width = extent + 1) {
-    if (text.size() < width) text.resize(width, ' ');
-    return text + "\n";
+    return appended_line(text, width);
 }
 
 // The blank record, field by field from the layout table.

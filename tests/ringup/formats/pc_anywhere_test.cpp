@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/columns.hpp"
 #include "support/format_fixture.hpp"
 #include "support/scratch.hpp"
 
@@ -23,7 +24,7 @@ std::string record_of(std::string_view name, char flag, std::string_view phone) 
 }
 
 std::string appended(std::string_view text, std::size_t width) {
-    return std::string(text) + std::string(text.size() < width ? width - text.size() : 0, ' ') + "\n";
+    return appended_line(text, width);
 }
 
 std::string header_bytes(std::span<std::byte> h) { return {reinterpret_cast<const char*>(h.data()), h.size()}; }

@@ -64,9 +64,7 @@ const std::string format_line = at_columns({{0, "|N24"}, {25, "|#20"}, {46, "|P3
 std::string entry(std::string_view name, std::string_view number, std::string_view p) {
     return at_columns({{0, name}, {25, number}, {46, p}});
 }
-std::string appended(const std::string& text) {
-    return text + std::string(text.size() < 49 ? 49 - text.size() : 0, ' ') + "\n";
-}
+std::string appended(const std::string& text) { return appended_line(text, 49); }
 
 TEST(PcTalk, HeaderBlocksBeforeTheCounts) {
     FormatFixture f('C', format_line);
@@ -197,8 +195,8 @@ TEST(PcTalk, ExportTakesTheNumberByItsLengthWord) {
         {"as written", 8, "555-1212"},
         {"shorter", 4, "1212"},
         {"zero", 0, ""},
-        {"the whole field", 36, "555-1212"},  // the blanks before the number are fill
-        {"past the field, from a foreign file", 400, "555-1212"},
+        {"the whole field, blanks in front as stored", 36, ""},
+        {"past the field, from a foreign file", 400, "555-1212"},  // the blanks before it are fill
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,6 +204,32 @@ TEST(PcTalk, ExportTakesTheNumberByItsLengthWord) {
         std::string rec = record("Board", "555-1212");
         rec.replace(60, 2, le16(c.length));
         const std::string line = f.export_bytes(as_bytes(rec));
+        ASSERT_EQ(line.size(), 50u);
+        EXPECT_EQ(line.substr(25, 20), at_columns({{0, c.exported}, {19, " "}}));
+    }
+}
+
+// The characters the length word counts are the number, a leading blank as much as any other: the
+// long-distance prefix " 9," comes off only while its blank is kept, and an all-blank number stays
+// blank rather than looking local.
+TEST(PcTalk, ExportKeepsTheBlanksTheLengthWordCounts) {
+    constexpr struct {
+        const char* name;
+        std::string_view number;
+        std::string_view local_code, ld_prefix;
+        std::string_view exported;
+    } cases[] = {
+        {"prefix with a leading blank", " 9,212-555-1212", "", " 9,", "212-555-1212"},
+        {"blank number, two-character area code", "              ", "40", "", ""},
+        {"blank number, local area code", "              ", "770-", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings s;
+        s.area.local_code = c.local_code;
+        s.area.ld_prefix = c.ld_prefix;
+        FormatFixture f('C', format_line, s);
+        const std::string line = f.export_bytes(as_bytes(record("Board", c.number)));
         ASSERT_EQ(line.size(), 50u);
         EXPECT_EQ(line.substr(25, 20), at_columns({{0, c.exported}, {19, " "}}));
     }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/columns.hpp"
 #include "support/format_fixture.hpp"
 #include "support/scratch.hpp"
 
@@ -42,7 +43,7 @@ std::string record_of(const Entry& e) {
 std::string filler_record() { return std::string(25, '-') + record_of({}).substr(25); }
 
 std::string appended(std::string_view text, std::size_t width) {
-    return std::string(text) + std::string(text.size() < width ? width - text.size() : 0, ' ') + "\n";
+    return appended_line(text, width);
 }
 
 Settings with_dates() {

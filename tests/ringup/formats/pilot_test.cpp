@@ -27,8 +27,7 @@ std::string line_of(const Entry& e) {
 }
 
 std::string appended(std::string text, std::size_t width = extent) {
-    if (text.size() < width) text.resize(width, ' ');
-    return text + "\n";
+    return appended_line(text, width);
 }
 
 // A text field as the layout gives it: the text, its zero byte, blanks after it.

@@ -35,7 +35,7 @@ std::string entry(std::string_view name, std::string_view phone, std::string_vie
     return at_columns({{0, name}, {26, phone}, {48, p}, {53, script}, {63, e}, {67, d}, {77, c}});
 }
 std::string appended(const std::string& text, std::size_t extent = 81) {
-    return text + std::string(text.size() <= extent ? extent + 1 - text.size() : 0, ' ') + "\n";
+    return appended_line(text, extent + 1);
 }
 
 TEST(ProcommPlus1, BlankRecordWithTheSwitches) {

@@ -36,7 +36,7 @@ std::string entry(std::string_view name, std::string_view p = "", std::string_vi
     return at_columns({{0, name}, {26, "555-1212"}, {48, p}, {53, e}, {57, w}, {69, g}, {79, paren}, {89, at}});
 }
 std::string appended(const std::string& text, std::size_t extent = 89) {
-    return text + std::string(text.size() <= extent ? extent + 1 - text.size() : 0, ' ') + "\n";
+    return appended_line(text, extent + 1);
 }
 
 TEST(ProcommPlus2, BlankRecordWithTheSwitches) {

@@ -9,6 +9,7 @@
 
 #include "support/columns.hpp"
 #include "support/format_fixture.hpp"
+#include "support/records.hpp"
 #include "support/scratch.hpp"
 
 namespace ringup::test {
@@ -28,9 +29,7 @@ std::string entry(std::string_view name, std::string_view number, std::string_vi
 }
 
 // An exported line: never shorter than the format line (90 characters).
-std::string line_of(const std::string& text) {
-    return text + std::string(90 - std::min<std::size_t>(90, text.size()), ' ') + "\n";
-}
+std::string line_of(const std::string& text) { return appended_line(text, 90); }
 
 constexpr platform::LocalTime nov_2_1992{1992, 11, 2, 13, 45, 0};  // day number 33907, 0x8473
 constexpr platform::LocalTime mar_15_1993{1993, 3, 15, 8, 0, 0};   // day number 34040, 0x84F8
@@ -40,15 +39,7 @@ constexpr platform::LocalTime mar_15_1993{1993, 3, 15, 8, 0, 0};   // day number
 const std::string blank_record = std::string(63, '\0') + "\x60\x09\0\0\x08\x01NC"s + std::string(18, '\0') +
                                  "\x73\x84"s + std::string(4, '\0') + "ZF\0\0\0\x01\0\x01\0"s + std::string(15, '\0');
 
-struct Part {
-    std::size_t offset;
-    std::string_view bytes;
-};
-
-std::string record(std::initializer_list<Part> parts, std::string rec = blank_record) {
-    for (const Part& p : parts) rec.replace(p.offset, p.bytes.size(), p.bytes);
-    return rec;
-}
+std::string record(std::initializer_list<Part> parts, std::string rec = blank_record) { return overlay(std::move(rec), parts); }
 
 std::string counted(std::string_view text) { return char(text.size()) + std::string(text); }
 

@@ -9,6 +9,7 @@
 
 #include "support/columns.hpp"
 #include "support/format_fixture.hpp"
+#include "support/records.hpp"
 #include "support/scratch.hpp"
 
 namespace ringup::test {
@@ -32,23 +33,13 @@ std::string entry(const Fields& f) {
 }
 
 // An exported line: never shorter than the format line (137 characters).
-std::string line_of(const std::string& text) {
-    return text + std::string(137 - std::min<std::size_t>(137, text.size()), ' ') + "\n";
-}
+std::string line_of(const std::string& text) { return appended_line(text, 137); }
 
 // Blank texts, " 2400", N 8 1, "0", "     0", "..-..-..", ANSI, the fixed letters, no G field, "21",
 // protocol Z, CR LF.
 const std::string blank_record = std::string(86, ' ') + " 2400N810     0  ..-..-.. AMNYNYYN      21Z\r\n";
 
-struct Part {
-    std::size_t offset;
-    std::string_view bytes;
-};
-
-std::string record(std::initializer_list<Part> parts, std::string rec = blank_record) {
-    for (const Part& p : parts) rec.replace(p.offset, p.bytes.size(), p.bytes);
-    return rec;
-}
+std::string record(std::initializer_list<Part> parts, std::string rec = blank_record) { return overlay(std::move(rec), parts); }
 
 TEST(Telemate, BlankRecord) {
     FormatFixture plain('M', format_line);
@@ -178,8 +169,10 @@ TEST(Telemate, CountRightAlignedBothWays) {
         {"|C6", "  42  ", "    42", "    42"},
         {"|C6", "", "     0", "     0"},
         {"|C4", "  42", "    42", "  42"},
-        {"|C8", "      42", "    42", "      42"},
+        {"|C8", "      42", "     0", "       0"},  // six characters are read, all of them blanks
         {"|C8", "1234567", "123456", "  123456"},
+        {"|C8", "12345 78", " 12345", "   12345"},  // cut to six, then trimmed
+        {"|C10", "Telix Node", " Telix", "     Telix"},
         {"|C3", "1234", "   123", "123"},
     };
     for (const auto& c : cases) {
@@ -190,6 +183,13 @@ TEST(Telemate, CountRightAlignedBothWays) {
         EXPECT_EQ(f.export_bytes(as_bytes(f.record_bytes())),
                   at_columns({{0, "Name"}, {5, "555-1212"}, {15, c.exported}}) + "\n");
     }
+}
+
+// A line end in a damaged count ends its text, which is aligned without it.
+TEST(Telemate, ExportedCountEndsAtALineEnd) {
+    FormatFixture f('M', at_columns({{0, "|N5"}, {5, "|#10"}, {15, "|C8"}}));
+    EXPECT_EQ(f.export_bytes(as_bytes(record({{0, "Name"}, {64, "555-1212"}, {95, "12\r   "}}))),
+              at_columns({{0, "Name"}, {5, "555-1212"}, {15, "      12"}}) + "\n");
 }
 
 // The date is taken whether /k is given or not, with its separators made dashes.

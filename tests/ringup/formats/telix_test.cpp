@@ -9,6 +9,7 @@
 
 #include "support/columns.hpp"
 #include "support/format_fixture.hpp"
+#include "support/records.hpp"
 #include "support/scratch.hpp"
 
 namespace ringup::test {
@@ -28,7 +29,7 @@ std::string entry(std::string_view name, std::string_view number, std::string_vi
 }
 
 // An exported line: never shorter than the format line (86 characters here).
-std::string line_of(const std::string& text) { return text + std::string(86 - std::min<std::size_t>(86, text.size()), ' ') + "\n"; }
+std::string line_of(const std::string& text) { return appended_line(text, 86); }
 
 const std::string header_blank = "\x1A\x29\x2B\x2E\x01\x00\x00\x00"s + std::string(56, '\0');
 
@@ -37,16 +38,8 @@ const std::string header_blank = "\x1A\x29\x2B\x2E\x01\x00\x00\x00"s + std::stri
 const std::string blank_record = std::string(42, '\0') + "\x02\x00\x08\x01"s + std::string(12, '\0') + "      " +
                                  "\0\0\x01Z\0\0\0\x01"s + std::string(14, '\0');
 
-struct Part {
-    std::size_t offset;
-    std::string_view bytes;
-};
-
 // The blank record with the given bytes laid over it.
-std::string record(std::initializer_list<Part> parts, std::string rec = blank_record) {
-    for (const Part& p : parts) rec.replace(p.offset, p.bytes.size(), p.bytes);
-    return rec;
-}
+std::string record(std::initializer_list<Part> parts, std::string rec = blank_record) { return overlay(std::move(rec), parts); }
 
 std::string header_with_count(std::uint16_t n) {
     std::string h = header_blank;

@@ -28,8 +28,7 @@ std::string line_of(const Entry& e) {
 }
 
 std::string appended(std::string text, std::size_t width = extent) {
-    if (text.size() < width) text.resize(width, ' ');
-    return text + "\n";
+    return appended_line(text, width);
 }
 
 std::string zeros(std::size_t n) { return std::string(n, '\0'); }

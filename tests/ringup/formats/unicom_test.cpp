@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "support/columns.hpp"
 #include "support/format_fixture.hpp"
 #include "support/scratch.hpp"
 
@@ -39,7 +40,7 @@ std::string record_of(const Entry& e) {
 }
 
 std::string appended(std::string_view text, std::size_t width) {
-    return std::string(text) + std::string(text.size() < width ? width - text.size() : 0, ' ') + "\n";
+    return appended_line(text, width);
 }
 
 TEST(Unicom, BlankRecord) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/dir_formats.hpp"
+#include "formats/dir_formats.hpp"
 #include "support/scratch.hpp"
 
 namespace ringup::test {

@@ -18,4 +18,11 @@ inline std::string at_columns(std::initializer_list<std::pair<std::size_t, std::
     return line;
 }
 
+// A line as an export appends it: the text, blanks up to `width` characters, the line end.
+inline std::string appended_line(std::string_view text, std::size_t width) {
+    std::string line(text);
+    if (line.size() < width) line.resize(width, ' ');
+    return line + "\n";
+}
+
 }  // namespace ringup::test

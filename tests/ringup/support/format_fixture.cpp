@@ -4,7 +4,7 @@
 
 #include "bbslist/format_line.hpp"
 #include "bbslist/readers.hpp"
-#include "engine/dir_formats.hpp"
+#include "formats/dir_formats.hpp"
 
 namespace ringup::test {
 

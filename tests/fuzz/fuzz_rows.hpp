@@ -1,0 +1,18 @@
+// The RINGUP harnesses' choice of directory type: any row of the type table, so a new type is fuzzed
+// as soon as it has its row.
+#pragma once
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+
+#include "formats/dir_formats.hpp"
+
+namespace fuzz {
+
+inline const ringup::DirFormat& any_row(FuzzedDataProvider& in) {
+    const auto rows = ringup::dir_formats();
+    return rows[in.ConsumeIntegralInRange<std::size_t>(0, rows.size() - 1)];
+}
+
+}  // namespace fuzz
