@@ -10,7 +10,7 @@
 namespace ringup {
 
 // A list line is read up to this many characters; the rest of a longer line is passed over.
-constexpr std::size_t list_line_limit = 255;
+constexpr std::size_t list_line_limit = platform::dos_line_limit;
 
 class BbsList {
 public:

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/dir_formats.hpp"
+#include "formats/dir_formats.hpp"
 #include "platform/files.hpp"
 
 namespace ringup {

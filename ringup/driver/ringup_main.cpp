@@ -2,7 +2,7 @@
 
 #include "driver/help_screen.hpp"
 #include "driver/switches.hpp"
-#include "engine/dir_formats.hpp"
+#include "formats/dir_formats.hpp"
 #include "engine/runs.hpp"
 #include "platform/run_error.hpp"
 

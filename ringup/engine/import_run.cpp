@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::string_view msg_import_begin = " BBS List to ";
 constexpr std::string_view msg_import_end = " Import";
-constexpr std::string_view msg_format_specifier = " ERROR : Format specifier error ";
 constexpr std::string_view msg_open = " ERROR : Disk (protected or full) Open on ";
 constexpr std::string_view msg_write = " ERROR : Disk (full) Write on ";
 constexpr std::string_view msg_entries_in = " entries in ";

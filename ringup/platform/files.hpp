@@ -96,6 +96,9 @@ private:
 
 enum class LineEnd { none, lf, crlf };
 
+// The most of one line that a DOS program read in text mode got: 255 characters.
+constexpr std::size_t dos_line_limit = 255;
+
 // A text file read in lines through its own buffer.
 class TextFile {
 public:
@@ -114,7 +117,7 @@ public:
 
     // One line, however long: `text` gets its first `limit` characters, without the line end; the
     // rest of the line is passed over. A CR LF counts as one line end. False at the end of the file.
-    bool read_line(std::string& text, LineEnd& end, std::size_t limit = 255);
+    bool read_line(std::string& text, LineEnd& end, std::size_t limit = dos_line_limit);
 
     // Other runs that lock the same file for writing are kept out while this one reads it.
     Locked lock_shared(std::chrono::milliseconds wait);
