@@ -14,7 +14,8 @@ string(MD5 build_id "${PROJECT_BINARY_DIR}")
 string(SUBSTRING "${build_id}" 0 12 build_id)
 set(RINGUP_SUITE_TMPDIR "${system_temp}/ringup-suite-${build_id}")
 
-set(ringup_suite_test_properties ENVIRONMENT "TMPDIR=${RINGUP_SUITE_TMPDIR}" FIXTURES_REQUIRED suite_temp)
+# A test that hangs (a run waiting on a FIFO, say) fails after the timeout instead of holding up CI.
+set(ringup_suite_test_properties ENVIRONMENT "TMPDIR=${RINGUP_SUITE_TMPDIR}" FIXTURES_REQUIRED suite_temp TIMEOUT 300)
 
 add_test(NAME suite.temp_folder_emptied
   COMMAND ${CMAKE_COMMAND} -DFOLDER=${RINGUP_SUITE_TMPDIR} -DSTEP=setup -P ${CMAKE_CURRENT_LIST_DIR}/temp_folder_step.cmake)
