@@ -36,55 +36,64 @@ std::string with_mark(std::string_view name, std::size_t at, std::string_view ma
     return out;
 }
 
-// Taken also when a file differs from it only in case: on a system that tells them apart, the user
-// would otherwise find two backups that DOS would have seen as one.
-bool taken(std::string_view path) { return platform::exists(platform::find_existing(path)); }
+// A link, whatever it points to, is moved as itself: the new file is never written through it.
+bool movable(platform::Kind kind) { return kind == platform::Kind::file || kind == platform::Kind::link; }
 
 }  // namespace
 
 bool writes_secondary(const Run& run) { return !run.secondary_name.empty() && run.field_map['I'].length != 0; }
 
 void make_backup(Run& run) {
+    platform::FolderNames& names = run.folder_names;
     const std::string& folder = run.settings.support_path;
-    const std::string old_name = folder + run.file_name;
     const bool pair = !run.secondary_name.empty();
-    const std::string old_secondary = pair ? folder + run.secondary_name : std::string();
-    // A link, whatever it points to, is moved as itself: the new file is never written through it.
-    const bool move_directory = platform::is_file_or_link(old_name);
-    const bool move_secondary = pair && platform::is_file_or_link(old_secondary);
-    if (!move_directory && !move_secondary) return;
+    platform::Kind kind{};
+    const std::string* found = names.find(run.file_name, &kind);
+    const std::string old_directory = found && movable(kind) ? *found : std::string();
+    found = pair ? names.find(run.secondary_name, &kind) : nullptr;
+    const std::string old_secondary = found && movable(kind) ? *found : std::string();
+    if (old_directory.empty() && old_secondary.empty()) return;
+    const bool move_directory = !old_directory.empty();
 
     // The fifth character from the end of the name: the last of the base name in an 8.3 name with
     // an extension.
     const std::size_t at = run.file_name.size() >= 5 ? run.file_name.size() - 5 : 0;
     for (std::size_t i = run.next_backup_mark; i < backup_marks; ++i) {
         const std::string mark = backup_mark(i);
-        const std::string backup = folder + with_mark(run.file_name, at, mark);
-        const std::string backup_secondary = pair ? folder + with_mark(run.secondary_name, at, mark) : std::string();
-        // One mark free for both names, whichever of them is moved: backups that share a mark are
-        // always a directory file and its own secondary file.
-        if (taken(backup) || (pair && taken(backup_secondary))) continue;
+        const std::string backup = with_mark(run.file_name, at, mark);
+        const std::string backup_secondary = pair ? with_mark(run.secondary_name, at, mark) : std::string();
+        // Taken also when a file differs from it only in case: on a system that tells them apart, the
+        // user would otherwise find two backups that DOS would have seen as one. One mark free for
+        // both names, whichever of them is moved: backups that share a mark are always a directory
+        // file and its own secondary file.
+        if (names.find(backup) || (pair && names.find(backup_secondary))) continue;
 
         if (move_directory) {
-            switch (platform::rename_no_replace(platform::find_existing(old_name), backup)) {
+            switch (platform::rename_no_replace(folder + old_directory, folder + backup)) {
             case platform::Renamed::done: break;
-            case platform::Renamed::target_exists: continue;  // made by someone else since the test
-            case platform::Renamed::failed: file_error(std::string(msg_rename_failed), old_name);
+            case platform::Renamed::target_exists:  // made by someone else since the folder was read
+                names.add(backup, platform::Kind::other);
+                continue;
+            case platform::Renamed::failed: file_error(std::string(msg_rename_failed), folder + run.file_name);
             }
+            names.add(backup, names.find(old_directory, &kind) ? kind : platform::Kind::file);
+            names.remove(old_directory);
         }
         // A secondary file left behind would pair the old memos with the new directory.
-        if (move_secondary &&
-            platform::rename_no_replace(platform::find_existing(old_secondary), backup_secondary) !=
-                platform::Renamed::done)
-            file_error(std::string(msg_rename_failed), old_secondary);
-        const std::string line = run.open_summary + ' ' + (move_directory ? old_name : old_secondary) +
-                                 std::string(msg_renamed) + (move_directory ? backup : backup_secondary) + '\n';
+        if (!old_secondary.empty()) {
+            if (platform::rename_no_replace(folder + old_secondary, folder + backup_secondary) != platform::Renamed::done)
+                file_error(std::string(msg_rename_failed), folder + run.secondary_name);
+            names.add(backup_secondary, names.find(old_secondary, &kind) ? kind : platform::Kind::file);
+            names.remove(old_secondary);
+        }
+        const std::string line = run.open_summary + ' ' + folder + (move_directory ? run.file_name : run.secondary_name) +
+                                 std::string(msg_renamed) + folder + (move_directory ? backup : backup_secondary) + '\n';
         run.open_summary.clear();
         *run.err << line;
         run.next_backup_mark = i + 1;
         return;
     }
-    plain_error(std::string(msg_no_backup), move_directory ? old_name : old_secondary);
+    plain_error(std::string(msg_no_backup), folder + (move_directory ? run.file_name : run.secondary_name));
 }
 
 }  // namespace ringup

@@ -64,12 +64,14 @@ platform::BinaryFile create_unfinished(const std::string& path, std::string& tem
 
 // The file under its own name, once the older one has gone to its backup name. Another program
 // may have put a file there since: that one is backed up too.
-void move_into_place(Run& run, const std::string& temp, const std::string& path) {
+void move_into_place(Run& run, const std::string& temp, const std::string& name) {
+    const std::string path = run.settings.support_path + name;
     for (int attempt = 0;; ++attempt) {
         switch (platform::rename_no_replace(temp, path)) {
-        case platform::Renamed::done: return;
+        case platform::Renamed::done: run.folder_names.add(name, platform::Kind::file); return;
         case platform::Renamed::target_exists:
             if (attempt < 3 && platform::is_file_or_link(path)) {
+                run.folder_names.add(name, platform::Kind::file);
                 make_backup(run);
                 continue;
             }
@@ -87,14 +89,12 @@ void commit_directory(Run& run) {
         write_failed(run.secondary_name);
 
     make_backup(run);
-    const std::string& folder = run.settings.support_path;
-    move_into_place(run, run.directory_temp, folder + run.file_name);
+    move_into_place(run, run.directory_temp, run.file_name);
     run.directory_temp.clear();
     if (!run.secondary_temp.empty()) {
-        move_into_place(run, run.secondary_temp, folder + run.secondary_name);
+        move_into_place(run, run.secondary_temp, run.secondary_name);
         run.secondary_temp.clear();
     }
-    if (!platform::sync_folder(folder)) write_failed(run.file_name);
     // A full file whose summary no backup message completed (someone took the file away meanwhile).
     if (!run.open_summary.empty()) *run.err << std::exchange(run.open_summary, {}) + '\n';
 }
@@ -184,7 +184,9 @@ void lock_or_stop(platform::Locked locked, const std::string& path, std::string_
 
 void open_directory(Run& run) {
     const std::string path = run.settings.support_path + run.file_name;
-    if (platform::is_folder(path) && !platform::is_file_or_link(path)) throw RunError{std::string(msg_open), path, false, 1, "Is a directory"};
+    platform::Kind kind{};
+    if (run.folder_names.find(run.file_name, &kind) && kind == platform::Kind::folder)
+        throw RunError{std::string(msg_open), path, false, 1, "Is a directory"};
     run.directory = create_unfinished(path, run.directory_temp);
 
     run.row->prep_header(run);
@@ -193,7 +195,8 @@ void open_directory(Run& run) {
 
     if (writes_secondary(run)) {
         const std::string secondary = run.settings.support_path + run.secondary_name;
-        if (platform::is_folder(secondary) && !platform::is_file_or_link(secondary)) throw RunError{std::string(msg_open), secondary, false, 1, "Is a directory"};
+        if (run.folder_names.find(run.secondary_name, &kind) && kind == platform::Kind::folder)
+            throw RunError{std::string(msg_open), secondary, false, 1, "Is a directory"};
         run.secondary_out = create_unfinished(run.settings.support_path + run.secondary_name, run.secondary_temp);
     }
 }
@@ -226,8 +229,13 @@ void run_import(Run& run) {
     lock_or_stop(run.list.lock_for_reading(lock_wait), run.list.argument(), " ERROR : File Open on ");
     const std::string path = run.settings.support_path + run.file_name;
     lock_or_stop(run.directory_lock.acquire(path, lock_wait), path, msg_open);
+    // Read once, under the lock: the run itself keeps it current as it renames and creates.
+    run.folder_names.load(run.settings.support_path);
     try {
         import_lines(run);
+        // The renames on the disk: each file was flushed before its rename, so any earlier moment
+        // already held whole files only; this makes the last state the lasting one.
+        if (!platform::sync_folder(run.settings.support_path)) write_failed(run.file_name);
     } catch (...) {
         discard_unfinished(run);
         run.directory_lock.release();

@@ -63,6 +63,7 @@ struct Run {
     // Kept by the runs. An import writes each file under a temporary name and moves it to its own
     // name only when it is whole and on the disk.
     platform::NameLock directory_lock;
+    platform::FolderNames folder_names;  // the /s: folder, read once at the start of an import
     platform::BinaryFile directory;
     std::string directory_temp;
     platform::BinaryFile secondary_out;  // import: the memo file being written

@@ -93,6 +93,21 @@ std::size_t read_some(HANDLE h, void* into, std::size_t n) {
     return done;
 }
 
+bool write_all_at(HANDLE h, const void* data, std::size_t n, std::uint64_t at) {
+    const char* p = static_cast<const char*>(data);
+    while (n > 0) {
+        OVERLAPPED where{};
+        where.Offset = DWORD(at & 0xFFFFFFFF);
+        where.OffsetHigh = DWORD(at >> 32);
+        DWORD done = 0;
+        if (!WriteFile(h, p, DWORD(std::min<std::size_t>(n, 1u << 30)), &done, &where) || done == 0) return false;
+        p += done;
+        n -= done;
+        at += done;
+    }
+    return true;
+}
+
 bool seek_to(HANDLE h, std::uint64_t position) {
     LARGE_INTEGER to;
     to.QuadPart = LONGLONG(position);
@@ -130,6 +145,22 @@ bool write_all(int fd, const void* data, std::size_t n) {
         }
         p += done;
         n -= std::size_t(done);
+    }
+    return true;
+}
+
+bool write_all_at(int fd, const void* data, std::size_t n, std::uint64_t at) {
+    const char* p = static_cast<const char*>(data);
+    while (n > 0) {
+        const ssize_t done = ::pwrite(fd, p, n, off_t(at));
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) {
+            if (done == 0) errno = ENOSPC;
+            return false;
+        }
+        p += done;
+        n -= std::size_t(done);
+        at += std::uint64_t(done);
     }
     return true;
 }
@@ -199,35 +230,100 @@ std::string host_path(std::string_view path) {
     return out;
 }
 
+namespace {
+
+std::string folded(std::string_view name) {
+    std::string out(name);
+    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Every name in the folder (a host path ending in a separator, or "."), with its kind where the
+// listing tells it without a further call.
+template <class F>
+void for_each_name(const std::string& folder, F&& take) {
+#if defined(_WIN32)
+    std::error_code ec;
+    for (fs::directory_iterator it(to_fs(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::u8string u = it->path().filename().u8string();
+        const fs::file_type t = it->symlink_status(ec).type();
+        take(std::string_view(reinterpret_cast<const char*>(u.data()), u.size()),
+             t == fs::file_type::regular ? Kind::file
+             : t == fs::file_type::symlink ? Kind::link
+             : t == fs::file_type::directory ? Kind::folder : Kind::other);
+    }
+#else
+    // The names alone, without an entry object for each.
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view name = e->d_name;
+        if (name == "." || name == "..") continue;
+        Kind kind = Kind::other;
+        unsigned char type = e->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat st {};
+            if (::lstat((folder + std::string(name)).c_str(), &st) == 0)
+                type = S_ISREG(st.st_mode) ? DT_REG : S_ISLNK(st.st_mode) ? DT_LNK : S_ISDIR(st.st_mode) ? DT_DIR : 0;
+        }
+        if (type == DT_REG) kind = Kind::file;
+        else if (type == DT_LNK) kind = Kind::link;
+        else if (type == DT_DIR) kind = Kind::folder;
+        take(name, kind);
+    }
+    ::closedir(d);
+#endif
+}
+
+}  // namespace
+
+void FolderNames::load(std::string_view folder) {
+    by_folded_.clear();
+    const std::string host = folder.empty() ? std::string(".") + host_separator() : host_path(folder);
+    for_each_name(host, [&](std::string_view name, Kind kind) { add(name, kind); });
+}
+
+const std::string* FolderNames::find(std::string_view name, Kind* kind) const {
+    const auto it = by_folded_.find(folded(name));
+    if (it == by_folded_.end() || it->second.empty()) return nullptr;
+    const Entry* pick = &it->second.front();
+    for (const Entry& e : it->second)
+        if (e.name == name) pick = &e;
+    if (kind) *kind = pick->kind;
+    return &pick->name;
+}
+
+void FolderNames::add(std::string_view name, Kind kind) {
+    std::vector<Entry>& same = by_folded_[folded(name)];
+    for (Entry& e : same) {
+        if (e.name == name) {
+            e.kind = kind;
+            return;
+        }
+    }
+    same.insert(std::upper_bound(same.begin(), same.end(), name, [](std::string_view n, const Entry& e) { return n < e.name; }),
+                Entry{std::string(name), kind});
+}
+
+void FolderNames::remove(std::string_view name) {
+    const auto it = by_folded_.find(folded(name));
+    if (it == by_folded_.end()) return;
+    std::erase_if(it->second, [&](const Entry& e) { return e.name == name; });
+}
+
 std::string find_existing(std::string_view path) {
     std::string host = host_path(path);
     const fs::path exact = to_fs(host);
     if (any_entry(exact) || host.empty() || host.back() == host_separator()) return host;
 
     const std::size_t cut = host.find_last_of(host_separator());
-    const std::string folder = cut == std::string::npos ? std::string(".") : host.substr(0, cut + 1);
+    const std::string folder = cut == std::string::npos ? "." + std::string(1, host_separator()) : host.substr(0, cut + 1);
     const std::string name = cut == std::string::npos ? host : host.substr(cut + 1);
 
     std::vector<std::string> matches;
-#if defined(_WIN32)
-    std::error_code ec;
-    for (fs::directory_iterator it(to_fs(folder), ec), end; !ec && it != end; it.increment(ec)) {
-        const std::u8string u = it->path().filename().u8string();
-        const std::string candidate(u.begin(), u.end());
-        if (same_ignoring_case(candidate, name)) matches.push_back(candidate);
-    }
-#else
-    // The names alone, without an entry object for each: every further file of an import looks
-    // through a folder that holds all the backups made before it.
-    if (DIR* d = ::opendir(folder.c_str())) {
-        while (const dirent* e = ::readdir(d)) {
-            const std::string_view candidate = e->d_name;
-            if (candidate != "." && candidate != ".." && same_ignoring_case(candidate, name))
-                matches.emplace_back(candidate);
-        }
-        ::closedir(d);
-    }
-#endif
+    for_each_name(folder, [&](std::string_view candidate, Kind) {
+        if (same_ignoring_case(candidate, name)) matches.emplace_back(candidate);
+    });
     if (matches.empty()) return host;
     std::sort(matches.begin(), matches.end());  // the same choice on every run
     return (cut == std::string::npos ? std::string() : host.substr(0, cut + 1)) + matches.front();
@@ -254,7 +350,6 @@ bool is_file_or_link(std::string_view path) {
 Renamed rename_no_replace(std::string_view from, std::string_view to) {
     const std::string src = host_path(from);
     const std::string dst = host_path(to);
-    if (exists(dst)) return Renamed::target_exists;
 #if defined(_WIN32)
     if (MoveFileExW(wide(src).c_str(), wide(dst).c_str(), 0)) return Renamed::done;
     const DWORD e = GetLastError();
@@ -264,10 +359,14 @@ Renamed rename_no_replace(std::string_view from, std::string_view to) {
     if (::renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) == 0) return Renamed::done;
     if (errno == EEXIST) return Renamed::target_exists;
     if (errno != EINVAL && errno != ENOSYS) return Renamed::failed;
+    if (exists(dst)) return Renamed::target_exists;
 #elif defined(__APPLE__) && defined(RENAME_EXCL)
     if (::renamex_np(src.c_str(), dst.c_str(), RENAME_EXCL) == 0) return Renamed::done;
     if (errno == EEXIST) return Renamed::target_exists;
     if (errno != ENOTSUP) return Renamed::failed;
+    if (exists(dst)) return Renamed::target_exists;
+#else
+    if (exists(dst)) return Renamed::target_exists;
 #endif
     // A hard link cannot replace anything; file systems without links get the plain rename after the
     // test above. A symbolic link is linked as itself, never what it points to.
@@ -331,10 +430,11 @@ std::string last_error_text() {
 
 std::uint64_t process_id() {
 #if defined(_WIN32)
-    return GetCurrentProcessId();
+    static const std::uint64_t id = GetCurrentProcessId();
 #else
-    return std::uint64_t(::getpid());
+    static const std::uint64_t id = std::uint64_t(::getpid());
 #endif
+    return id;
 }
 
 // ---- BinaryFile
@@ -374,8 +474,9 @@ void BinaryFile::release() {
 bool BinaryFile::write_pending() {
     if (end_ == 0) return true;
     const std::size_t n = std::exchange(end_, 0);
-    if (system_position_ != position_ - n && !seek_to(handle_, position_ - n)) return false;
-    system_position_ = position_ - n;
+    const std::uint64_t at = position_ - n;
+    // Elsewhere than the system's position (a header written again): one positioned write, no seek.
+    if (system_position_ != at) return write_all_at(handle_, buffer_.get(), n, at);
     if (!write_all(handle_, buffer_.get(), n)) return false;
     system_position_ += n;
     return true;

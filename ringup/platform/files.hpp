@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace ringup::platform {
 
@@ -47,6 +49,26 @@ std::string last_error_text();
 std::uint64_t process_id();
 
 enum class Locked { yes, busy, failed };
+
+enum class Kind { file, link, folder, other };
+
+// The names in one folder, read once and then kept current by the run that renames and creates in
+// it, so that looking up a name costs no folder read however many files the run makes. A name is
+// looked up as find_existing does: the exact one, else the first in order that differs only in case.
+class FolderNames {
+public:
+    void load(std::string_view folder);  // empty for the current one; a folder that cannot be read holds nothing
+    const std::string* find(std::string_view name, Kind* kind = nullptr) const;  // null when none
+    void add(std::string_view name, Kind kind);
+    void remove(std::string_view name);
+
+private:
+    struct Entry {
+        std::string name;
+        Kind kind;
+    };
+    std::unordered_map<std::string, std::vector<Entry>> by_folded_;  // sorted by name within a fold
+};
 
 // A file of untranslated bytes, read or written through a buffer of its own: a record costs a copy,
 // not a system call. Bytes written reach the file when the buffer is full, at a seek, at sync and
