@@ -279,7 +279,7 @@ void for_each_name(const std::string& folder, F&& take) {
 
 void FolderNames::load(std::string_view folder) {
     by_folded_.clear();
-    const std::string host = folder.empty() ? std::string(".") + host_separator() : host_path(folder);
+    const std::string host = folder.empty() ? std::string{'.', host_separator()} : host_path(folder);
     for_each_name(host, [&](std::string_view name, Kind kind) { add(name, kind); });
 }
 
@@ -317,7 +317,7 @@ std::string find_existing(std::string_view path) {
     if (any_entry(exact) || host.empty() || host.back() == host_separator()) return host;
 
     const std::size_t cut = host.find_last_of(host_separator());
-    const std::string folder = cut == std::string::npos ? "." + std::string(1, host_separator()) : host.substr(0, cut + 1);
+    const std::string folder = cut == std::string::npos ? std::string{'.', host_separator()} : host.substr(0, cut + 1);
     const std::string name = cut == std::string::npos ? host : host.substr(cut + 1);
 
     std::vector<std::string> matches;
