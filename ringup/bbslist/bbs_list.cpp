@@ -4,10 +4,6 @@
 
 namespace ringup {
 
-namespace {
-constexpr std::string_view msg_write = " ERROR : Disk (full) Write on ";
-}
-
 platform::Locked BbsList::begin_append(std::chrono::milliseconds wait) {
     append_ = platform::AppendFile::open(file_.path());
     checked_end_ = false;

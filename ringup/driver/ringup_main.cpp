@@ -13,7 +13,6 @@ namespace {
 constexpr std::string_view msg_no_parms = " No parms Help Screen for ";
 constexpr std::string_view msg_no_type = " ERROR : No Output Type Specified, must use /o: parameter.";
 constexpr std::string_view msg_no_list = " ERROR : No BBS List File Specified, must specify file name.";
-constexpr std::string_view msg_file_open = " ERROR : File Open on ";
 constexpr std::string_view msg_normal = " Normal completion.";
 
 void convert(std::span<const std::string_view> args, std::ostream& err, platform::LocalTime run_date) {

@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::string_view msg_smart = " Smart, You chose ";
 constexpr std::string_view msg_invalid_switch = " ERROR : Invalid Switch, as in ";
-constexpr std::string_view msg_file_open = " ERROR : File Open on ";
 constexpr std::string_view msg_no_speed_sep = " ERROR : Can't find Speed Digit Separator in ";
 constexpr std::string_view msg_no_local_sep = " ERROR : Can't find Local Code separator in ";
 constexpr std::string_view msg_no_metro_sep = " ERROR : Can't find Metro Code separator in ";

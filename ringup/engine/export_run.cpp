@@ -66,7 +66,7 @@ void apply_export_name(std::string& name, std::string_view export_name) {
 void run_export(Run& run) {
     *run.err << ' ' + std::string(run.row->product_name) + std::string(msg_export_end) + '\n';
     // Held to the end: a second export into the same list waits, and its lines never mix with these.
-    lock_or_stop(run.list.begin_append(lock_wait), run.list.argument(), " ERROR : Disk (full) Write on ");
+    lock_or_stop(run.list.begin_append(lock_wait), run.list.argument(), msg_write);
 
     const std::string path = run.settings.support_path + run.file_name;
     platform::BinaryFile directory = platform::BinaryFile::open_read(path);

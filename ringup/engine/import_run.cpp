@@ -14,7 +14,6 @@ namespace {
 constexpr std::string_view msg_import_begin = " BBS List to ";
 constexpr std::string_view msg_import_end = " Import";
 constexpr std::string_view msg_open = " ERROR : Disk (protected or full) Open on ";
-constexpr std::string_view msg_write = " ERROR : Disk (full) Write on ";
 constexpr std::string_view msg_entries_in = " entries in ";
 constexpr std::string_view msg_records_for = " records for ";
 
@@ -226,7 +225,7 @@ void finish_directory(Run& run, std::uint64_t records) {
 
 void run_import(Run& run) {
     *run.err << std::string(msg_import_begin) + std::string(run.row->product_name) + std::string(msg_import_end) + '\n';
-    lock_or_stop(run.list.lock_for_reading(lock_wait), run.list.argument(), " ERROR : File Open on ");
+    lock_or_stop(run.list.lock_for_reading(lock_wait), run.list.argument(), msg_file_open);
     const std::string path = run.settings.support_path + run.file_name;
     lock_or_stop(run.directory_lock.acquire(path, lock_wait), path, msg_open);
     // Read once, under the lock: the run itself keeps it current as it renames and creates.

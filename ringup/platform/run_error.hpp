@@ -2,10 +2,15 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/files.hpp"
 
 namespace ringup {
+
+// The messages about files that more than one layer raises.
+constexpr std::string_view msg_file_open = " ERROR : File Open on ";     // the BBS list
+constexpr std::string_view msg_write = " ERROR : Disk (full) Write on ";  // the list or a directory file
 
 struct RunError {
     std::string message;   // exactly as printed, leading blank included
