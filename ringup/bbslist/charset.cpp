@@ -83,18 +83,23 @@ std::optional<char32_t> decode(const unsigned char* p, std::size_t n) {
     return c;
 }
 
-// Most of a list is ASCII: eight bytes at a time.
-bool all_ascii(const char* p, std::size_t n) {
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p + i, 8);
-        if (word & 0x8080808080808080u) return false;
-    }
-    for (; i < n; ++i)
-        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
-    return true;
+std::uint64_t word_at(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
 }
+
+// The length of the ASCII run at the start: most of a list is ASCII, so 32 bytes at a time first.
+std::size_t ascii_run(const char* p, std::size_t n) {
+    constexpr std::uint64_t high = 0x8080808080808080u;
+    std::size_t i = 0;
+    while (i + 32 <= n && ((word_at(p + i) | word_at(p + i + 8) | word_at(p + i + 16) | word_at(p + i + 24)) & high) == 0) i += 32;
+    while (i + 8 <= n && (word_at(p + i) & high) == 0) i += 8;
+    while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;
+    return i;
+}
+
+bool all_ascii(const char* p, std::size_t n) { return ascii_run(p, n) == n; }
 
 bool is_combining_mark(char32_t c) {
     const utf8proc_category_t cat = utf8proc_category(utf8proc_int32_t(c));
@@ -130,7 +135,10 @@ void append_cp437_as_utf8(std::string_view bytes, std::string& out) {
 }
 
 void Utf8Check::feed(std::string_view piece) {
-    if (!valid_) return;
+    // One scan of a piece of ASCII, the usual case, tells both.
+    const bool ascii = carried_ == 0 && all_ascii(piece.data(), piece.size());
+    if (plain_ && (!ascii || std::memchr(piece.data(), '\t', piece.size()))) plain_ = false;
+    if (!valid_ || ascii) return;
     const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
     std::size_t n = piece.size();
     if (carried_ > 0) {
@@ -150,10 +158,7 @@ void Utf8Check::feed(std::string_view piece) {
     std::size_t i = 0;
     while (i < n) {
         if (p[i] < 0x80) {
-            // Runs of ASCII eight at a time.
-            const std::size_t from = i;
-            while (i + 8 <= n && all_ascii(reinterpret_cast<const char*>(p + i), 8)) i += 8;
-            if (i == from) ++i;
+            i += ascii_run(reinterpret_cast<const char*>(p + i), n - i);
             continue;
         }
         const std::size_t len = sequence_length(p[i]);

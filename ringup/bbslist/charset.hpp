@@ -28,9 +28,11 @@ public:
     void feed(std::string_view piece);
     bool valid() const { return valid_ && carried_ == 0; }  // a sequence cut off at the end is not
     bool failed() const { return !valid_; }                  // whatever follows
+    bool plain() const { return plain_; }                    // ASCII without a tab
 
 private:
     bool valid_ = true;
+    bool plain_ = true;
     unsigned char carry_[4]{};
     std::size_t carried_ = 0;  // bytes of a sequence that the next piece completes
 };

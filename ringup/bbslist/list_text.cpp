@@ -13,19 +13,17 @@ constexpr std::size_t raw_line_limit = 16 * list_line_limit;
 }  // namespace
 
 void ListText::choose_charset(Charset wanted) {
-    if (wanted != Charset::detect) {
-        utf8_ = wanted == Charset::utf8;
-        return;
-    }
     // Piece by piece: a long list is never held whole.
     Utf8Check check;
     std::string_view piece;
     while (!check.failed() && file_.read_piece(piece)) check.feed(piece);
-    utf8_ = check.valid();
     file_.rewind();
+    plain_ = check.plain();
+    utf8_ = wanted == Charset::detect ? check.valid() : wanted == Charset::utf8;
 }
 
 bool ListText::read_line(std::string& text, platform::LineEnd& end) {
+    if (plain_) return file_.read_line(text, end, list_line_limit);
     substitutes_.clear();
     if (!file_.read_line(text, end, raw_line_limit)) return false;
     if (!needs_layout(text, utf8_)) {

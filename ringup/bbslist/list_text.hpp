@@ -25,7 +25,8 @@ public:
     platform::TextFile& file() { return file_; }
 
     // Before the first line: the character set asked for, or with detect the one a pass over the
-    // whole file finds. Until then the file is read as code page 437.
+    // whole file finds. Until then the file is read as code page 437. A file of ASCII without a tab
+    // (the pass finds that out too) is read line for line as it is.
     void choose_charset(Charset wanted);
     bool utf8() const { return utf8_; }
 
@@ -38,6 +39,7 @@ public:
 private:
     platform::TextFile file_;
     bool utf8_ = false;
+    bool plain_ = false;
     std::string laid_out_;
     std::vector<unsigned char> substitutes_;
 };

@@ -39,6 +39,15 @@ TEST(Cp437, CharactersItLacksAndBytesBelowTheUpperHalf) {
 }
 
 TEST(Utf8Check, WholeFilesSplitAnywhere) {
+    Utf8Check plain;
+    plain.feed("ASCII alone\n");
+    EXPECT_TRUE(plain.plain());
+    for (const std::string_view other : {"a\tb", "Caf\xC3\xA9", "Caf\x82"}) {
+        Utf8Check check;
+        check.feed(other);
+        EXPECT_FALSE(check.plain()) << other;
+    }
+
     struct Case {
         std::string_view text;
         bool valid;
