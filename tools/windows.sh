@@ -11,13 +11,35 @@ top=$(pwd)
 
 source tools/packages.sh
 need g++-mingw-w64-x86-64-posix command -v x86_64-w64-mingw32-g++-posix
+need gcc-mingw-w64-x86-64-posix command -v x86_64-w64-mingw32-gcc-posix
+need dpkg-dev command -v dpkg-source
 [[ "${1:-}" == "--wine" ]] && need wine64 command -v wine
 install_missing
+
+# utf8proc has no MinGW package: it is built here from Debian's source package, fetched by apt with a
+# source list of its own under build-win/ (the system's lists stay as they are), once per build folder.
+utf8proc=$top/build-win/utf8proc
+if [[ ! -f "$utf8proc/lib/libutf8proc.a" ]]; then
+  rm -rf "$utf8proc"
+  mkdir -p "$utf8proc/apt/lists/partial" "$utf8proc/apt/cache/archives/partial" "$utf8proc/apt/parts" "$utf8proc/src" "$utf8proc/lib"
+  suite=${UTF8PROC_SUITE:-$( (. /etc/os-release && [[ "${ID:-}" == debian ]] && echo "${VERSION_CODENAME:-}") || true)}
+  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian ${suite:-stable} main" \
+    >"$utf8proc/apt/sources.list"
+  apt_own=(-qq -o "Dir::Etc::SourceList=$utf8proc/apt/sources.list" -o "Dir::Etc::SourceParts=$utf8proc/apt/parts"
+    -o "Dir::State::Lists=$utf8proc/apt/lists" -o "Dir::Cache=$utf8proc/apt/cache")
+  apt-get "${apt_own[@]}" update
+  (cd "$utf8proc/src" && apt-get "${apt_own[@]}" source utf8proc >/dev/null)
+  source_dir=$(find "$utf8proc/src" -mindepth 1 -maxdepth 1 -type d -name 'utf8proc-*' | head -n 1)
+  x86_64-w64-mingw32-gcc-posix -O2 -DUTF8PROC_STATIC -c "$source_dir/utf8proc.c" -o "$utf8proc/utf8proc.o"
+  cp "$source_dir/utf8proc.h" "$utf8proc/lib/"
+  x86_64-w64-mingw32-ar rcs "$utf8proc/lib/libutf8proc.a" "$utf8proc/utf8proc.o"
+fi
 
 generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
 cmake -S . -B build-win "${generator[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DRINGUP_TESTS=OFF -DCMAKE_CXX_FLAGS="-Werror" >/dev/null
+  -DRINGUP_TESTS=OFF -DCMAKE_CXX_FLAGS="-Werror" \
+  -DUTF8PROC_INCLUDE_DIR="$utf8proc/lib" -DUTF8PROC_LIBRARY="$utf8proc/lib/libutf8proc.a" >/dev/null
 cmake --build build-win -j "$(nproc 2>/dev/null || echo 2)"
 echo "Windows programs: build-win/ringup/ringup.exe build-win/lineup/lineup.exe"
 [[ "${1:-}" == "--wine" ]] || exit 0

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "bbslist/list_text.hpp"
 #include "bbslist/readers.hpp"
 #include "platform/files.hpp"
 
@@ -106,11 +107,12 @@ void load_exchange_codes(ExchangeFile which, ExchangeList& list, std::string_vie
     std::string name(support_path);
     name += which == ExchangeFile::ldarea ? "LDAREA." : "METRO.";
     name += value.substr(0, code_width);
-    platform::TextFile file = platform::TextFile::open_read(name);
+    ListText file(platform::TextFile::open_read(name));
     if (!file.is_open()) {
         err << msg_no_exchange_file << value << ".\n";
         return;
     }
+    file.choose_charset(Charset::detect);
     // A second file for the same list replaces the first one's codes rather than leaving stale ones behind.
     ExchangeList loaded;
     std::string text;

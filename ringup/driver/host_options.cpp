@@ -44,7 +44,10 @@ constexpr std::string_view usage_switches[] = {
     "  /s:path   the folder of the directory files and of the exchange code",
     "            files; give it before /l: and /d:",
     "  /c:c      the format key c in place of |",
-    // The character-set switch /u: is to come here.
+    "  /u:8      the list is UTF-8: a column is what an editor shows",
+    "  /u:437    the list is code page 437, a byte a column; without /u: a list",
+    "            that is all valid UTF-8 (plain ASCII is) is read as UTF-8, any",
+    "            other as code page 437 (the directory files hold code page 437)",
     "  /i        accepted and ignored",
     "  /?, /h    the help screen of the DOS program, on standard error",
     "  --        every later argument names a file",

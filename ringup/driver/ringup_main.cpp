@@ -23,6 +23,7 @@ void convert(std::span<const std::string_view> args, std::ostream& err, platform
     // The list was opened for reading alone because it may not be written; an export must write it.
     if (cl.settings.export_run && !cl.list.appendable()) error_exit(std::string(msg_file_open), cl.list.argument());
 
+    cl.list.choose_charset(cl.settings.charset);
     Run run(dir_formats()[std::size_t(cl.dir_type)], std::move(cl.settings), err, run_date);
     run.list = std::move(cl.list);
     read_format_line(run.list, run.settings.format_key, !run.settings.filter_mask.empty(), run.field_map);

@@ -24,6 +24,8 @@ constexpr std::string_view msg_no_filter_sep = " ERROR : Can't find Filter mask 
 constexpr std::string_view msg_no_key_sep = " ERROR : Can't find Format Key separator in ";
 constexpr std::string_view msg_no_type_sep = " ERROR : Can't find Directory Type separator in ";
 constexpr std::string_view msg_no_protocol_sep = " ERROR : Can't find Protocol Code separator in ";
+constexpr std::string_view msg_no_charset_sep = " ERROR : Can't find Character Set separator in ";
+constexpr std::string_view msg_bad_charset = " ERROR : Invalid Character Set in parm ";
 constexpr std::string_view msg_bad_type = " ERROR : Invalid Type Code in parm ";
 constexpr std::string_view msg_bad_speed = " ERROR : Invalid Speed Digit in parm ";
 constexpr std::string_view msg_no_path_allowed = " ERROR : No drive, path or extension allowed on ";
@@ -166,6 +168,15 @@ CommandLine parse_switches(std::span<const std::string_view> args, std::ostream&
             case 'S':
                 need_sep(msg_no_path_sep);
                 s.support_path = support_path_from(value);
+                break;
+            case 'U':
+                need_sep(msg_no_charset_sep);
+                if (value == "8")
+                    s.charset = Charset::utf8;
+                else if (value == "437")
+                    s.charset = Charset::cp437;
+                else
+                    fail(msg_bad_charset, arg);
                 break;
             case 'X':
                 s.export_run = true;

@@ -75,7 +75,9 @@ void run_export(Run& run) {
     run.memo_number = 0;
     run.memo_ready = false;
     if (writes_secondary(run)) {
-        run.secondary_file = platform::TextFile::open_read(run.settings.support_path + run.secondary_name);
+        run.secondary_file = ListText(platform::TextFile::open_read(run.settings.support_path + run.secondary_name));
+        // Its own character set: the terminal program wrote it in code page 437, an editor may not have.
+        run.secondary_file.choose_charset(Charset::detect);
         read_memo_line(run);
     }
 

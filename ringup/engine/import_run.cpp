@@ -16,6 +16,9 @@ constexpr std::string_view msg_import_end = " Import";
 constexpr std::string_view msg_open = " ERROR : Disk (protected or full) Open on ";
 constexpr std::string_view msg_entries_in = " entries in ";
 constexpr std::string_view msg_records_for = " records for ";
+constexpr std::string_view msg_substituted = " Only a WARNING : ";
+constexpr std::string_view msg_substituted_many = " characters not in code page 437 were written as ?.";
+constexpr std::string_view msg_substituted_one = " character not in code page 437 was written as ?.";
 
 // What a file being written is called until it is whole: never a name a terminal program or a
 // backup has, and it says what it is to whoever finds one left by a run that was killed.
@@ -126,6 +129,7 @@ void import_lines(Run& run) {
             continue;
         }
         if (!is_entry(run, text)) continue;
+        if (!run.list.substitutes().empty()) run.substituted += substitutes_in_fields(run.list.substitutes(), run.field_map);
 
         // Built in place: the text keeps its room from line to line, so no entry allocates.
         run.phone_text.assign(run.area_code).append(field_text(text, run.field_map['#']));
@@ -235,6 +239,9 @@ void run_import(Run& run) {
         // The renames on the disk: each file was flushed before its rename, so any earlier moment
         // already held whole files only; this makes the last state the lasting one.
         if (!platform::sync_folder(run.settings.support_path)) write_failed(run.file_name);
+        if (run.substituted > 0)
+            *run.err << std::string(msg_substituted) + std::to_string(run.substituted) +
+                            std::string(run.substituted == 1 ? msg_substituted_one : msg_substituted_many) + '\n';
     } catch (...) {
         discard_unfinished(run);
         run.directory_lock.release();

@@ -11,6 +11,7 @@
 
 #include "bbslist/bbs_list.hpp"
 #include "bbslist/format_line.hpp"
+#include "bbslist/list_text.hpp"
 #include "bbslist/settings.hpp"
 #include "bbslist/writers.hpp"
 #include "engine/dir_format.hpp"
@@ -44,6 +45,7 @@ struct Run {
     std::uint64_t record_count = 0;  // records written to (import) or read from (export) the file
 
     std::string phone_text;  // the entry's area code and number (import)
+    std::uint64_t substituted = 0;  // import: characters of the entries' fields written as "?"
     std::string area_code;   // three characters and "-", or empty
 
     bool memo_ready = false;       // export: memo_text is this record's
@@ -68,7 +70,7 @@ struct Run {
     std::string directory_temp;
     platform::BinaryFile secondary_out;  // import: the memo file being written
     std::string secondary_temp;
-    platform::TextFile secondary_file;   // export: the memo file being read
+    ListText secondary_file;             // export: the memo file being read
 };
 
 // Engine services the hooks may call.

@@ -721,6 +721,20 @@ bool TextFile::read_line(std::string& text, LineEnd& end, std::size_t limit) {
     }
 }
 
+bool TextFile::read_piece(std::string_view& piece) {
+    if (handle_ == no_handle || (pos_ >= len_ && !fill())) return false;
+    piece = std::string_view(buffer_.get() + pos_, len_ - pos_);
+    pos_ = len_;
+    return true;
+}
+
+bool TextFile::rewind() {
+    if (handle_ == no_handle) return false;
+    pos_ = len_ = 0;
+    eof_ = false;
+    return seek_to(handle_, 0);
+}
+
 Locked TextFile::lock_shared(std::chrono::milliseconds wait) {
     if (handle_ == no_handle) return Locked::failed;
     return wait_for_lock(wait, [&] { return try_lock(handle_, false); });
