@@ -26,6 +26,7 @@ public:
 
     // One line, however long; `text` is its first 255 columns, without the line end.
     bool read_line(std::string& text, platform::LineEnd& end) { return text_.read_line(text, end); }
+    bool read_line(std::string_view& text, platform::LineEnd& end) { return text_.read_line(text, end); }  // valid until the next read
     std::span<const unsigned char> substitutes() const { return text_.substitutes(); }  // of that line
 
     // An import reads the list while no export appends to it.

@@ -22,19 +22,28 @@ void ListText::choose_charset(Charset wanted) {
     utf8_ = wanted == Charset::detect ? check.valid() : wanted == Charset::utf8;
 }
 
-bool ListText::read_line(std::string& text, platform::LineEnd& end) {
-    if (plain_) return file_.read_line(text, end, list_line_limit);
+bool ListText::read_line(std::string_view& text, platform::LineEnd& end) {
+    if (plain_) return file_.read_line(text, end, raw_, list_line_limit);
     substitutes_.clear();
-    if (!file_.read_line(text, end, raw_line_limit)) return false;
+    if (!file_.read_line(text, end, raw_, raw_line_limit)) return false;
     if (!needs_layout(text, utf8_)) {
-        if (text.size() > list_line_limit) text.resize(list_line_limit);
+        text = text.substr(0, list_line_limit);
         return true;
     }
-    std::string_view raw = text;
     // Cut at the limit: a character whose bytes were cut off is left out, not read as bytes.
-    if (utf8_ && raw.size() == raw_line_limit) raw = without_cut_character(raw);
-    lay_out_line(raw, utf8_, list_line_limit, laid_out_, substitutes_);
-    text.swap(laid_out_);
+    if (utf8_ && text.size() == raw_line_limit) text = without_cut_character(text);
+    lay_out_line(text, utf8_, list_line_limit, laid_out_, substitutes_);
+    text = laid_out_;
+    return true;
+}
+
+bool ListText::read_line(std::string& text, platform::LineEnd& end) {
+    std::string_view view;
+    if (!read_line(view, end)) {
+        text.clear();
+        return false;
+    }
+    text.assign(view);
     return true;
 }
 

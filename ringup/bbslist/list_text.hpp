@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bbslist/charset.hpp"
@@ -30,7 +31,9 @@ public:
     void choose_charset(Charset wanted);
     bool utf8() const { return utf8_; }
 
-    // One line, however long: its first list_line_limit columns, without the line end.
+    // One line, however long: its first list_line_limit columns, without the line end. The view is
+    // valid until the next read.
+    bool read_line(std::string_view& text, platform::LineEnd& end);
     bool read_line(std::string& text, platform::LineEnd& end);
 
     // The columns of the last line read that hold a "?" for a character code page 437 lacks.
@@ -40,6 +43,7 @@ private:
     platform::TextFile file_;
     bool utf8_ = false;
     bool plain_ = false;
+    std::string raw_;  // a line that does not lie whole in the file's buffer
     std::string laid_out_;
     std::vector<unsigned char> substitutes_;
 };

@@ -120,7 +120,7 @@ void import_lines(Run& run) {
     open_directory(run);
     run.record_count = 0;
 
-    std::string text;
+    std::string_view text;  // in the list's buffer where it can be: a line costs no copy
     platform::LineEnd end{};
     while (run.list.read_line(text, end)) {
         check_interrupted();

@@ -691,32 +691,61 @@ bool TextFile::fill() {
 }
 
 bool TextFile::read_line(std::string& text, LineEnd& end, std::size_t limit) {
-    text.clear();
+    std::string_view view;
+    if (!read_line(view, end, text, limit)) {
+        text.clear();
+        return false;
+    }
+    if (view.data() != text.data()) text.assign(view);
+    return true;
+}
+
+bool TextFile::read_line(std::string_view& text, LineEnd& end, std::string& spill, std::size_t limit) {
+    text = {};
     end = LineEnd::none;
     if (handle_ == no_handle) return false;
-    bool any = false;
+    if (pos_ >= len_ && !fill()) return false;
+    // The scan for the line feed is most of the cost of reading a list: one memchr a line.
+    const char* from = buffer_.get() + pos_;
+    if (const void* lf = std::memchr(from, '\n', len_ - pos_)) {
+        // The line lies whole in the buffer: handed out where it is.
+        std::size_t n = std::size_t(static_cast<const char*>(lf) - from);
+        pos_ += n + 1;
+        if (n > 0 && from[n - 1] == '\r') {
+            end = LineEnd::crlf;
+            --n;
+        } else {
+            end = LineEnd::lf;
+        }
+        text = std::string_view(from, std::min(n, limit));
+        return true;
+    }
+    // A line that runs past the buffer, or the last line without a line end: gathered in `spill`.
+    spill.clear();
     bool ends_in_cr = false;    // the last character of the line so far is a CR
     std::size_t length = 0;     // characters of the line so far, kept or not
     while (true) {
-        if (pos_ >= len_ && !fill()) return any;
-        // The scan for the line feed is most of the cost of reading a list: one memchr a buffer.
-        const char* from = buffer_.get() + pos_;
+        if (pos_ >= len_ && !fill()) {
+            text = spill;
+            return true;  // something was read before the end of the file
+        }
+        from = buffer_.get() + pos_;
         const std::size_t avail = len_ - pos_;
         const void* lf = std::memchr(from, '\n', avail);
         const std::size_t n = lf ? std::size_t(static_cast<const char*>(lf) - from) : avail;
-        if (text.size() < limit) text.append(from, std::min(n, limit - text.size()));
+        if (spill.size() < limit) spill.append(from, std::min(n, limit - spill.size()));
         if (n > 0) ends_in_cr = from[n - 1] == '\r';
         length += n;
         pos_ += n;
-        any = true;
         if (!lf) continue;
         ++pos_;
         if (ends_in_cr) {
             end = LineEnd::crlf;
-            if (length <= limit) text.pop_back();  // the CR was kept
+            if (length <= limit) spill.pop_back();  // the CR was kept
         } else {
             end = LineEnd::lf;
         }
+        text = spill;
         return true;
     }
 }
