@@ -4,23 +4,31 @@
 #include <array>
 
 #include "bbslist/speeds.hpp"
+#include "platform/byte_runs.hpp"
 
 namespace ringup {
 
 namespace {
 
-// White space, and what ends a field's first word: white space or a zero byte. Tables, as every
+// White space, and what ends a field's first word: white space or a zero byte. A table, as every
 // character of several fields of every entry is tested.
 constexpr std::array<bool, 256> white_chars = [] {
     std::array<bool, 256> white{};
     for (const char c : std::string_view(" \t\n\v\f\r")) white[static_cast<unsigned char>(c)] = true;
     return white;
 }();
-constexpr std::array<bool, 256> word_ends = [] {
-    std::array<bool, 256> ends = white_chars;
-    ends['\0'] = true;
-    return ends;
-}();
+
+// What ends a field's first word, eight bytes at a time: a zero byte, a blank, or one of TAB to CR
+// (9 to 13, found as the bytes of 9 to 13 in their low seven bits that have the high bit clear).
+struct WordEnd {
+    static bool is(char c) { return c == '\0' || white_chars[static_cast<unsigned char>(c)]; }
+    static std::uint64_t marks(std::uint64_t v) {
+        using namespace byte_runs;
+        const std::uint64_t low7 = v & ~highs;
+        const std::uint64_t tab_to_cr = (ones * (127 + 14) - low7) & ~v & (low7 + ones * (127 - 8)) & highs;
+        return zero_marks(v) | zero_marks(v ^ spaces) | tab_to_cr;
+    }
+};
 
 bool is_white(char c) { return white_chars[static_cast<unsigned char>(c)]; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -108,8 +116,7 @@ int get_emulation_code(std::string_view source) {
 void get_field(FieldSpec spec, std::string_view line, std::span<std::byte> dest, std::byte* length,
                std::size_t maximum) {
     const std::string_view field = field_text(line, spec);
-    std::size_t word = 0;
-    while (word < field.size() && !word_ends[static_cast<unsigned char>(field[word])]) ++word;
+    const std::size_t word = byte_runs::find<WordEnd>(field.data(), field.size());
     if (length)
         get_pstring(dest, *length, field.substr(0, word), maximum);
     else

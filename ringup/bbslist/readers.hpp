@@ -31,13 +31,13 @@ constexpr std::size_t max_counted_length = 255;
 namespace reader_detail {
 
 // Trailing spaces only: a tab at the end belongs to the text.
-inline std::size_t trimmed_count(std::string_view source, std::size_t maximum) {
+RINGUP_ALWAYS_INLINE std::size_t trimmed_count(std::string_view source, std::size_t maximum) {
     return byte_runs::without_trailing_spaces(source.data(), std::min(source.size(), maximum));
 }
 
 // The source is a C string in the list's terms: a zero byte ends it, and the positions after it get
 // zeros. `n` is at most the sizes of both.
-inline void copy_text(std::span<std::byte> dest, std::string_view source, std::size_t n) {
+RINGUP_ALWAYS_INLINE void copy_text(std::span<std::byte> dest, std::string_view source, std::size_t n) {
     const std::size_t text = byte_runs::copy_until<byte_runs::Zero>(dest.data(), source.data(), n);
     if (text < n) byte_runs::fill(dest.data() + text, 0, n - text);
 }
@@ -48,7 +48,7 @@ inline void copy_text(std::span<std::byte> dest, std::string_view source, std::s
 
 // Up to `maximum` characters, trailing spaces dropped, their number in `length`. An empty source
 // writes nothing, not even the length.
-inline void get_pstring(std::span<std::byte> dest, std::byte& length, std::string_view source, std::size_t maximum) {
+RINGUP_ALWAYS_INLINE void get_pstring(std::span<std::byte> dest, std::byte& length, std::string_view source, std::size_t maximum) {
     if (source.empty()) return;
     // The field cannot take more than it has, nor the length byte count more.
     const std::size_t n = reader_detail::trimmed_count(source, std::min({maximum, dest.size(), max_counted_length}));
@@ -74,7 +74,7 @@ struct LengthDropped {
 };
 
 // As get_pstring, with a zero byte after a text shorter than `maximum` instead of a length byte.
-inline void get_cstring(std::span<std::byte> dest, std::string_view source, std::size_t maximum) {
+RINGUP_ALWAYS_INLINE void get_cstring(std::span<std::byte> dest, std::string_view source, std::size_t maximum) {
     if (source.empty()) return;
     const std::size_t room = std::min(maximum, dest.size());
     const std::size_t n = reader_detail::trimmed_count(source, room);

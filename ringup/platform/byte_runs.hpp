@@ -7,6 +7,13 @@
 #include <cstdint>
 #include <cstring>
 
+// Inlined wherever they are used, whatever the compiler would weigh: a call costs more than a field.
+#if defined(__GNUC__)
+#define RINGUP_ALWAYS_INLINE [[gnu::always_inline]] inline
+#else
+#define RINGUP_ALWAYS_INLINE inline
+#endif
+
 namespace ringup::byte_runs {
 
 inline constexpr std::uint64_t ones = 0x0101010101010101u;
@@ -33,6 +40,8 @@ inline std::uint64_t zero_marks(std::uint64_t v) { return (v - ones) & ~v & high
 struct TextEnd {
     static bool is(char c) { return c == '\0' || c == '\r' || c == '\n'; }
     static std::uint64_t marks(std::uint64_t v) {
+        // All three lie below 14: a word without such a byte, the usual one, is passed in one test.
+        if (((v - ones * 14) & ~v & highs) == 0) return 0;
         return zero_marks(v) | zero_marks(v ^ (ones * '\r')) | zero_marks(v ^ (ones * '\n'));
     }
 };
@@ -43,7 +52,7 @@ struct Zero {
 
 // Where the first byte that Match stands for lies in p[0, n), or n when there is none.
 template <class Match>
-inline std::size_t find(const char* p, std::size_t n) {
+RINGUP_ALWAYS_INLINE std::size_t find(const char* p, std::size_t n) {
     if constexpr (by_word) {
         std::size_t i = 0;
         for (; i + 8 <= n; i += 8)
@@ -66,7 +75,7 @@ inline std::size_t find(const char* p, std::size_t n) {
 }
 
 // n bytes from src to dest (the two apart), whole words and one overlapping word at the end.
-inline void copy(void* dest, const void* src, std::size_t n) {
+RINGUP_ALWAYS_INLINE void copy(void* dest, const void* src, std::size_t n) {
     auto* d = static_cast<unsigned char*>(dest);
     const auto* s = static_cast<const unsigned char*>(src);
     if (n >= 8) {
@@ -85,7 +94,7 @@ inline void copy(void* dest, const void* src, std::size_t n) {
 // (n when there is none), and gives k back; dest from k on is left as it was. One pass: each word is
 // searched and written as it is read.
 template <class Match>
-inline std::size_t copy_until(void* dest, const char* src, std::size_t n) {
+RINGUP_ALWAYS_INLINE std::size_t copy_until(void* dest, const char* src, std::size_t n) {
     auto* d = static_cast<char*>(dest);
     const auto upto = [&](std::size_t from, std::size_t k) {
         for (std::size_t i = from; i < k; ++i) d[i] = src[i];
@@ -123,7 +132,7 @@ inline std::size_t copy_until(void* dest, const char* src, std::size_t n) {
 }
 
 // n bytes of `value`, as copy writes them.
-inline void fill(void* dest, unsigned char value, std::size_t n) {
+RINGUP_ALWAYS_INLINE void fill(void* dest, unsigned char value, std::size_t n) {
     auto* d = static_cast<unsigned char*>(dest);
     const std::uint64_t v = ones * value;
     if (n >= 8) {
@@ -139,8 +148,12 @@ inline void fill(void* dest, unsigned char value, std::size_t n) {
 }
 
 // n less the spaces at the end of p[0, n).
-inline std::size_t without_trailing_spaces(const char* p, std::size_t n) {
+RINGUP_ALWAYS_INLINE std::size_t without_trailing_spaces(const char* p, std::size_t n) {
     if constexpr (by_word) {
+        // A composed line is mostly blanks: 32 at a time first.
+        while (n >= 32 && ((load8(p + n - 8) ^ spaces) | (load8(p + n - 16) ^ spaces) | (load8(p + n - 24) ^ spaces) |
+                           (load8(p + n - 32) ^ spaces)) == 0)
+            n -= 32;
         while (n >= 8) {
             const std::uint64_t other = load8(p + n - 8) ^ spaces;
             if (other != 0) return n - std::size_t(std::countl_zero(other)) / 8;
