@@ -2,11 +2,19 @@
 
 #include <algorithm>
 
+#include "lineup/run_error.hpp"
+
 namespace lineup {
 
 namespace {
 
 constexpr std::size_t flush_size = 128 * 1024;
+constexpr std::string_view write_error = " File Write Error on ";
+constexpr std::string_view output_name = "STDOUT";
+
+[[noreturn]] void write_failed() {
+    throw RunError{std::string(write_error), std::string(output_name), 1, false};
+}
 
 }  // namespace
 
@@ -36,12 +44,15 @@ CellWriter::CellWriter(std::ostream& out, const ColumnWidths& widths, int max_wi
     buffer_.reserve(flush_size + 1024);
 }
 
-CellWriter::~CellWriter() { flush(); }
-
 void CellWriter::flush() {
-    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    out_.flush();
+    auto size = static_cast<std::streamsize>(buffer_.size());
+    if (out_.rdbuf()->sputn(buffer_.data(), size) != size) write_failed();
     buffer_.clear();
+}
+
+void CellWriter::finish() {
+    flush();
+    if (out_.rdbuf()->pubsync() == -1) write_failed();
 }
 
 void CellWriter::write_piece(const Piece& piece) {

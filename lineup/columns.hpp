@@ -35,18 +35,20 @@ void measure_piece(ColumnWidths& widths, const Piece& piece);
 // Cuts every width to the maximum and returns the total line length.
 long long clamp_widths(ColumnWidths& widths, int max_width, int divider);
 
-// Writes pieces as aligned cells, buffered; flushes when destroyed.
+// Writes pieces as aligned cells, buffered. A write that fails throws a RunError, so the
+// caller's finish() is what sends the last block: a destructor could not report it.
 class CellWriter {
 public:
     CellWriter(std::ostream& out, const ColumnWidths& widths, int max_width, int divider);
-    ~CellWriter();
     CellWriter(const CellWriter&) = delete;
     CellWriter& operator=(const CellWriter&) = delete;
 
     void write_piece(const Piece& piece);
-    void flush();
+    void finish();
 
 private:
+    void flush();
+
     std::ostream& out_;
     const ColumnWidths& widths_;
     int max_width_, divider_;

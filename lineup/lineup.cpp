@@ -37,6 +37,7 @@ void convert(Settings& settings, std::ostream& out, std::ostream& err) {
 
     CellWriter writer(out, widths, settings.max_width, settings.divider);
     for_each_piece(input, settings.comment, [&](const Piece& piece) { writer.write_piece(piece); });
+    writer.finish();
 }
 
 }  // namespace
@@ -49,7 +50,8 @@ int lineup_main(std::span<const std::string_view> args, std::ostream& out, std::
         convert(settings, out, err);
         err << normal_completion;
     } catch (const RunError& e) {
-        err << e.message << e.argument << usage_text;
+        err << e.message << e.argument;
+        if (e.usage_after) err << usage_text;
         status = e.status;
     }
     err << '\n';

@@ -84,10 +84,16 @@ protected:
     }
 
     Result run(const std::vector<std::string>& args, const Files& files = {}) const {
+        return run_as(args, files, "{} >stdout.txt 2>stderr.txt");
+    }
+
+    // form is a shell command in the test's folder, {} standing for the program and its arguments.
+    Result run_as(const std::vector<std::string>& args, const Files& files, std::string form) const {
         write_files(files);
-        std::string command = "cd " + quoted(dir_.string()) + " && " + quoted(std::string(lineup_program));
-        for (const auto& a : args) command += " " + quoted(a);
-        command += " >stdout.txt 2>stderr.txt";
+        std::string program = quoted(std::string(lineup_program));
+        for (const auto& a : args) program += " " + quoted(a);
+        form.replace(form.find("{}"), 2, program);
+        std::string command = "cd " + quoted(dir_.string()) + " && " + form;
         int raw = std::system(command.c_str());
 #ifdef WEXITSTATUS
         int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -188,6 +194,28 @@ std::string case_name(const ::testing::TestParamInfo<Case>& info) { return info.
 
 INSTANTIATE_TEST_SUITE_P(Columns, Runs, ::testing::ValuesIn(columns), case_name);
 INSTANTIATE_TEST_SUITE_P(Messages, Runs, ::testing::ValuesIn(messages), case_name);
+
+// Statistics come before any output, so they stand before the message; nothing claims completion.
+TEST_F(LineupRun, FailedWriteIsReportedWithStatusOne) {
+    const std::string list = repeat("a,b\n", 300'000);   // far more than a pipe holds
+    const std::string err = banner + " There are 2 fields.\n The maximum line length is 5 characters.\n" +
+                            " File Write Error on STDOUT\n";
+    {
+        SCOPED_TRACE("a reader that stops early");
+        // The status comes through a file: the shell gives a pipeline the status of its last command.
+        Result r = run_as({"list.txt"}, {{"list.txt", list}},
+                          "{ {} 2>stderr.txt; echo $? >status.txt; } | head -c 1 >stdout.txt");
+        EXPECT_EQ(r.out, "a");
+        EXPECT_EQ(r.err, err);
+        EXPECT_EQ(read_file(dir_ / "status.txt"), "1\n");   // 141 would be death by SIGPIPE
+    }
+    if (fs::exists("/dev/full")) {
+        SCOPED_TRACE("a full device");
+        Result r = run_as({"list.txt"}, {{"list.txt", "a,b\n"}}, "{} >/dev/full 2>stderr.txt");
+        EXPECT_EQ(r.err, err);
+        EXPECT_EQ(r.status, 1);
+    }
+}
 
 // Settings must not outlive a run: a second run without switches gets the defaults.
 TEST_F(LineupRun, InProcessRunsDoNotLeakSettings) {
