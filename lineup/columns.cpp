@@ -60,20 +60,29 @@ void CellWriter::write_piece(const Piece& piece) {
     auto kept = [&](std::size_t size) {
         return max_width_ < 0 ? size : std::min(size, static_cast<std::size_t>(max_width_));
     };
-    std::string_view rest = piece.text;
-    for (std::size_t field = 0;; ++field) {
-        std::size_t comma = rest.find(',');
-        if (comma == std::string_view::npos) break;
-        std::size_t copied = kept(comma);
-        buffer_.append(rest.data(), copied);
+    auto fill_cell = [&](std::size_t field, std::size_t copied) {
         // Columns the first pass never saw (the file grew) get no width of their own.
         long long width = field < widths_.size() ? widths_[field] : 0;
         long long target = divider_ + width + 1;
         if (target > static_cast<long long>(copied)) buffer_.append(static_cast<std::size_t>(target) - copied, ' ');
+    };
+    std::string_view rest = piece.text;
+    std::size_t field = 0;
+    for (;; ++field) {
+        std::size_t comma = rest.find(',');
+        if (comma == std::string_view::npos) break;
+        std::size_t copied = kept(comma);
+        buffer_.append(rest.data(), copied);
+        fill_cell(field, copied);
         rest.remove_prefix(comma + 1);
     }
-    // The last field has no fill, and keeps its line break even when cut.
-    buffer_.append(rest.data(), kept(rest.size()));
+    // The last field gets no fill unless the width limit closed it: the line break is one of its
+    // characters, so a field as wide as the limit is cut by its line break. The break is kept.
+    std::size_t copied = kept(rest.size());
+    buffer_.append(rest.data(), copied);
+    if (kept(rest.size() + !piece.line_break.empty()) < rest.size() + !piece.line_break.empty()) {
+        fill_cell(field, copied);
+    }
     buffer_.append(piece.line_break);
     if (buffer_.size() >= flush_size) flush();
 }

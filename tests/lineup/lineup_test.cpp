@@ -144,8 +144,14 @@ const Case columns[] = {
      "ab  e\n", finished(2, 6), 0},
     {"divider_spaces_widen_cells", {"list.txt", "/s:3", "/m:3"}, {{"list.txt", "abcdef,g\nh,i\n"}},
      "abc    g\nh      i\n", finished(2, 11), 0},
-    {"last_field_cut_keeps_its_line_break", {"/m:2", "list.txt"}, {{"list.txt", "x,abcd\r\ny,ef\n"}},
-     "x  ab\r\ny  ef\n", finished(2, 5), 0},
+    // A cut last field fills its cell like any other; its line break counts as a character, so
+    // ef and its line break are cut too.
+    {"last_field_cut_fills_its_cell_and_keeps_its_line_break", {"/m:2", "list.txt"},
+     {{"list.txt", "x,abcd\r\ny,ef\nz,g\n"}}, "x  ab  \r\ny  ef  \nz  g\n", finished(2, 5), 0},
+    {"cut_last_field_of_two_cut_fields", {"list.txt", "/m:2"}, {{"list.txt", "abcd,efgh\nx,y\n"}},
+     "ab  ef  \nx   y\n", finished(2, 6), 0},
+    {"last_field_as_wide_as_the_limit_without_line_break", {"/m:2", "list.txt"}, {{"list.txt", "x,ab"}},
+     "x  ab", finished(2, 5), 0},
     {"empty_file", {"list.txt"}, {{"list.txt", ""}}, "", finished(0, 0), 0},
     {"comment_lines_only", {"/c:#", "list.txt"}, {{"list.txt", "#x,y,z\n#\n"}}, "", finished(0, 0), 0},
     {"comment_lines_skipped_in_both_passes", {"/c:;", "list.txt"},
