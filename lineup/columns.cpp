@@ -1,7 +1,9 @@
 #include "lineup/columns.hpp"
 
 #include <algorithm>
+#include <cerrno>
 
+#include "lineup/input_file.hpp"
 #include "lineup/run_error.hpp"
 
 namespace lineup {
@@ -9,11 +11,11 @@ namespace lineup {
 namespace {
 
 constexpr std::size_t flush_size = 128 * 1024;
-constexpr std::string_view write_error = " File Write Error on ";
 constexpr std::string_view output_name = "STDOUT";
 
 [[noreturn]] void write_failed() {
-    throw RunError{std::string(write_error), std::string(output_name), 1, false};
+    int error = errno ? errno : EIO;
+    throw RunError{std::string(write_error), std::string(output_name), 1, false, system_reason(error)};
 }
 
 }  // namespace
@@ -46,12 +48,14 @@ CellWriter::CellWriter(std::ostream& out, const ColumnWidths& widths, int max_wi
 
 void CellWriter::flush() {
     auto size = static_cast<std::streamsize>(buffer_.size());
+    errno = 0;
     if (out_.rdbuf()->sputn(buffer_.data(), size) != size) write_failed();
     buffer_.clear();
 }
 
 void CellWriter::finish() {
     flush();
+    errno = 0;
     if (out_.rdbuf()->pubsync() == -1) write_failed();
 }
 

@@ -14,12 +14,11 @@ namespace lineup {
 // One slot per field position, as many as the widest piece has fields.
 using ColumnWidths = std::vector<int>;
 
-// Reads the input from its start and calls visit for every piece that is not
+// Reads the input to its end and calls visit for every piece that is not
 // part of a comment line. A comment is judged by a line's first character, so
 // the later pieces of a long comment line are skipped with it.
 template <class Visit>
 void for_each_piece(std::streambuf& input, std::optional<char> comment, Visit&& visit) {
-    input.pubseekpos(0, std::ios::in);
     LineReader reader(input);
     Piece piece;
     bool in_comment = false;

@@ -27,16 +27,19 @@ constexpr std::string_view usage_text =
 constexpr std::string_view normal_completion = " Normal completion.";
 
 void convert(Settings& settings, std::ostream& out, std::ostream& err) {
-    std::streambuf& input = *settings.input.rdbuf();
+    InputFile& input = *settings.input;
+    input.make_rereadable();
     ColumnWidths widths;
-    for_each_piece(input, settings.comment, [&](const Piece& piece) { measure_piece(widths, piece); });
+    for_each_piece(input.rewound(), settings.comment, [&](const Piece& piece) { measure_piece(widths, piece); });
+    input.check_read();
 
     err << " There are " << widths.size() << " fields.\n";
     long long total = clamp_widths(widths, settings.max_width, settings.divider);
     err << " The maximum line length is " << total << " characters.\n";
 
     CellWriter writer(out, widths, settings.max_width, settings.divider);
-    for_each_piece(input, settings.comment, [&](const Piece& piece) { writer.write_piece(piece); });
+    for_each_piece(input.rewound(), settings.comment, [&](const Piece& piece) { writer.write_piece(piece); });
+    input.check_read();
     writer.finish();
 }
 
@@ -51,6 +54,7 @@ int lineup_main(std::span<const std::string_view> args, std::ostream& out, std::
         err << normal_completion;
     } catch (const RunError& e) {
         err << e.message << e.argument;
+        if (!e.reason.empty()) err << "\n " << e.reason;
         if (e.usage_after) err << usage_text;
         status = e.status;
     }
