@@ -20,16 +20,32 @@ constexpr std::string_view output_name = "STDOUT";
 
 }  // namespace
 
+namespace {
+
+void note_width(ColumnWidths& widths, std::size_t field, std::size_t length) {
+    if (field >= widths.size()) widths.resize(field + 1, 0);
+    widths[field] = std::max(widths[field], static_cast<int>(std::min<std::size_t>(length, 1 << 30)));
+}
+
+}  // namespace
+
 void measure_piece(ColumnWidths& widths, const Piece& piece) {
     std::string_view rest = piece.text;
     for (std::size_t field = 0;; ++field) {
-        if (field >= widths.size()) widths.resize(field + 1, 0);
         std::size_t comma = rest.find(',');
-        int length = static_cast<int>(comma == std::string_view::npos ? rest.size() + !piece.line_break.empty() : comma);
-        widths[field] = std::max(widths[field], length);
-        if (comma == std::string_view::npos) return;
+        if (comma == std::string_view::npos) {
+            note_width(widths, field, rest.size() + !piece.line_break.empty());
+            return;
+        }
+        note_width(widths, field, comma);
         rest.remove_prefix(comma + 1);
     }
+}
+
+void measure_row(ColumnWidths& widths, const Row& row) {
+    std::size_t last = row.fields.size() - 1;
+    for (std::size_t field = 0; field < last; ++field) note_width(widths, field, row.fields[field].size());
+    note_width(widths, last, row.fields[last].size() + !row.line_break.empty());
 }
 
 long long clamp_widths(ColumnWidths& widths, int max_width, int divider) {
@@ -59,36 +75,49 @@ void CellWriter::finish() {
     if (out_.rdbuf()->pubsync() == -1) write_failed();
 }
 
+// A negative maximum never equals a count that starts at 0, so nothing is cut.
+std::size_t CellWriter::kept(std::size_t size) const {
+    return max_width_ < 0 ? size : std::min(size, static_cast<std::size_t>(max_width_));
+}
+
+void CellWriter::fill_cell(std::size_t field, std::size_t copied) {
+    // Columns the first pass never saw (the file grew) get no width of their own.
+    long long width = field < widths_.size() ? widths_[field] : 0;
+    long long target = divider_ + width + 1;
+    if (target > static_cast<long long>(copied)) buffer_.append(static_cast<std::size_t>(target) - copied, ' ');
+}
+
+void CellWriter::put_cell(std::size_t field, std::string_view text) {
+    std::size_t copied = kept(text.size());
+    buffer_.append(text.data(), copied);
+    fill_cell(field, copied);
+}
+
+// The last field gets no fill unless the width limit closed it: the line break is one of its
+// characters, so a field as wide as the limit is cut by its line break. The break is kept.
+void CellWriter::put_last(std::size_t field, std::string_view text, std::string_view line_break) {
+    std::size_t copied = kept(text.size());
+    buffer_.append(text.data(), copied);
+    std::size_t characters = text.size() + !line_break.empty();
+    if (kept(characters) < characters) fill_cell(field, copied);
+    buffer_.append(line_break);
+    if (buffer_.size() >= flush_size) flush();
+}
+
 void CellWriter::write_piece(const Piece& piece) {
-    // A negative maximum never equals a count that starts at 0, so nothing is cut.
-    auto kept = [&](std::size_t size) {
-        return max_width_ < 0 ? size : std::min(size, static_cast<std::size_t>(max_width_));
-    };
-    auto fill_cell = [&](std::size_t field, std::size_t copied) {
-        // Columns the first pass never saw (the file grew) get no width of their own.
-        long long width = field < widths_.size() ? widths_[field] : 0;
-        long long target = divider_ + width + 1;
-        if (target > static_cast<long long>(copied)) buffer_.append(static_cast<std::size_t>(target) - copied, ' ');
-    };
     std::string_view rest = piece.text;
     std::size_t field = 0;
-    for (;; ++field) {
-        std::size_t comma = rest.find(',');
-        if (comma == std::string_view::npos) break;
-        std::size_t copied = kept(comma);
-        buffer_.append(rest.data(), copied);
-        fill_cell(field, copied);
+    for (std::size_t comma; (comma = rest.find(',')) != std::string_view::npos; ++field) {
+        put_cell(field, rest.substr(0, comma));
         rest.remove_prefix(comma + 1);
     }
-    // The last field gets no fill unless the width limit closed it: the line break is one of its
-    // characters, so a field as wide as the limit is cut by its line break. The break is kept.
-    std::size_t copied = kept(rest.size());
-    buffer_.append(rest.data(), copied);
-    if (kept(rest.size() + !piece.line_break.empty()) < rest.size() + !piece.line_break.empty()) {
-        fill_cell(field, copied);
-    }
-    buffer_.append(piece.line_break);
-    if (buffer_.size() >= flush_size) flush();
+    put_last(field, rest, piece.line_break);
+}
+
+void CellWriter::write_row(const Row& row) {
+    std::size_t last = row.fields.size() - 1;
+    for (std::size_t field = 0; field < last; ++field) put_cell(field, row.fields[field]);
+    put_last(last, row.fields[last], row.line_break);
 }
 
 }  // namespace lineup

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lineup/line_reader.hpp"
+#include "lineup/quoted_reader.hpp"
 
 namespace lineup {
 
@@ -28,8 +29,21 @@ void for_each_piece(std::streambuf& input, std::optional<char> comment, Visit&& 
     }
 }
 
+// The same with /q: a line is what ends at a line break outside quotes.
+template <class Visit>
+void for_each_row(std::streambuf& input, std::optional<char> comment, Visit&& visit) {
+    QuotedReader reader(input);
+    Row row;
+    bool in_comment = false;
+    while (reader.next(row)) {
+        if (row.starts_line) in_comment = comment && row.first == *comment;
+        if (!in_comment) visit(row);
+    }
+}
+
 // The line break counts as one character of the last field.
 void measure_piece(ColumnWidths& widths, const Piece& piece);
+void measure_row(ColumnWidths& widths, const Row& row);
 
 // Cuts every width to the maximum and returns the total line length.
 long long clamp_widths(ColumnWidths& widths, int max_width, int divider);
@@ -43,9 +57,14 @@ public:
     CellWriter& operator=(const CellWriter&) = delete;
 
     void write_piece(const Piece& piece);
+    void write_row(const Row& row);
     void finish();
 
 private:
+    void put_cell(std::size_t field, std::string_view text);
+    void put_last(std::size_t field, std::string_view text, std::string_view line_break);
+    std::size_t kept(std::size_t size) const;
+    void fill_cell(std::size_t field, std::size_t copied);
     void flush();
 
     std::ostream& out_;

@@ -15,20 +15,22 @@ constexpr std::size_t piece_bytes = piece_limit + 1;
 
 LineReader::LineReader(std::streambuf& source) : source_(source), buffer_(buffer_size) {}
 
+bool refill(std::streambuf& source, std::vector<char>& buffer, std::size_t& begin, std::size_t& end) {
+    std::copy(buffer.begin() + static_cast<std::ptrdiff_t>(begin), buffer.begin() + static_cast<std::ptrdiff_t>(end),
+              buffer.begin());
+    end -= begin;
+    begin = 0;
+    while (end < buffer.size()) {
+        auto got = source.sgetn(buffer.data() + end, static_cast<std::streamsize>(buffer.size() - end));
+        if (got <= 0) return false;   // a read error ends the pass like the end of the file
+        end += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
 bool LineReader::fill() {
     if (at_end_) return false;
-    std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(begin_),
-              buffer_.begin() + static_cast<std::ptrdiff_t>(end_), buffer_.begin());
-    end_ -= begin_;
-    begin_ = 0;
-    while (end_ < buffer_.size()) {
-        auto got = source_.sgetn(buffer_.data() + end_, static_cast<std::streamsize>(buffer_.size() - end_));
-        if (got <= 0) {
-            at_end_ = true;   // a read error ends the pass like the end of the file
-            break;
-        }
-        end_ += static_cast<std::size_t>(got);
-    }
+    at_end_ = !refill(source_, buffer_, begin_, end_);
     return true;
 }
 

@@ -17,6 +17,10 @@ struct Piece {
     bool starts_line = true;       // false for the later pieces of a long line
 };
 
+// Moves the unread bytes [begin, end) to the front and reads until the buffer is full; false once
+// the source has come to its end.
+bool refill(std::streambuf& source, std::vector<char>& buffer, std::size_t& begin, std::size_t& end);
+
 // Buffered reader over a stream buffer. A piece stays valid until the next call.
 class LineReader {
 public:

@@ -29,17 +29,22 @@ constexpr std::string_view normal_completion = " Normal completion.";
 void convert(Settings& settings, std::ostream& out, std::ostream& err) {
     InputFile& input = *settings.input;
     input.make_rereadable();
+    // Both passes go through the same reader, so they agree on every line.
+    auto each_line = [&](auto&& on_piece, auto&& on_row) {
+        if (settings.quotes) for_each_row(input.rewound(), settings.comment, on_row);
+        else for_each_piece(input.rewound(), settings.comment, on_piece);
+        input.check_read();
+    };
     ColumnWidths widths;
-    for_each_piece(input.rewound(), settings.comment, [&](const Piece& piece) { measure_piece(widths, piece); });
-    input.check_read();
+    each_line([&](const Piece& piece) { measure_piece(widths, piece); },
+              [&](const Row& row) { measure_row(widths, row); });
 
     err << " There are " << widths.size() << " fields.\n";
     long long total = clamp_widths(widths, settings.max_width, settings.divider);
     err << " The maximum line length is " << total << " characters.\n";
 
     CellWriter writer(out, widths, settings.max_width, settings.divider);
-    for_each_piece(input.rewound(), settings.comment, [&](const Piece& piece) { writer.write_piece(piece); });
-    input.check_read();
+    each_line([&](const Piece& piece) { writer.write_piece(piece); }, [&](const Row& row) { writer.write_row(row); });
     writer.finish();
 }
 

@@ -14,13 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     scratch.clear();
     FuzzedDataProvider in(data, size);
 
-    std::vector<std::string> args{"LINEUP"};
+    std::vector<std::string> args;   // lineup_main takes the arguments without the program name
     const auto count = in.ConsumeIntegralInRange<int>(0, 4);
     for (int i = 0; i < count; ++i) {
-        switch (in.ConsumeIntegralInRange<int>(0, 3)) {
+        switch (in.ConsumeIntegralInRange<int>(0, 4)) {
             case 0: args.push_back("/m:" + std::to_string(in.ConsumeIntegralInRange<int>(-5, 400))); break;
             case 1: args.push_back("/s:" + std::to_string(in.ConsumeIntegralInRange<int>(-5, 300))); break;
             case 2: args.push_back("/c:" + in.ConsumeBytesAsString(1)); break;
+            case 3: args.push_back("/q"); break;
             default: args.push_back(in.ConsumeRandomLengthString(6)); break;
         }
     }

@@ -191,6 +191,20 @@ const Case columns[] = {
      "2\n", finished(1, 3), 0},
 };
 
+const Case quotes[] = {
+    {"quoted_comma_with_q", {"/q", "list.txt"}, {{"list.txt", "alpha,\"Smith, John\",3\n"}},
+     "alpha  Smith, John  3\n", finished(3, 21), 0},
+    {"quotes_are_text_without_q", {"list.txt"}, {{"list.txt", "alpha,\"Smith, John\",3\n"}},
+     "alpha  \"Smith   John\"  3\n", finished(4, 23), 0},
+    {"quoted_line_break_and_doubled_quotes", {"list.txt", "/Q"},
+     {{"list.txt", "name,note\n\"Doe, Jane\",\"said \"\"hi\"\"\ntwice\"\nx,y\n"}},
+     "name       note\nDoe, Jane  said \"hi\" twice\nx          y\n", finished(2, 27), 0},
+    {"quoted_value_cut_at_maximum_width", {"/q", "/m:4", "list.txt"}, {{"list.txt", "\"a,bcdef\",x\n"}},
+     "a,bc  x\n", finished(2, 8), 0},
+    {"comment_with_quoted_line_break_skipped_whole", {"/q", "/c:#", "list.txt"},
+     {{"list.txt", "#a,\"b\nc,d\"\nx,y\n"}}, "x  y\n", finished(2, 5), 0},
+};
+
 const Case messages[] = {
     {"invalid_switch_after_file", {"list.txt", "/x"}, {{"list.txt", "a\n"}}, "",
      failed(" Invalid Switch, as in /x"), 1},
@@ -250,6 +264,7 @@ std::string case_name(const ::testing::TestParamInfo<Case>& info) { return info.
 INSTANTIATE_TEST_SUITE_P(Columns, Runs, ::testing::ValuesIn(columns), case_name);
 INSTANTIATE_TEST_SUITE_P(Messages, Runs, ::testing::ValuesIn(messages), case_name);
 INSTANTIATE_TEST_SUITE_P(Inputs, Runs, ::testing::ValuesIn(inputs), case_name);
+INSTANTIATE_TEST_SUITE_P(Quotes, Runs, ::testing::ValuesIn(quotes), case_name);
 
 TEST_F(LineupRun, AbsolutePathIsAFileNotASwitch) {
     write_files({{"list.txt", pair_list}, {"sub/", ""}});
