@@ -17,6 +17,7 @@ source tools/packages.sh
 need g++ command -v g++
 need cmake command -v cmake
 need libgtest-dev test -f /usr/include/gtest/gtest.h
+need libutf8proc-dev test -f /usr/include/utf8proc.h
 install_missing
 
 generator=()
