@@ -29,23 +29,25 @@ void note_width(ColumnWidths& widths, std::size_t field, std::size_t length) {
 
 }  // namespace
 
-void measure_piece(ColumnWidths& widths, const Piece& piece) {
+void measure_piece(ColumnWidths& widths, const Piece& piece, Charset charset) {
     std::string_view rest = piece.text;
     for (std::size_t field = 0;; ++field) {
         std::size_t comma = rest.find(',');
         if (comma == std::string_view::npos) {
-            note_width(widths, field, rest.size() + !piece.line_break.empty());
+            note_width(widths, field, display_width(rest, charset) + !piece.line_break.empty());
             return;
         }
-        note_width(widths, field, comma);
+        note_width(widths, field, display_width(rest.substr(0, comma), charset));
         rest.remove_prefix(comma + 1);
     }
 }
 
-void measure_row(ColumnWidths& widths, const Row& row) {
+void measure_row(ColumnWidths& widths, const Row& row, Charset charset) {
     std::size_t last = row.fields.size() - 1;
-    for (std::size_t field = 0; field < last; ++field) note_width(widths, field, row.fields[field].size());
-    note_width(widths, last, row.fields[last].size() + !row.line_break.empty());
+    for (std::size_t field = 0; field < last; ++field) {
+        note_width(widths, field, display_width(row.fields[field], charset));
+    }
+    note_width(widths, last, display_width(row.fields[last], charset) + !row.line_break.empty());
 }
 
 long long clamp_widths(ColumnWidths& widths, int max_width, int divider) {
@@ -57,8 +59,8 @@ long long clamp_widths(ColumnWidths& widths, int max_width, int divider) {
     return total;
 }
 
-CellWriter::CellWriter(std::ostream& out, const ColumnWidths& widths, int max_width, int divider)
-    : out_(out), widths_(widths), max_width_(max_width), divider_(divider) {
+CellWriter::CellWriter(std::ostream& out, const ColumnWidths& widths, int max_width, int divider, Charset charset)
+    : out_(out), widths_(widths), max_width_(max_width), divider_(divider), charset_(charset) {
     buffer_.reserve(flush_size + 1024);
 }
 
@@ -76,30 +78,32 @@ void CellWriter::finish() {
 }
 
 // A negative maximum never equals a count that starts at 0, so nothing is cut.
-std::size_t CellWriter::kept(std::size_t size) const {
-    return max_width_ < 0 ? size : std::min(size, static_cast<std::size_t>(max_width_));
+Cut CellWriter::kept(std::string_view text) const {
+    if (max_width_ < 0) return {text.size(), display_width(text, charset_)};
+    return cut_to_width(text, static_cast<std::size_t>(max_width_), charset_);
 }
 
-void CellWriter::fill_cell(std::size_t field, std::size_t copied) {
+void CellWriter::fill_cell(std::size_t field, std::size_t columns) {
     // Columns the first pass never saw (the file grew) get no width of their own.
     long long width = field < widths_.size() ? widths_[field] : 0;
     long long target = divider_ + width + 1;
-    if (target > static_cast<long long>(copied)) buffer_.append(static_cast<std::size_t>(target) - copied, ' ');
+    if (target > static_cast<long long>(columns)) buffer_.append(static_cast<std::size_t>(target) - columns, ' ');
 }
 
 void CellWriter::put_cell(std::size_t field, std::string_view text) {
-    std::size_t copied = kept(text.size());
-    buffer_.append(text.data(), copied);
-    fill_cell(field, copied);
+    Cut cut = kept(text);
+    buffer_.append(text.data(), cut.bytes);
+    fill_cell(field, cut.columns);
 }
 
 // The last field gets no fill unless the width limit closed it: the line break is one of its
 // characters, so a field as wide as the limit is cut by its line break. The break is kept.
 void CellWriter::put_last(std::size_t field, std::string_view text, std::string_view line_break) {
-    std::size_t copied = kept(text.size());
-    buffer_.append(text.data(), copied);
-    std::size_t characters = text.size() + !line_break.empty();
-    if (kept(characters) < characters) fill_cell(field, copied);
+    Cut cut = kept(text);
+    buffer_.append(text.data(), cut.bytes);
+    bool closed_by_limit = max_width_ >= 0 && (cut.bytes < text.size() ||
+                                               (!line_break.empty() && cut.columns + 1 > static_cast<std::size_t>(max_width_)));
+    if (closed_by_limit) fill_cell(field, cut.columns);
     buffer_.append(line_break);
     if (buffer_.size() >= flush_size) flush();
 }

@@ -19,8 +19,8 @@ using ColumnWidths = std::vector<int>;
 // part of a comment line. A comment is judged by a line's first character, so
 // the later pieces of a long comment line are skipped with it.
 template <class Visit>
-void for_each_piece(std::streambuf& input, std::optional<char> comment, Visit&& visit) {
-    LineReader reader(input);
+void for_each_piece(std::streambuf& input, std::optional<char> comment, Charset charset, Visit&& visit) {
+    LineReader reader(input, charset);
     Piece piece;
     bool in_comment = false;
     while (reader.next(piece)) {
@@ -31,8 +31,8 @@ void for_each_piece(std::streambuf& input, std::optional<char> comment, Visit&& 
 
 // The same with /q: a line is what ends at a line break outside quotes.
 template <class Visit>
-void for_each_row(std::streambuf& input, std::optional<char> comment, Visit&& visit) {
-    QuotedReader reader(input);
+void for_each_row(std::streambuf& input, std::optional<char> comment, Charset charset, Visit&& visit) {
+    QuotedReader reader(input, charset);
     Row row;
     bool in_comment = false;
     while (reader.next(row)) {
@@ -41,9 +41,9 @@ void for_each_row(std::streambuf& input, std::optional<char> comment, Visit&& vi
     }
 }
 
-// The line break counts as one character of the last field.
-void measure_piece(ColumnWidths& widths, const Piece& piece);
-void measure_row(ColumnWidths& widths, const Row& row);
+// Widths in columns as the charset shows them; the line break counts as one character of the last field.
+void measure_piece(ColumnWidths& widths, const Piece& piece, Charset charset);
+void measure_row(ColumnWidths& widths, const Row& row, Charset charset);
 
 // Cuts every width to the maximum and returns the total line length.
 long long clamp_widths(ColumnWidths& widths, int max_width, int divider);
@@ -52,7 +52,7 @@ long long clamp_widths(ColumnWidths& widths, int max_width, int divider);
 // caller's finish() is what sends the last block: a destructor could not report it.
 class CellWriter {
 public:
-    CellWriter(std::ostream& out, const ColumnWidths& widths, int max_width, int divider);
+    CellWriter(std::ostream& out, const ColumnWidths& widths, int max_width, int divider, Charset charset);
     CellWriter(const CellWriter&) = delete;
     CellWriter& operator=(const CellWriter&) = delete;
 
@@ -63,13 +63,14 @@ public:
 private:
     void put_cell(std::size_t field, std::string_view text);
     void put_last(std::size_t field, std::string_view text, std::string_view line_break);
-    std::size_t kept(std::size_t size) const;
-    void fill_cell(std::size_t field, std::size_t copied);
+    Cut kept(std::string_view text) const;
+    void fill_cell(std::size_t field, std::size_t columns);
     void flush();
 
     std::ostream& out_;
     const ColumnWidths& widths_;
     int max_width_, divider_;
+    Charset charset_;
     std::string buffer_;
 };
 

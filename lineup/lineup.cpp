@@ -1,5 +1,7 @@
 #include "lineup/lineup.hpp"
 
+#include <algorithm>
+
 #include "lineup/columns.hpp"
 #include "lineup/run_error.hpp"
 #include "lineup/switches.hpp"
@@ -30,21 +32,36 @@ void convert(Settings& settings, std::ostream& out, std::ostream& err) {
     InputFile& input = *settings.input;
     input.make_rereadable();
     // Both passes go through the same reader, so they agree on every line.
-    auto each_line = [&](auto&& on_piece, auto&& on_row) {
-        if (settings.quotes) for_each_row(input.rewound(), settings.comment, on_row);
-        else for_each_piece(input.rewound(), settings.comment, on_piece);
+    auto each_line = [&](Charset charset, auto&& on_piece, auto&& on_row) {
+        if (settings.quotes) for_each_row(input.rewound(), settings.comment, charset, on_row);
+        else for_each_piece(input.rewound(), settings.comment, charset, on_piece);
         input.check_read();
     };
+    // Without /u: the input is UTF-8 until a byte says otherwise; then it is measured again in bytes.
+    Charset charset = settings.charset.value_or(Charset::utf8);
+    bool utf8_so_far = true;
     ColumnWidths widths;
-    each_line([&](const Piece& piece) { measure_piece(widths, piece); },
-              [&](const Row& row) { measure_row(widths, row); });
+    auto check = [&](std::string_view text) {
+        if (!settings.charset && utf8_so_far && !is_valid_utf8(text)) utf8_so_far = false;
+        return utf8_so_far;
+    };
+    each_line(charset, [&](const Piece& piece) { if (check(piece.text)) measure_piece(widths, piece, charset); },
+              [&](const Row& row) {
+                  if (std::all_of(row.fields.begin(), row.fields.end(), check)) measure_row(widths, row, charset);
+              });
+    if (!utf8_so_far) {
+        charset = Charset::bytes;
+        widths.clear();
+        each_line(charset, [&](const Piece& piece) { measure_piece(widths, piece, charset); },
+                  [&](const Row& row) { measure_row(widths, row, charset); });
+    }
 
     err << " There are " << widths.size() << " fields.\n";
     long long total = clamp_widths(widths, settings.max_width, settings.divider);
     err << " The maximum line length is " << total << " characters.\n";
 
-    CellWriter writer(out, widths, settings.max_width, settings.divider);
-    each_line([&](const Piece& piece) { writer.write_piece(piece); }, [&](const Row& row) { writer.write_row(row); });
+    CellWriter writer(out, widths, settings.max_width, settings.divider, charset);
+    each_line(charset, [&](const Piece& piece) { writer.write_piece(piece); }, [&](const Row& row) { writer.write_row(row); });
     writer.finish();
 }
 

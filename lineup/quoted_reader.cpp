@@ -8,7 +8,8 @@ constexpr std::size_t buffer_size = 64 * 1024;
 
 }  // namespace
 
-QuotedReader::QuotedReader(std::streambuf& source) : source_(source), buffer_(buffer_size) {}
+QuotedReader::QuotedReader(std::streambuf& source, Charset charset)
+    : source_(source), charset_(charset), buffer_(buffer_size) {}
 
 int QuotedReader::peek(std::size_t ahead) {
     if (begin_ + ahead >= end_ && !at_end_) at_end_ = !refill(source_, buffer_, begin_, end_);
@@ -25,7 +26,18 @@ bool QuotedReader::next(Row& row) {
     row.first.reset();
     std::size_t taken = 0;   // characters of the file, a CR LF counting one
     bool has_break = false;
-    for (int c; taken < piece_limit && (c = peek(0)) != -1;) {
+    bool stray = false;   // a byte that continues no character, and so counts none
+    for (int c; (c = peek(0)) != -1;) {
+        // In UTF-8 the bytes after a character's first go with it, whatever the count.
+        bool counts = charset_ == Charset::bytes || (c & 0xC0) != 0x80;
+        if (counts && taken >= piece_limit) break;
+        if (!counts) {
+            values_ += static_cast<char>(c);
+            skip(1);
+            if (state_ == State::field_start) state_ = State::plain;
+            stray = true;
+            continue;
+        }
         if (taken == 0 && c != '\n' && !(c == '\r' && peek(1) == '\n')) row.first = static_cast<char>(c);
         std::size_t line_break = c == '\n' ? 1 : c == '\r' && peek(1) == '\n' ? 2 : 0;
         if (state_ == State::quoted) {
@@ -61,7 +73,7 @@ bool QuotedReader::next(Row& row) {
             state_ = State::plain;
         }
     }
-    if (taken == 0 && !has_break) return false;
+    if (taken == 0 && !has_break && !stray) return false;
     ends_.push_back(values_.size());
     row.fields.clear();
     std::size_t from = 0;

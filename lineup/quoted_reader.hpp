@@ -27,7 +27,7 @@ struct Row {
 // piece, quotes and all.
 class QuotedReader {
 public:
-    explicit QuotedReader(std::streambuf& source);
+    explicit QuotedReader(std::streambuf& source, Charset charset = Charset::bytes);
     bool next(Row& row);   // the row stays valid until the next call
 
 private:
@@ -37,6 +37,7 @@ private:
     enum class State { field_start, plain, quoted };
 
     std::streambuf& source_;
+    Charset charset_;
     std::vector<char> buffer_;
     std::size_t begin_ = 0, end_ = 0;
     bool at_end_ = false;

@@ -95,6 +95,11 @@ Settings parse_switches(std::span<const std::string_view> args) {
             if (arg.size() > 2) invalid(arg);
             settings.quotes = true;
             break;
+        case 'u': case 'U':
+            if (value == "8") settings.charset = Charset::utf8;
+            else if (value == "437") settings.charset = Charset::bytes;
+            else invalid(arg);
+            break;
         case '?': case 'h': case 'H': throw RunError{"", "", 0};
         default: invalid(arg);
         }

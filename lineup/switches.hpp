@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "lineup/input_file.hpp"
+#include "lineup/text_width.hpp"
 
 namespace lineup {
 
@@ -15,6 +16,7 @@ struct Settings {
     // A byte ordinary text does not hold, so by default no line is a comment.
     std::optional<char> comment = static_cast<char>(0xFD);
     bool quotes = false;               // /q: fields in double quotes as RFC 4180 has them
+    std::optional<Charset> charset;    // /u:; without it, UTF-8 when the whole input is
     std::optional<InputFile> input;    // the last file named, opened as it was met
 };
 

@@ -205,6 +205,35 @@ const Case quotes[] = {
      {{"list.txt", "#a,\"b\nc,d\"\nx,y\n"}}, "x  y\n", finished(2, 5), 0},
 };
 
+const std::string names = "name,city\nJos\xC3\xA9,Oslo\n\xC3\x85sa,Ume\xC3\xA5\n";
+const std::string e_acute = "\xC3\xA9";
+
+// UTF-8 is measured and cut by what the eye sees, unless /u:437 asks for bytes or a byte is no UTF-8.
+const Case charsets[] = {
+    {"utf8_lines_up_by_display_column", {"names.csv"}, {{"names.csv", names}},
+     "name  city\nJos\xC3\xA9  Oslo\n\xC3\x85sa   Ume\xC3\xA5\n", finished(2, 11), 0},
+    {"utf8_forced", {"/U:8", "names.csv"}, {{"names.csv", names}},
+     "name  city\nJos\xC3\xA9  Oslo\n\xC3\x85sa   Ume\xC3\xA5\n", finished(2, 11), 0},
+    {"bytes_asked_for", {"names.csv", "/u:437"}, {{"names.csv", names}},
+     "name   city\nJos\xC3\xA9  Oslo\n\xC3\x85sa   Ume\xC3\xA5\n", finished(2, 13), 0},
+    {"utf8_cut_at_whole_characters", {"/m:3", "names.csv"}, {{"names.csv", names}},
+     "nam  cit  \nJos  Osl  \n\xC3\x85sa  Ume  \n", finished(2, 8), 0},
+    {"wide_and_combining", {"/m:5", "w.csv"},
+     {{"w.csv", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E,x\ne\xCC\x81" "e\xCC\x81" ",y\n"}},
+     "\xE6\x97\xA5\xE6\x9C\xAC   x\ne\xCC\x81" "e\xCC\x81" "     y\n", finished(2, 9), 0},
+    {"one_byte_that_is_no_utf8_makes_all_bytes", {"l.csv"}, {{"l.csv", "Jos\xC3\xA9,x\n\xE9,y\n"}},
+     "Jos\xC3\xA9  x\n\xE9      y\n", finished(2, 9), 0},
+    {"utf8_forced_on_a_byte_that_is_no_utf8", {"/u:8", "l.csv"}, {{"l.csv", "Jos\xC3\xA9,x\n\xE9,y\n"}},
+     "Jos\xC3\xA9  x\n\xE9     y\n", finished(2, 8), 0},
+    {"long_utf8_line_in_pieces_of_whole_characters", {"/m:10", "l.csv"},
+     {{"l.csv", repeat(e_acute, 300) + "\n"}}, repeat(e_acute, 10) + "  " + repeat(e_acute, 10) + "  \n",
+     finished(1, 11), 0},
+    {"quoted_utf8", {"/q", "/m:4", "q.csv"}, {{"q.csv", "\"Jos\xC3\xA9, Jr\",x\n"}},
+     "Jos\xC3\xA9  x\n", finished(2, 8), 0},
+    {"charset_unknown", {"/u:1252", "names.csv"}, {{"names.csv", names}}, "", failed(" Invalid Switch, as in /u:1252"), 1},
+    {"charset_empty", {"/u:", "names.csv"}, {{"names.csv", names}}, "", failed(" Invalid Switch, as in /u:"), 1},
+};
+
 const Case messages[] = {
     {"invalid_switch_after_file", {"list.txt", "/x"}, {{"list.txt", "a\n"}}, "",
      failed(" Invalid Switch, as in /x"), 1},
@@ -265,6 +294,7 @@ INSTANTIATE_TEST_SUITE_P(Columns, Runs, ::testing::ValuesIn(columns), case_name)
 INSTANTIATE_TEST_SUITE_P(Messages, Runs, ::testing::ValuesIn(messages), case_name);
 INSTANTIATE_TEST_SUITE_P(Inputs, Runs, ::testing::ValuesIn(inputs), case_name);
 INSTANTIATE_TEST_SUITE_P(Quotes, Runs, ::testing::ValuesIn(quotes), case_name);
+INSTANTIATE_TEST_SUITE_P(Charsets, Runs, ::testing::ValuesIn(charsets), case_name);
 
 TEST_F(LineupRun, AbsolutePathIsAFileNotASwitch) {
     write_files({{"list.txt", pair_list}, {"sub/", ""}});
