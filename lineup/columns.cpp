@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <limits>
 
 #include "lineup/input_file.hpp"
 #include "lineup/run_error.hpp"
@@ -10,7 +12,7 @@ namespace lineup {
 
 namespace {
 
-constexpr std::size_t flush_size = 128 * 1024;
+
 constexpr std::string_view output_name = "STDOUT";
 
 [[noreturn]] void write_failed() {
@@ -60,15 +62,20 @@ long long clamp_widths(ColumnWidths& widths, int max_width, int divider) {
 }
 
 CellWriter::CellWriter(std::ostream& out, const ColumnWidths& widths, int max_width, int divider, Charset charset)
-    : out_(out), widths_(widths), max_width_(max_width), divider_(divider), charset_(charset) {
-    buffer_.reserve(flush_size + 1024);
+    : out_(out),
+      beyond_target_(divider + 1LL),
+      max_width_(max_width < 0 ? std::numeric_limits<std::size_t>::max() : static_cast<std::size_t>(max_width)),
+      charset_(charset),
+      buffer_(2 * flush_size + copy_block) {
+    for (int width : widths) targets_.push_back(divider + 1LL + width);
+    columns_ = targets_.size();
 }
 
 void CellWriter::flush() {
-    auto size = static_cast<std::streamsize>(buffer_.size());
+    auto size = static_cast<std::streamsize>(used_);
     errno = 0;
     if (out_.rdbuf()->sputn(buffer_.data(), size) != size) write_failed();
-    buffer_.clear();
+    used_ = 0;
 }
 
 void CellWriter::finish() {
@@ -77,51 +84,30 @@ void CellWriter::finish() {
     if (out_.rdbuf()->pubsync() == -1) write_failed();
 }
 
-// A negative maximum never equals a count that starts at 0, so nothing is cut.
-Cut CellWriter::kept(std::string_view text) const {
-    if (max_width_ < 0) return {text.size(), display_width(text, charset_)};
-    return cut_to_width(text, static_cast<std::size_t>(max_width_), charset_);
-}
-
-void CellWriter::fill_cell(std::size_t field, std::size_t columns) {
-    // Columns the first pass never saw (the file grew) get no width of their own.
-    long long width = field < widths_.size() ? widths_[field] : 0;
-    long long target = divider_ + width + 1;
-    if (target > static_cast<long long>(columns)) buffer_.append(static_cast<std::size_t>(target) - columns, ' ');
-}
-
-void CellWriter::put_cell(std::size_t field, std::string_view text) {
-    Cut cut = kept(text);
-    buffer_.append(text.data(), cut.bytes);
-    fill_cell(field, cut.columns);
-}
-
-// The last field gets no fill unless the width limit closed it: the line break is one of its
-// characters, so a field as wide as the limit is cut by its line break. The break is kept.
-void CellWriter::put_last(std::size_t field, std::string_view text, std::string_view line_break) {
-    Cut cut = kept(text);
-    buffer_.append(text.data(), cut.bytes);
-    bool closed_by_limit = max_width_ >= 0 && (cut.bytes < text.size() ||
-                                               (!line_break.empty() && cut.columns + 1 > static_cast<std::size_t>(max_width_)));
-    if (closed_by_limit) fill_cell(field, cut.columns);
-    buffer_.append(line_break);
-    if (buffer_.size() >= flush_size) flush();
+// Room for bytes more and a block of slack, which the copies below may write past the end.
+void CellWriter::make_room(std::size_t bytes) {
+    std::size_t needed = bytes + blank_run.size();
+    if (used_ + needed <= buffer_.size()) return;
+    flush();
+    if (needed > buffer_.size()) buffer_.resize(needed);
 }
 
 void CellWriter::write_piece(const Piece& piece) {
     std::string_view rest = piece.text;
     std::size_t field = 0;
+    bool high = charset_ == Charset::utf8;   // the slow way is right for any text
     for (std::size_t comma; (comma = rest.find(',')) != std::string_view::npos; ++field) {
-        put_cell(field, rest.substr(0, comma));
+        put<false>(field, rest.substr(0, comma), high, nullptr);
         rest.remove_prefix(comma + 1);
     }
-    put_last(field, rest, piece.line_break);
+    put<false>(field, rest, high, &piece.line_break);
 }
 
 void CellWriter::write_row(const Row& row) {
     std::size_t last = row.fields.size() - 1;
-    for (std::size_t field = 0; field < last; ++field) put_cell(field, row.fields[field]);
-    put_last(last, row.fields[last], row.line_break);
+    bool high = charset_ == Charset::utf8;
+    for (std::size_t field = 0; field < last; ++field) put<false>(field, row.fields[field], high, nullptr);
+    put<false>(last, row.fields[last], high, &row.line_break);
 }
 
 }  // namespace lineup

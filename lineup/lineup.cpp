@@ -4,6 +4,7 @@
 
 #include "lineup/columns.hpp"
 #include "lineup/run_error.hpp"
+#include "lineup/scanner.hpp"
 #include "lineup/switches.hpp"
 
 namespace lineup {
@@ -28,40 +29,48 @@ constexpr std::string_view usage_text =
 
 constexpr std::string_view normal_completion = " Normal completion.";
 
+// The first pass; false when the input turned out to hold a byte that is no UTF-8.
+bool measure(Settings& settings, Charset charset, bool check_utf8, ColumnWidths& widths) {
+    InputFile& input = *settings.input;
+    bool utf8_so_far = true;
+    if (settings.quotes) {
+        auto check = [&](std::string_view text) {
+            if (check_utf8 && utf8_so_far && !is_valid_utf8(text)) utf8_so_far = false;
+            return utf8_so_far;
+        };
+        for_each_row(input.rewound(), settings.comment, charset, [&](const Row& row) {
+            if (std::all_of(row.fields.begin(), row.fields.end(), check)) measure_row(widths, row, charset);
+        });
+    } else {
+        WidthMeter meter(widths, charset, check_utf8);
+        scan_pieces(input.rewound(), settings.comment, charset, meter);
+        utf8_so_far = meter.utf8_so_far();
+    }
+    input.check_read();
+    return utf8_so_far;
+}
+
 void convert(Settings& settings, std::ostream& out, std::ostream& err) {
     InputFile& input = *settings.input;
     input.make_rereadable();
-    // Both passes go through the same reader, so they agree on every line.
-    auto each_line = [&](Charset charset, auto&& on_piece, auto&& on_row) {
-        if (settings.quotes) for_each_row(input.rewound(), settings.comment, charset, on_row);
-        else for_each_piece(input.rewound(), settings.comment, charset, on_piece);
-        input.check_read();
-    };
     // Without /u: the input is UTF-8 until a byte says otherwise; then it is measured again in bytes.
     Charset charset = settings.charset.value_or(Charset::utf8);
-    bool utf8_so_far = true;
     ColumnWidths widths;
-    auto check = [&](std::string_view text) {
-        if (!settings.charset && utf8_so_far && !is_valid_utf8(text)) utf8_so_far = false;
-        return utf8_so_far;
-    };
-    each_line(charset, [&](const Piece& piece) { if (check(piece.text)) measure_piece(widths, piece, charset); },
-              [&](const Row& row) {
-                  if (std::all_of(row.fields.begin(), row.fields.end(), check)) measure_row(widths, row, charset);
-              });
-    if (!utf8_so_far) {
+    if (!measure(settings, charset, !settings.charset, widths)) {
         charset = Charset::bytes;
         widths.clear();
-        each_line(charset, [&](const Piece& piece) { measure_piece(widths, piece, charset); },
-                  [&](const Row& row) { measure_row(widths, row, charset); });
+        measure(settings, charset, false, widths);
     }
 
     err << " There are " << widths.size() << " fields.\n";
     long long total = clamp_widths(widths, settings.max_width, settings.divider);
     err << " The maximum line length is " << total << " characters.\n";
 
+    // The second pass reads as the first did, so the two agree on every line.
     CellWriter writer(out, widths, settings.max_width, settings.divider, charset);
-    each_line(charset, [&](const Piece& piece) { writer.write_piece(piece); }, [&](const Row& row) { writer.write_row(row); });
+    if (settings.quotes) for_each_row(input.rewound(), settings.comment, charset, [&](const Row& row) { writer.write_row(row); });
+    else scan_pieces(input.rewound(), settings.comment, charset, writer);
+    input.check_read();
     writer.finish();
 }
 
