@@ -270,9 +270,14 @@ std::optional<std::string> number_field(Connection type, std::string_view addres
     std::string out(scheme);
     // A bare IPv6 address gets the brackets that set it apart from its port.
     const bool bare_ipv6 = address.find(':') != std::string_view::npos && address.front() != '[';
-    out += bare_ipv6 ? "[" + std::string(address) + "]" : std::string(address);
+    if (bare_ipv6) out += '[';
+    out += address;
+    if (bare_ipv6) out += ']';
     const std::uint16_t usual = type == Connection::raw ? 0 : default_port(type);
-    if (port != 0 && port != usual) out += ':' + std::to_string(port);
+    if (port != 0 && port != usual) {
+        out += ':';
+        out += std::to_string(port);
+    }
     return out;
 }
 
