@@ -79,7 +79,7 @@ run_both() {  # run_both NAME ARGS...: the same run natively in n/ and under Win
   compare "$name: messages" "$work/$name.native.err" "$work/$name.win.lf"
 }
 
-codes=(B P + 2 Q 4 G T I M C R K O A Y D F U L E)
+codes=(B P + 2 Q 4 G T I M C R K O A Y D F U L E S)
 for code in "${codes[@]}"; do
   rm -rf "$work/n" "$work/w"
   mkdir -p "$work/n" "$work/w"
@@ -115,4 +115,4 @@ if ((failures)); then
   exit 1
 fi
 rm -rf "$work"
-echo "The Windows programs under Wine wrote the same files and messages as the native ones: $compared comparisons, 21 types both ways."
+echo "The Windows programs under Wine wrote the same files and messages as the native ones: $compared comparisons, 22 types both ways."

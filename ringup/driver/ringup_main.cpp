@@ -41,21 +41,6 @@ void convert(std::span<const std::string_view> args, std::ostream& err, platform
 
 }  // namespace
 
-// Control characters of an argument shown as ^M or ^[, so that a message never drives the terminal.
-std::string visible(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) {
-            out += '^';
-            out += char(u ^ 0x40);
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 int ringup_main(std::span<const std::string_view> args, std::ostream& err, platform::LocalTime run_date) {
     print_banner(err);
     int status = 0;
