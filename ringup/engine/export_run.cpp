@@ -54,8 +54,6 @@ void read_memo_line(Run& run) {
     if (end != platform::LineEnd::none) run.memo_text += '\n';
 }
 
-// A text type's line is read up to this many characters; the rest of a longer one is passed over.
-constexpr std::size_t text_line_limit = 4096;
 constexpr std::size_t text_chunk = 65536;
 
 // The next piece of a text type's file behind the bytes not yet handed out; false at its end.

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "bbslist/address.hpp"
+#include "bbslist/charset.hpp"
 #include "bbslist/conversions.hpp"
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
@@ -386,8 +387,31 @@ void import_record(Run& run, std::string_view line) {
     if (!field('W').empty()) put_key(out, "Comment", field('W'));
     if (!field('H').empty()) put_key(out, "UserName", field('H'));
     if (!field('$').empty()) put_key(out, "Password", field('$'));
-    write_text(run, out);
+    // The list's lines come as code page 437; the file keeps the list's own character set.
+    if (run.list.utf8()) {
+        std::string utf8;
+        append_cp437_as_utf8(out, utf8);
+        write_text(run, utf8);
+    } else {
+        write_text(run, out);
+    }
 }
+
+namespace {
+
+// A line of the file in the list's terms, one code page 437 byte a column: a line of UTF-8 is laid
+// out as the list's own lines are (the list writes it back as UTF-8 where it is UTF-8); any other
+// line is taken as the code page 437 bytes it holds.
+std::string_view in_code_page(std::string_view line, std::string& laid_out) {
+    Utf8Check check;
+    check.feed(line);
+    if (!check.valid() || !needs_layout(line, true)) return line;
+    std::vector<unsigned char> substitutes;
+    lay_out_line(line, true, text_line_limit, laid_out, substitutes);
+    return laid_out;
+}
+
+}  // namespace
 
 void export_text(Run& run) {
     Keys defaults;
@@ -399,12 +423,12 @@ void export_text(Run& run) {
         export_section(run, *section, defaults, without_address);
     };
 
-    std::string text;
+    std::string text, laid_out;
     for (bool first = true; read_directory_line(run, text); first = false) {
         std::string_view line = text;
         if (first && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
         if (!is_plain_text(line)) plain_error(std::string(msg_not_text), run.file_name);
-        line = trimmed(line);
+        line = trimmed(in_code_page(line, laid_out));
         if (line.empty() || line[0] == ';') continue;
         if (line[0] == '[') {
             finish();
