@@ -21,7 +21,8 @@ void convert(std::span<const std::string_view> args, std::ostream& err, platform
     if (cl.dir_type < 0) error_exit(std::string(msg_no_type), "");
     if (!cl.list_named) error_exit(std::string(msg_no_list), "");
     // The list was opened for reading alone because it may not be written; an export must write it.
-    if (cl.settings.export_run && !cl.list.appendable()) error_exit(std::string(msg_file_open), cl.list.argument());
+    if (cl.settings.export_run && !cl.list.appendable())
+        throw RunError{std::string(msg_file_open), cl.list.argument(), true, 1, cl.list.write_refusal()};
 
     cl.list.choose_charset(cl.settings.charset);
     Run run(dir_formats()[std::size_t(cl.dir_type)], std::move(cl.settings), err, run_date);

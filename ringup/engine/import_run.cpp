@@ -113,7 +113,8 @@ void discard_unfinished(Run& run) {
         if (!temp->empty()) platform::remove_file(*temp);
         temp->clear();
     }
-    if (!run.open_summary.empty()) *run.err << std::exchange(run.open_summary, {}) + '\n';
+    // The full file the open summary speaks of is still under its name: the line ends with it.
+    if (!run.open_summary.empty()) *run.err << std::exchange(run.open_summary, {}) + run.file_name + '\n';
 }
 
 void import_lines(Run& run) {

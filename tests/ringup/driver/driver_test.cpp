@@ -108,7 +108,7 @@ TEST(Driver, ListThatIsAFolderCannotBeOpened) {
     ScratchDir dir;
     std::filesystem::create_directory(dir / "LISTS");
     const Result r = run_ringup(dir, {"LISTS", "/o:P"});
-    EXPECT_EQ(r.err, banner() + help() + " ERROR : File Open on LISTS\n");
+    EXPECT_EQ(r.err, banner() + help() + " ERROR : File Open on LISTS\n Is a directory\n");
     EXPECT_EQ(r.status, 1);
 }
 
