@@ -107,8 +107,9 @@ overrides an earlier one of the same letter, and one that takes a value needs
 its colon.
 
 An argument that begins with "/" names a file when a file or folder of that
-name exists (a file /k too), and is a switch otherwise. A file whose name
-begins with "-" is named ./-name or given after --.
+name exists (a file /k too) or when a second "/" comes before any ":", and
+is a switch otherwise. A file whose name begins with "-" is named ./-name
+or given after --.
 
   /o:x      the directory type, a code from the table below
   /x        export: read the directory file and append its entries to LIST
