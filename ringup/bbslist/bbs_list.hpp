@@ -19,6 +19,9 @@ public:
     bool is_open() const { return text_.is_open(); }
     const std::string& argument() const { return argument_; }  // the name as the user gave it
     bool appendable() const { return appendable_; }
+    // Why a list open for reading alone could not be opened for writing: the system's words.
+    const std::string& write_refusal() const { return write_refusal_; }
+    void set_write_refusal(std::string why) { write_refusal_ = std::move(why); }
 
     // Before the format line is read: how the list's lines are read and the appended ones written.
     void choose_charset(Charset wanted) { text_.choose_charset(wanted); }
@@ -49,6 +52,7 @@ private:
     ListText text_;
     std::string argument_;
     bool appendable_ = false;
+    std::string write_refusal_;
     bool checked_end_ = false;
     platform::AppendFile append_;
     std::string line_;  // kept from line to line, so that appending does not allocate each time

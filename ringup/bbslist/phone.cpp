@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "bbslist/address.hpp"
 #include "bbslist/list_text.hpp"
 #include "bbslist/readers.hpp"
 #include "platform/files.hpp"
@@ -128,6 +129,11 @@ void load_exchange_codes(ExchangeFile which, ExchangeList& list, std::string_vie
 void get_phone_number(const AreaRules& rules, std::string_view phone_text, std::span<std::byte> dest,
                       std::byte* length, std::size_t maximum) {
     const std::size_t room = std::min({maximum, dest.size(), length ? max_counted_length : SIZE_MAX});
+    // The rules are for phone numbers: an address is dialed as it stands.
+    if (is_address(phone_text)) {
+        write_number(dest, length, phone_text, room);
+        return;
+    }
     const std::string_view local = rules.local_code;
     const bool in_local_area = local.size() >= code_width && phone_text.substr(0, code_width) == local.substr(0, code_width);
 
@@ -159,6 +165,10 @@ void put_phone_number(const AreaRules& rules, Line& line, FieldSpec field, std::
     if (field.length <= 0 || field.column < 0) return;
     const std::size_t place = std::size_t(field.column);
     const std::size_t width = std::size_t(field.length);
+    if (is_address(number)) {
+        put_text(line, place, number, limit, width);
+        return;
+    }
 
     // Eight characters or fewer: a number without its area code, which is the local one.
     if (number.size() < 9) {

@@ -60,8 +60,9 @@ constexpr std::string_view usage_switches[] = {
 // Only where a path may begin with "/" can a path be taken for a switch.
 constexpr std::string_view usage_paths =
     "An argument that begins with \"/\" names a file when a file or folder of that\n"
-    "name exists (a file /k too), and is a switch otherwise. A file whose name\n"
-    "begins with \"-\" is named ./-name or given after --.\n"
+    "name exists (a file /k too) or when a second \"/\" comes before any \":\", and\n"
+    "is a switch otherwise. A file whose name begins with \"-\" is named ./-name\n"
+    "or given after --.\n"
     "\n";
 
 constexpr std::string_view usage_tail =

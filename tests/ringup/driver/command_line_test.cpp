@@ -64,14 +64,17 @@ TEST(CommandLine, MissingFilesAreNeverCreated) {
         std::vector<std::string> args;
         std::string tail;
     } cases[] = {
-        {{"NOSUCH.TXT", "/o:T"}, " ERROR : File Open on NOSUCH.TXT"},
-        {{"NOSUCH.TXT"}, " ERROR : File Open on NOSUCH.TXT"},
-        {{"/o:T", "/x", "NOSUCH.TXT"}, " ERROR : File Open on NOSUCH.TXT"},
-        {{"@", "/o:T"}, " ERROR : File Open on @"},  // a folder
-        {{"/", "/o:T"}, " ERROR : File Open on /"},
-        {{"/o:T", "--", "/o:T"}, " ERROR : File Open on /o:T"},
-        {{"/o:T", "--", "--help"}, " ERROR : File Open on --help"},
-        {{"/o:T", "--", "--"}, " ERROR : File Open on --"},
+        {{"NOSUCH.TXT", "/o:T"}, " ERROR : File Open on NOSUCH.TXT\n No such file or directory"},
+        {{"NOSUCH.TXT"}, " ERROR : File Open on NOSUCH.TXT\n No such file or directory"},
+        {{"/o:T", "/x", "NOSUCH.TXT"}, " ERROR : File Open on NOSUCH.TXT\n No such file or directory"},
+        {{"@", "/o:T"}, " ERROR : File Open on @\n Is a directory"},  // a folder
+        {{"/", "/o:T"}, " ERROR : File Open on /\n Is a directory"},
+        // A path that does not exist is still a path, never the switch of its second character.
+        {{"@/no/such/list.txt", "/o:T"}, " ERROR : File Open on @/no/such/list.txt\n No such file or directory"},
+        {{"/home/nobody-here/x.txt", "/o:T"}, " ERROR : File Open on /home/nobody-here/x.txt\n No such file or directory"},
+        {{"/o:T", "--", "/o:T"}, " ERROR : File Open on /o:T\n No such file or directory"},
+        {{"/o:T", "--", "--help"}, " ERROR : File Open on --help\n No such file or directory"},
+        {{"/o:T", "--", "--"}, " ERROR : File Open on --\n No such file or directory"},
         {{"-v"}, " ERROR : Invalid Switch, as in -v"},
         {{"--helpp", "/o:T"}, " ERROR : Invalid Switch, as in --helpp"},
         {{"/o:T", "-x"}, " ERROR : Invalid Switch, as in -x"},
@@ -104,8 +107,9 @@ overrides an earlier one of the same letter, and one that takes a value needs
 its colon.
 
 An argument that begins with "/" names a file when a file or folder of that
-name exists (a file /k too), and is a switch otherwise. A file whose name
-begins with "-" is named ./-name or given after --.
+name exists (a file /k too) or when a second "/" comes before any ":", and
+is a switch otherwise. A file whose name begins with "-" is named ./-name
+or given after --.
 
   /o:x      the directory type, a code from the table below
   /x        export: read the directory file and append its entries to LIST
@@ -160,6 +164,7 @@ Directory types for /o:x, and the files they make:
   U  Unicom 3.0             UNICOM.DIR
   L  Ultiterm 2.0           ULTITERM.NUM
   E  Pilot 2.0              PILOT.DAT
+  S  SyncTERM list          SYNCTERM.LST
 
 Examples:
   ringup boards.txt /o:T /l:404 /a:1-

@@ -70,18 +70,27 @@ TEST(ListCharset, EveryTypeTakesCodePage437AndGivesTheCharactersBack) {
         ASSERT_EQ(from_utf8.result.status, 0) << from_utf8.result.err;
         EXPECT_FALSE(contains(from_utf8.result.err, "WARNING"));
 
-        // The code page 437 lists take today's road: the same bytes at the same offsets.
+        // The code page 437 lists take today's road: the same bytes at the same offsets. A text type
+        // of today (the SyncTERM list) is a file of the list's side: it keeps the list's character set.
         for (const std::string* list : {&cp437_list, &cp437_blank_list}) {
             const Made from_cp437 = import(row, *list);
-            EXPECT_EQ(from_cp437.directory, from_utf8.directory);
+            if (row.dos_type) {
+                EXPECT_EQ(from_cp437.directory, from_utf8.directory);
+            } else {
+                EXPECT_TRUE(contains(from_cp437.directory, "Caf\x82"));
+                EXPECT_TRUE(contains(from_cp437.directory, "M\x81ller"));
+            }
             EXPECT_EQ(from_cp437.secondary, from_utf8.secondary);
             EXPECT_EQ(from_cp437.result.err, from_utf8.result.err);
         }
-        EXPECT_TRUE(contains(from_utf8.directory, "Caf\x82"));
-        EXPECT_TRUE(contains(from_utf8.directory, "M\x81ller"));
-        EXPECT_TRUE(contains(from_utf8.directory, "\x8Fsa"));
+        const std::string_view cafe = row.dos_type ? "Caf\x82" : "Café";
+        EXPECT_TRUE(contains(from_utf8.directory, cafe));
+        EXPECT_TRUE(contains(from_utf8.directory, row.dos_type ? "M\x81ller" : "Müller"));
+        EXPECT_TRUE(contains(from_utf8.directory, row.dos_type ? "\x8Fsa" : "Åsa"));
         EXPECT_TRUE(contains(from_utf8.directory, "Tab Board"));
-        EXPECT_FALSE(contains(from_utf8.directory, "\xC3\xA9"));  // no UTF-8 é in the file
+        if (row.dos_type) {
+            EXPECT_FALSE(contains(from_utf8.directory, "\xC3\xA9"));  // no UTF-8 é in the file
+        }
 
         const std::string back = export_into(row, from_utf8);
         EXPECT_TRUE(contains(back, "Café"));

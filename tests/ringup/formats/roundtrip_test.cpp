@@ -432,6 +432,8 @@ TEST(RoundTrip, StoredFieldsComeBackUnchanged) {
 TEST(RoundTrip, ExportOfFilesOfAnyBytes) {
     constexpr char patterns[] = {'\0', '\xFF', '-', ' ', '7'};
     for (const auto& [row, t, trace] : rows_with_cases()) {
+        // A text type has no records: its own tests and the fuzzers give it bytes of every kind.
+        if (row.record_size == 0) continue;
         for (std::size_t p = 0; p < std::size(patterns); ++p) {
             SCOPED_TRACE(trace + ", pattern " + std::to_string(p));
             ScratchDir dir;
