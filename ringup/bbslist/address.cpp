@@ -121,7 +121,7 @@ constexpr std::array<std::pair<std::string_view, Scheme>, 4> schemes{{
 
 std::optional<Address> parse_address(std::string_view text) {
     // Every form has a dot or a bracket, and a phone number seldom has either: most entries end here.
-    if (text.find_first_of(".[") == std::string_view::npos) return std::nullopt;
+    if (!may_be_address(text)) return std::nullopt;
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     Address a;
     for (const auto& [prefix, scheme] : schemes) {

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/byte_runs.hpp"
+
 namespace ringup {
 
 enum class Scheme { none, telnet, rlogin, ssh, telnets };
@@ -24,6 +26,18 @@ struct Address {
 // allowed. Anything else, a phone number included, is none.
 std::optional<Address> parse_address(std::string_view text);
 
-inline bool is_address(std::string_view text) { return parse_address(text).has_value(); }
+// Every form has a dot or a bracket, and a phone number seldom has either: most entries end here,
+// eight bytes at a time and without a call.
+struct DotOrBracket {
+    static bool is(char c) { return c == '.' || c == '['; }
+    static std::uint64_t marks(std::uint64_t v) {
+        return byte_runs::zero_marks(v ^ (byte_runs::ones * '.')) | byte_runs::zero_marks(v ^ (byte_runs::ones * '['));
+    }
+};
+inline bool may_be_address(std::string_view text) {
+    return byte_runs::find<DotOrBracket>(text.data(), text.size()) < text.size();
+}
+
+inline bool is_address(std::string_view text) { return may_be_address(text) && parse_address(text).has_value(); }
 
 }  // namespace ringup

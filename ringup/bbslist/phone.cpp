@@ -8,6 +8,7 @@
 #include "bbslist/address.hpp"
 #include "bbslist/list_text.hpp"
 #include "bbslist/readers.hpp"
+#include "platform/byte_runs.hpp"
 #include "platform/files.hpp"
 
 namespace ringup {
@@ -25,9 +26,7 @@ bool is_separator(char c) { return c == ' ' || c == '-'; }
 
 // What get_pstring or get_cstring leaves in the field: at most `room` characters, trailing spaces dropped.
 std::string_view as_written(std::string_view source, std::size_t room) {
-    std::size_t n = std::min(source.size(), room);
-    while (n > 0 && source[n - 1] == ' ') --n;
-    return source.substr(0, n);
+    return source.substr(0, byte_runs::without_trailing_spaces(source.data(), std::min(source.size(), room)));
 }
 
 void write_number(std::span<std::byte> dest, std::byte* length, std::string_view text, std::size_t maximum) {
