@@ -132,6 +132,13 @@ RINGUP_ALWAYS_INLINE std::size_t copy_until(void* dest, const char* src, std::si
 }
 
 // n bytes of `value`, as copy writes them.
+// Inlined where n is only known to be at most a record's size, g++ 12 at -O3 takes the last word's
+// copy for a write before the record's start: it is never reached with n below 8.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#endif
 RINGUP_ALWAYS_INLINE void fill(void* dest, unsigned char value, std::size_t n) {
     auto* d = static_cast<unsigned char*>(dest);
     const std::uint64_t v = ones * value;
@@ -146,6 +153,9 @@ RINGUP_ALWAYS_INLINE void fill(void* dest, unsigned char value, std::size_t n) {
         for (std::size_t i = 0; i < n; ++i) d[i] = value;
     }
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 // n less the spaces at the end of p[0, n).
 RINGUP_ALWAYS_INLINE std::size_t without_trailing_spaces(const char* p, std::size_t n) {
