@@ -50,6 +50,15 @@ std::uint64_t process_id();
 
 enum class Locked { yes, busy, failed };
 
+// What the system hands out for an open file, and the value that stands for none.
+#if defined(_WIN32)
+using NativeHandle = void*;
+inline NativeHandle const no_handle = reinterpret_cast<void*>(-1);
+#else
+using NativeHandle = int;
+constexpr NativeHandle no_handle = -1;
+#endif
+
 enum class Kind { file, link, folder, other };
 
 // The names in one folder, read once and then kept current by the run that renames and creates in
@@ -94,13 +103,6 @@ public:
     bool close();  // false when buffered bytes could not be written
 
 private:
-#if defined(_WIN32)
-    using NativeHandle = void*;
-    static inline NativeHandle const no_handle = reinterpret_cast<void*>(-1);
-#else
-    using NativeHandle = int;
-    static constexpr NativeHandle no_handle = -1;
-#endif
     explicit BinaryFile(NativeHandle h);
     bool write_pending();  // the buffered bytes to the file; false when they could not be written
     void release();        // closed; whatever the buffer held is dropped
@@ -153,13 +155,6 @@ public:
     Locked lock_shared(std::chrono::milliseconds wait);
 
 private:
-#if defined(_WIN32)
-    using NativeHandle = void*;
-    static inline NativeHandle const no_handle = reinterpret_cast<void*>(-1);
-#else
-    using NativeHandle = int;
-    static constexpr NativeHandle no_handle = -1;
-#endif
     TextFile(NativeHandle h, std::string path);
     static TextFile open_text(std::string_view path, bool for_update);
     bool fill();
@@ -201,13 +196,6 @@ public:
     bool roll_back();  // truncated back to the locked size and closed
 
 private:
-#if defined(_WIN32)
-    using NativeHandle = void*;
-    static inline NativeHandle const no_handle = reinterpret_cast<void*>(-1);
-#else
-    using NativeHandle = int;
-    static constexpr NativeHandle no_handle = -1;
-#endif
     explicit AppendFile(NativeHandle h);
     bool write_pending();
     NativeHandle handle_ = no_handle;
