@@ -196,6 +196,8 @@ public:
     // Whole lines only: the file is written in pieces that end where a call's bytes end, so a run
     // stopped between two writes leaves whole lines.
     bool append(std::string_view bytes);
+    // A line and its line end as one piece, with no string to join them in first.
+    bool append(std::string_view text, std::string_view line_end);
     bool flush();   // buffered bytes written, still to be taken back without a commit
     bool commit();  // buffered bytes written, flushed to the disk, closed
     bool roll_back();  // truncated back to the locked size and closed
