@@ -64,7 +64,7 @@ void prep_record(Run& run) {
 void import_record(Run& run, std::string_view line) {
     const auto rec = run.record();
     get_cstring(bytes_of(rec, name), field_text(line, run.field_map['N']), name.width);
-    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), nullptr, phone.width);
+    get_phone_number(run.settings.area, run.entry_number(), bytes_of(rec, phone), nullptr, phone.width);
     get_cstring(bytes_of(rec, w_text), field_text(line, run.field_map['W']), w_text_max);
 }
 

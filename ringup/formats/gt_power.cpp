@@ -145,7 +145,7 @@ void import_record(Run& run, std::string_view line) {
     const auto text = [&](char letter) { return field_text(line, map[letter]); };
 
     get_cstring(bytes_of(rec, name), text('N'), name.width - 1);
-    get_phone_number(s.area, run.phone_text, bytes_of(rec, phone), nullptr, phone.width - 1);
+    get_phone_number(s.area, run.entry_number(), bytes_of(rec, phone), nullptr, phone.width - 1);
     get_field(map['F'], line, bytes_of(rec, script), nullptr, script.width - 1);
     if (map['P'].length > 0) {
         const std::string_view p = text('P');

@@ -50,7 +50,7 @@ void finish_file(Run& run) {
 void import_record(Run& run, std::string_view line) {
     const auto rec = run.record();
     get_text(rec, name, field_text(line, run.field_map['N']));
-    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), LengthDropped{}, phone.width);
+    get_phone_number(run.settings.area, run.entry_number(), bytes_of(rec, phone), LengthDropped{}, phone.width);
     // Only the G column's first character counts: anything but a blank there says yes.
     const std::string_view g = field_text(line, run.field_map['G']);
     if (!g.empty() && g.front() != ' ') set_char(rec, flag, 'Y');

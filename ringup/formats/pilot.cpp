@@ -81,7 +81,7 @@ void import_record(Run& run, std::string_view line) {
     const FieldMap& map = run.field_map;
     get_cstring(bytes_of(rec, name), field_text(line, map['N']), name.width - 1);
     end_full_text(rec, name);
-    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), nullptr, phone.width - 1);
+    get_phone_number(run.settings.area, run.entry_number(), bytes_of(rec, phone), nullptr, phone.width - 1);
     end_full_text(rec, phone);
     get_field(map['F'], line, bytes_of(rec, script), nullptr, script.width - 1);
     end_full_text(rec, script);

@@ -66,7 +66,7 @@ void import_record(Run& run, std::string_view line) {
     const std::span<std::byte> rec = run.record();
     const FieldMap& map = run.field_map;
     get_cstring(bytes_of(rec, name), field_text(line, map['N']), name.width);
-    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), nullptr, phone.width);
+    get_phone_number(run.settings.area, run.entry_number(), bytes_of(rec, phone), nullptr, phone.width);
     get_field(map['F'], line, bytes_of(rec, script), nullptr, script.width);
 
     const FieldSpec p = map['P'];

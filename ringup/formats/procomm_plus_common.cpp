@@ -42,7 +42,7 @@ void import_common(Run& run, std::string_view line, const StoredSpeeds& speeds, 
     const FieldMap& map = run.field_map;
 
     get_cstring(bytes_of(rec, name), field_text(line, map['N']), name.width);
-    get_phone_number(s.area, run.phone_text, bytes_of(rec, phone), nullptr, phone.width);
+    get_phone_number(s.area, run.entry_number(), bytes_of(rec, phone), nullptr, phone.width);
     get_field(map['F'], line, bytes_of(rec, script), nullptr, script.width);
     if (map['P'].length > 0) {
         const std::string_view p = field_text(line, map['P']);

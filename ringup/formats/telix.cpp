@@ -101,7 +101,7 @@ void import_record(Run& run, std::string_view line) {
     const FieldMap& map = run.field_map;
 
     get_text(rec, name, field_text(line, map['N']));
-    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), LengthDropped{}, phone.width);
+    get_phone_number(run.settings.area, run.entry_number(), bytes_of(rec, phone), LengthDropped{}, phone.width);
     get_field(map['F'], line, bytes_of(rec, script), nullptr, script.width);
 
     if (map['P'].length > 0) {

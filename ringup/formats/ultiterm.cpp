@@ -98,7 +98,7 @@ void import_record(Run& run, std::string_view line) {
     const auto rec = run.record();
     const FieldMap& map = run.field_map;
     get_text(bytes_of(rec, name), field_text(line, map['N']), name.width - 1);
-    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), LengthDropped{},
+    get_phone_number(run.settings.area, run.entry_number(), bytes_of(rec, phone), LengthDropped{},
                      phone.width - 1);
     get_text(rec, w_text, field_text(line, map['W']));
     get_field(map['F'], line, bytes_of(rec, script), LengthDropped{}, script.width - 1);
