@@ -1,8 +1,10 @@
 #include "bbslist/conversions.hpp"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
+#include "bbslist/address.hpp"
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
 #include "bbslist/speeds.hpp"
@@ -10,9 +12,23 @@
 namespace ringup {
 
 std::string dialing_number(const AreaRules& rules, std::string_view phone_text, std::size_t maximum) {
-    // One byte more than the maximum, zero, so that a full-length number still ends.
-    std::vector<std::byte> work(maximum + 1, std::byte{0});
-    get_phone_number(rules, phone_text, std::span(work).first(maximum), nullptr, maximum);
+    return dialing_number(rules, EntryNumber{phone_text, is_address(phone_text)}, maximum);
+}
+
+std::string dialing_number(const AreaRules& rules, EntryNumber number, std::size_t maximum) {
+    // One byte more than the maximum, zero, so that a full-length number still ends. On the stack
+    // for any field a record has, so that no entry allocates for it.
+    std::array<std::byte, 256> on_stack;
+    std::vector<std::byte> on_heap;
+    std::span<std::byte> work;
+    if (maximum < on_stack.size()) {
+        work = std::span(on_stack).first(maximum + 1);
+    } else {
+        on_heap.resize(maximum + 1);
+        work = on_heap;
+    }
+    std::fill(work.begin(), work.end(), std::byte{0});
+    get_phone_number(rules, number, work.first(maximum), nullptr, maximum);
     return std::string(text_at(work, Slot{0, work.size()}));
 }
 

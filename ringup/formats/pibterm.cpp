@@ -104,7 +104,7 @@ void import_record(Run& run, std::string_view line) {
     const auto rec = run.record();
     const FieldMap& map = run.field_map;
     get_text(rec, name, field_text(line, map['N']));
-    set_text_right(rec, phone, dialing_number(run.settings.area, run.phone_text, phone.width));
+    set_text_right(rec, phone, dialing_number(run.settings.area, run.entry_number(), phone.width));
     get_field(map['F'], line, bytes_of(rec, script), LengthDropped{}, script.width);
     if (map['P'].length != 0) {
         const std::string_view p = field_text(line, map['P']);
