@@ -73,13 +73,13 @@ void export_record(Run& run, std::span<const std::byte> rec) {
     if (run.record_count > count) return;
     const FieldMap& map = run.field_map;
     Line line = blank_line();
-    put_text(line, map['N'], text_at(rec, name), name.width);
-    put_text(line, map['D'], text_at(rec, date), date.width);
-    put_text(line, map['Y'], text_at(rec, y_text), y_text.width);
+    put_text(line, map['N'], raw_text_at(rec, name), name.width);
+    put_text(line, map['D'], raw_text_at(rec, date), date.width);
+    put_text(line, map['Y'], raw_text_at(rec, y_text), y_text.width);
     put_phone_number(run.settings.area, line, map['#'], without_trailing_blanks(text_at(rec, phone)),
                      phone.width);
-    put_text(line, map['F'], text_at(rec, script), script.width);
-    put_text(line, map['W'], text_at(rec, w_text), w_text.width);
+    put_text(line, map['F'], raw_text_at(rec, script), script.width);
+    put_text(line, map['W'], raw_text_at(rec, w_text), w_text.width);
     emit_line(run, line);
 }
 

@@ -72,9 +72,9 @@ void export_record(Run& run, std::span<const std::byte> record) {
     // No name: the closing record, or an empty slot.
     if (byte_at(record, name) == 0) return;
     Line out = blank_line();
-    put_text(out, run.field_map['N'], text_at(record, name), name.width);
+    put_text(out, run.field_map['N'], raw_text_at(record, name), name.width);
     put_phone_number(run.settings.area, out, run.field_map['#'], text_at(record, phone), phone.width);
-    put_text(out, run.field_map['W'], text_at(record, w_text), w_text_max);
+    put_text(out, run.field_map['W'], raw_text_at(record, w_text), w_text_max);
     emit_line(run, out);
 }
 

@@ -60,7 +60,7 @@ void export_record(Run& run, std::span<const std::byte> record) {
     // Records past the counted entries are the closing record or left-overs.
     if (run.record_count > byte_at(run.header(), num_entries)) return;
     Line out = blank_line();
-    put_text(out, run.field_map['N'], text_at(record, name), name.width);
+    put_text(out, run.field_map['N'], raw_text_at(record, name), name.width);
     put_phone_number(run.settings.area, out, run.field_map['#'], without_trailing_blanks(text_at(record, phone)),
                      phone.width);
     if (char_at(record, flag) == 'Y') put_field_char(out, run.field_map['G'], 0, 'Y');

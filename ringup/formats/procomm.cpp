@@ -83,9 +83,9 @@ void export_record(Run& run, std::span<const std::byte> rec) {
     if (rec.size() < record_size || char_at(rec, name) == '.') return;  // a blank record
     const FieldMap& map = run.field_map;
     Line line = blank_line();
-    put_text(line, map['N'], text_at(rec, name), name.width);
+    put_text(line, map['N'], raw_text_at(rec, name), name.width);
     put_phone_number(run.settings.area, line, map['#'], text_at(rec, phone), phone.width);
-    put_text(line, map['F'], text_at(rec, script), script.width);
+    put_text(line, map['F'], raw_text_at(rec, script), script.width);
 
     const FieldSpec p = map['P'];
     if (p.length > 0) {
