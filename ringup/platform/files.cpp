@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t buffer_size = 64 * 1024;
+constexpr std::size_t buffer_size = file_buffer_size;
 constexpr auto lock_poll = std::chrono::milliseconds(20);
 
 // Set where a file is refused for being something else than an ordinary file, which no system
@@ -524,7 +524,7 @@ BinaryFile BinaryFile::open_read(std::string_view path) {
 #endif
 }
 
-std::size_t BinaryFile::read(std::span<std::byte> into) {
+std::size_t BinaryFile::read_through(std::span<std::byte> into) {
     if (handle_ == no_handle || into.empty()) return 0;
     if (writing_) {
         if (!write_pending()) return 0;
@@ -552,7 +552,7 @@ std::size_t BinaryFile::read(std::span<std::byte> into) {
     return done;
 }
 
-std::size_t BinaryFile::write(std::span<const std::byte> from) {
+std::size_t BinaryFile::write_through(std::span<const std::byte> from) {
     if (handle_ == no_handle || from.empty()) return 0;
     if (!writing_) {
         begin_ = end_ = 0;  // bytes read ahead are no longer what the file holds there
