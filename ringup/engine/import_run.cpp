@@ -39,9 +39,11 @@ void read_area_code(Run& run, std::string_view text) {
     while (at < text.size() && !is_digit(text[at])) ++at;
     if (at == text.size()) {
         run.area_code.clear();
+        run.area_code_may_be_address = false;
         return;
     }
     run.area_code = std::string(text.substr(at, 3)) + "-";
+    run.area_code_may_be_address = may_be_address(run.area_code);
 }
 
 // A digit at the # column, as a phone number begins, or an internet address in the # field.
@@ -147,7 +149,7 @@ void import_lines(Run& run) {
             run.phone_text.assign(run.area_code).append(number);
             // With no dot or bracket in either piece the whole is no address: the usual entry, known
             // without a second look.
-            run.phone_is_address = (number_may_be_address || may_be_address(run.area_code)) && is_address(run.phone_text);
+            run.phone_is_address = (number_may_be_address || run.area_code_may_be_address) && is_address(run.phone_text);
         }
         // The hooks get the text alone: a last line without a line end keeps its last character.
         run.row->prep_record(run);

@@ -51,6 +51,7 @@ struct Run {
     EntryNumber entry_number() const { return {phone_text, phone_is_address}; }
     std::uint64_t substituted = 0;  // import: characters of the entries' fields written as "?"
     std::string area_code;   // three characters and "-", or empty
+    bool area_code_may_be_address = false;  // may_be_address(area_code), kept with it for every entry's test
     std::uint64_t left_out = 0;  // entries left out with a warning (an address too long for its field)
 
     bool memo_ready = false;       // export: memo_text is this record's
