@@ -1,5 +1,6 @@
 #include "bbslist/bbs_list.hpp"
 
+#include "bbslist/charset.hpp"
 #include "platform/run_error.hpp"
 
 namespace ringup {
@@ -14,6 +15,12 @@ void BbsList::append_line(std::string_view text, platform::LineEnd end) {
     if (!append_.is_open() && begin_append(std::chrono::milliseconds(0)) != platform::Locked::yes)
         file_error(std::string(msg_write), argument_);
     const std::string_view line_end = end == platform::LineEnd::crlf ? "\r\n" : "\n";
+    // The common case, where the bytes stay as they are, goes into the file's buffer: one copy, no
+    // string built.
+    if (checked_end_ && (!text_.utf8() || is_ascii(text))) {
+        if (!append_.append(text, line_end)) file_error(std::string(msg_write), argument_);
+        return;
+    }
     std::string& out = line_;
     out.clear();
     if (!checked_end_) {

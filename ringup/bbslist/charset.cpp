@@ -134,6 +134,8 @@ void append_cp437_as_utf8(std::string_view bytes, std::string& out) {
     }
 }
 
+bool is_ascii(std::string_view bytes) { return all_ascii(bytes.data(), bytes.size()); }
+
 void Utf8Check::feed(std::string_view piece) {
     // One scan of a piece of ASCII, the usual case, tells both.
     const bool ascii = carried_ == 0 && all_ascii(piece.data(), piece.size());

@@ -21,6 +21,9 @@ std::optional<unsigned char> cp437_byte(char32_t c);
 // The UTF-8 form of code page 437 text: bytes below 0x80 (control bytes too) stay as they are.
 void append_cp437_as_utf8(std::string_view bytes, std::string& out);
 
+// Bytes below 0x80 only: the same in code page 437 and in UTF-8.
+bool is_ascii(std::string_view bytes);
+
 // Whether bytes fed piece by piece, split anywhere, make valid UTF-8 (no overlong forms, no
 // surrogates, nothing past U+10FFFF).
 class Utf8Check {

@@ -1,8 +1,11 @@
 #include "bbslist/conversions.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <vector>
 
+#include "bbslist/address.hpp"
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
 #include "bbslist/speeds.hpp"
@@ -10,9 +13,23 @@
 namespace ringup {
 
 std::string dialing_number(const AreaRules& rules, std::string_view phone_text, std::size_t maximum) {
-    // One byte more than the maximum, zero, so that a full-length number still ends.
-    std::vector<std::byte> work(maximum + 1, std::byte{0});
-    get_phone_number(rules, phone_text, std::span(work).first(maximum), nullptr, maximum);
+    return dialing_number(rules, EntryNumber{phone_text, is_address(phone_text)}, maximum);
+}
+
+std::string dialing_number(const AreaRules& rules, EntryNumber number, std::size_t maximum) {
+    // One byte more than the maximum, zero, so that a full-length number still ends. On the stack
+    // for any field a record has, so that no entry allocates for it.
+    std::array<std::byte, 256> on_stack;
+    std::vector<std::byte> on_heap;
+    std::span<std::byte> work;
+    if (maximum < on_stack.size()) {
+        work = std::span(on_stack).first(maximum + 1);
+    } else {
+        on_heap.resize(maximum + 1);
+        work = on_heap;
+    }
+    std::fill(work.begin(), work.end(), std::byte{0});
+    get_phone_number(rules, number, work.first(maximum), nullptr, maximum);
     return std::string(text_at(work, Slot{0, work.size()}));
 }
 
@@ -96,7 +113,43 @@ void put_protocol_char(Line& line, FieldSpec p_field, char letter) {
     put_field_char(line, p_field, 3, letter);
 }
 
+namespace {
+
+// A text of at most eight characters as one number, so that texts compare in one step.
+constexpr std::uint64_t packed(std::string_view text) {
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) v |= std::uint64_t(static_cast<unsigned char>(text[i])) << (8 * i);
+    return v;
+}
+
+struct PackedSpeed {
+    std::size_t size;
+    std::uint64_t text;
+};
+
+// The stored speed texts without their first `skipped` characters, cut to five, packed: every
+// record of some types looks its speed up.
+constexpr std::array<PackedSpeed, speeds.size()> packed_speeds(std::size_t skipped) {
+    std::array<PackedSpeed, speeds.size()> packed_texts{};
+    for (std::size_t i = 0; i < speeds.size(); ++i) {
+        const std::string_view t = speeds[i].text.substr(skipped, 5);
+        packed_texts[i] = {t.size(), packed(t)};
+    }
+    return packed_texts;
+}
+constexpr std::array<std::array<PackedSpeed, speeds.size()>, 2> packed_speeds_by_skipped{packed_speeds(0), packed_speeds(1)};
+
+}  // namespace
+
 std::optional<char> speed_char_of_text(std::string_view text, std::size_t skipped) {
+    if (skipped < packed_speeds_by_skipped.size()) {
+        if (text.size() > 5) return std::nullopt;  // longer than any text cut to five
+        const std::uint64_t v = packed(text);
+        const auto& packed_texts = packed_speeds_by_skipped[skipped];
+        for (std::size_t i = 0; i < speeds.size(); ++i)
+            if (packed_texts[i].size == text.size() && packed_texts[i].text == v) return speeds[i].digit;
+        return std::nullopt;
+    }
     for (const Speed& s : speeds) {
         const std::string_view t = s.text.substr(skipped, 5);
         // The first character before the whole text: every record of some types looks its speed up.

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "bbslist/format_line.hpp"
+#include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
 #include "bbslist/settings.hpp"
 #include "bbslist/speeds.hpp"
@@ -20,6 +21,7 @@ namespace ringup {
 // The number to be dialed for phone_text, at most `maximum` characters, for records that do not keep
 // it at the start of its field.
 std::string dialing_number(const AreaRules& rules, std::string_view phone_text, std::size_t maximum);
+std::string dialing_number(const AreaRules& rules, EntryNumber number, std::size_t maximum);  // its address test done
 
 // Right-aligned: the text's last character on the slot's last byte, the bytes before it untouched.
 // A text wider than the slot keeps its first characters.

@@ -127,9 +127,15 @@ void load_exchange_codes(ExchangeFile which, ExchangeList& list, std::string_vie
 
 void get_phone_number(const AreaRules& rules, std::string_view phone_text, std::span<std::byte> dest,
                       std::byte* length, std::size_t maximum) {
+    get_phone_number(rules, EntryNumber{phone_text, is_address(phone_text)}, dest, length, maximum);
+}
+
+void get_phone_number(const AreaRules& rules, EntryNumber number, std::span<std::byte> dest, std::byte* length,
+                      std::size_t maximum) {
+    const std::string_view phone_text = number.text;
     const std::size_t room = std::min({maximum, dest.size(), length ? max_counted_length : SIZE_MAX});
     // The rules are for phone numbers: an address is dialed as it stands.
-    if (is_address(phone_text)) {
+    if (number.is_address) {
         write_number(dest, length, phone_text, room);
         return;
     }

@@ -23,6 +23,15 @@ void load_exchange_codes(ExchangeFile which, ExchangeList& list, std::string_vie
 void get_phone_number(const AreaRules& rules, std::string_view phone_text, std::span<std::byte> dest,
                       std::byte* length, std::size_t maximum);
 
+// The same for an entry's number whose address test is already done: the import run knows it from
+// its own look at the # field, and the test is a good part of the cost of a number.
+struct EntryNumber {
+    std::string_view text;
+    bool is_address;
+};
+void get_phone_number(const AreaRules& rules, EntryNumber number, std::span<std::byte> dest, std::byte* length,
+                      std::size_t maximum);
+
 // Writes the number (up to its first zero byte) as the BBS list keeps it into the # field: the local
 // area code in front of a number of eight characters or fewer, the long-distance prefix taken off.
 // `limit` is the most characters to take from the number. An internet address is written as it stands.

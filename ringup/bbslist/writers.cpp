@@ -40,13 +40,6 @@ constexpr std::array<char, 256> digit_of_stored_char = [] {
 
 }  // namespace
 
-void put_text(Line& line, std::size_t place, std::string_view source, std::size_t limit, std::size_t width) {
-    if (width == 0 || place >= line.size()) return;
-    // A line end in a damaged record's text would split the appended line in two: the text ends there.
-    const std::size_t n = std::min({width, limit, source.size(), line.size() - place});
-    byte_runs::copy_until<byte_runs::TextEnd>(line.data() + place, source.data(), n);
-}
-
 Line blank_line() {
     Line line;
     line.fill(' ');

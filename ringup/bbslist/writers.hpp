@@ -1,12 +1,14 @@
 // Composing one BBS list line from a directory record.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "bbslist/format_line.hpp"
+#include "platform/byte_runs.hpp"
 
 namespace ringup {
 
@@ -21,8 +23,16 @@ inline std::size_t place_of(FieldSpec field) { return field.column < 0 ? 0 : std
 inline std::size_t width_of(FieldSpec field) { return field.length <= 0 ? 0 : std::size_t(field.length); }
 
 // Left-aligned: at most `limit` characters of the source (up to its first zero byte) and at most
-// `width`; the rest of the field keeps its spaces. Nothing is written past the line.
-void put_text(Line& line, std::size_t place, std::string_view source, std::size_t limit, std::size_t width);
+// `width`; the rest of the field keeps its spaces. Nothing is written past the line. A record's text
+// goes in as raw_text_at gives it: the copy stops at its zero, with no search for it first.
+// Inline: a record gives a dozen texts or more, most of them short.
+RINGUP_ALWAYS_INLINE void put_text(Line& line, std::size_t place, std::string_view source, std::size_t limit,
+                                   std::size_t width) {
+    if (width == 0 || place >= line.size()) return;
+    // A line end in a damaged record's text would split the appended line in two: the text ends there.
+    const std::size_t n = std::min({width, limit, source.size(), line.size() - place});
+    byte_runs::copy_until<byte_runs::TextEnd>(line.data() + place, source.data(), n);
+}
 inline void put_text(Line& line, FieldSpec field, std::string_view source, std::size_t limit) {
     put_text(line, place_of(field), source, limit, width_of(field));
 }

@@ -39,9 +39,11 @@ void read_area_code(Run& run, std::string_view text) {
     while (at < text.size() && !is_digit(text[at])) ++at;
     if (at == text.size()) {
         run.area_code.clear();
+        run.area_code_may_be_address = false;
         return;
     }
     run.area_code = std::string(text.substr(at, 3)) + "-";
+    run.area_code_may_be_address = may_be_address(run.area_code);
 }
 
 // A digit at the # column, as a phone number begins, or an internet address in the # field.
@@ -134,15 +136,20 @@ void import_lines(Run& run) {
 
         // Built in place: the text keeps its room from line to line, so no entry allocates.
         const std::string_view number = field_text(text, run.field_map['#']);
-        if (const std::optional<Address> address = parse_address(number)) {
+        const bool number_may_be_address = may_be_address(number);
+        if (const std::optional<Address> address = number_may_be_address ? parse_address(number) : std::nullopt) {
             // No area code for an address, and no cut: one too long for the type's field stays out.
             if (run.row->number_width > 0 && address->dialed.size() > run.row->number_width) {
                 leave_out(run, msg_address_too_long, number.substr(0, number.find_last_not_of(' ') + 1));
                 continue;
             }
             run.phone_text.assign(address->dialed);
+            run.phone_is_address = is_address(run.phone_text);
         } else {
             run.phone_text.assign(run.area_code).append(number);
+            // With no dot or bracket in either piece the whole is no address: the usual entry, known
+            // without a second look.
+            run.phone_is_address = (number_may_be_address || run.area_code_may_be_address) && is_address(run.phone_text);
         }
         // The hooks get the text alone: a last line without a line end keeps its last character.
         run.row->prep_record(run);

@@ -13,6 +13,7 @@
 #include "bbslist/bbs_list.hpp"
 #include "bbslist/format_line.hpp"
 #include "bbslist/list_text.hpp"
+#include "bbslist/phone.hpp"
 #include "bbslist/settings.hpp"
 #include "bbslist/writers.hpp"
 #include "engine/dir_format.hpp"
@@ -46,8 +47,11 @@ struct Run {
     std::uint64_t record_count = 0;  // records written to (import) or read from (export) the file
 
     std::string phone_text;  // the entry's area code and number, or its address without a scheme (import)
+    bool phone_is_address = false;  // is_address(phone_text), as the import run found it
+    EntryNumber entry_number() const { return {phone_text, phone_is_address}; }
     std::uint64_t substituted = 0;  // import: characters of the entries' fields written as "?"
     std::string area_code;   // three characters and "-", or empty
+    bool area_code_may_be_address = false;  // may_be_address(area_code), kept with it for every entry's test
     std::uint64_t left_out = 0;  // entries left out with a warning (an address too long for its field)
 
     bool memo_ready = false;       // export: memo_text is this record's

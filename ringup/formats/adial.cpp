@@ -57,7 +57,7 @@ void import_record(Run& run, std::string_view line) {
     const auto rec = run.record();
     const FieldMap& map = run.field_map;
     get_text(rec, name, field_text(line, map['N']));
-    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), LengthDropped{}, phone.width);
+    get_phone_number(run.settings.area, run.entry_number(), bytes_of(rec, phone), LengthDropped{}, phone.width);
     // A date written 11/02/92 keeps its month and day.
     if (run.settings.keep_dates)
         get_text(rec, date, field_text(line, map['D']));
@@ -73,13 +73,13 @@ void export_record(Run& run, std::span<const std::byte> rec) {
     if (run.record_count > count) return;
     const FieldMap& map = run.field_map;
     Line line = blank_line();
-    put_text(line, map['N'], text_at(rec, name), name.width);
-    put_text(line, map['D'], text_at(rec, date), date.width);
-    put_text(line, map['Y'], text_at(rec, y_text), y_text.width);
+    put_text(line, map['N'], raw_text_at(rec, name), name.width);
+    put_text(line, map['D'], raw_text_at(rec, date), date.width);
+    put_text(line, map['Y'], raw_text_at(rec, y_text), y_text.width);
     put_phone_number(run.settings.area, line, map['#'], without_trailing_blanks(text_at(rec, phone)),
                      phone.width);
-    put_text(line, map['F'], text_at(rec, script), script.width);
-    put_text(line, map['W'], text_at(rec, w_text), w_text.width);
+    put_text(line, map['F'], raw_text_at(rec, script), script.width);
+    put_text(line, map['W'], raw_text_at(rec, w_text), w_text.width);
     emit_line(run, line);
 }
 

@@ -109,7 +109,7 @@ void import_record(Run& run, std::string_view line) {
     const FieldMap& map = run.field_map;
 
     get_pstring(bytes_of(rec, name), rec[len_name.offset], field_text(line, map['N']), name.width);
-    get_phone_number(s.area, run.phone_text, bytes_of(rec, phone), &rec[len_phone.offset], phone.width);
+    get_phone_number(s.area, run.entry_number(), bytes_of(rec, phone), &rec[len_phone.offset], phone.width);
     get_field(map['F'], line, bytes_of(rec, script), &rec[len_script.offset], script.width);
     if (map['P'].length > 0) {
         const std::string_view p = field_text(line, map['P']);

@@ -64,7 +64,7 @@ void prep_record(Run& run) {
 void import_record(Run& run, std::string_view line) {
     const auto rec = run.record();
     get_cstring(bytes_of(rec, name), field_text(line, run.field_map['N']), name.width);
-    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), nullptr, phone.width);
+    get_phone_number(run.settings.area, run.entry_number(), bytes_of(rec, phone), nullptr, phone.width);
     get_cstring(bytes_of(rec, w_text), field_text(line, run.field_map['W']), w_text_max);
 }
 
@@ -72,9 +72,9 @@ void export_record(Run& run, std::span<const std::byte> record) {
     // No name: the closing record, or an empty slot.
     if (byte_at(record, name) == 0) return;
     Line out = blank_line();
-    put_text(out, run.field_map['N'], text_at(record, name), name.width);
+    put_text(out, run.field_map['N'], raw_text_at(record, name), name.width);
     put_phone_number(run.settings.area, out, run.field_map['#'], text_at(record, phone), phone.width);
-    put_text(out, run.field_map['W'], text_at(record, w_text), w_text_max);
+    put_text(out, run.field_map['W'], raw_text_at(record, w_text), w_text_max);
     emit_line(run, out);
 }
 

@@ -145,7 +145,7 @@ void import_record(Run& run, std::string_view line) {
     const auto text = [&](char letter) { return field_text(line, map[letter]); };
 
     get_cstring(bytes_of(rec, name), text('N'), name.width - 1);
-    get_phone_number(s.area, run.phone_text, bytes_of(rec, phone), nullptr, phone.width - 1);
+    get_phone_number(s.area, run.entry_number(), bytes_of(rec, phone), nullptr, phone.width - 1);
     get_field(map['F'], line, bytes_of(rec, script), nullptr, script.width - 1);
     if (map['P'].length > 0) {
         const std::string_view p = text('P');
@@ -177,24 +177,24 @@ void export_record(Run& run, std::span<const std::byte> rec) {
     const FieldMap& map = run.field_map;
     Line line = blank_line();
 
-    put_text(line, map['N'], text_at(rec, name), name.width - 1);
+    put_text(line, map['N'], raw_text_at(rec, name), name.width - 1);
     put_phone_number(run.settings.area, line, map['#'], text_at(rec, phone).substr(0, phone.width - 1),
                      phone.width - 1);
-    put_text(line, map['F'], text_at(rec, script), script.width - 1);
+    put_text(line, map['F'], raw_text_at(rec, script), script.width - 1);
     put_p_field_digit(line, map['P'], le16_at(rec, speed), byte_at(rec, parity) != 0,
                       letter_for(char_at(rec, protocol)));
-    put_text(line, map['D'], text_at(rec, date), date.width - 1);
-    put_text(line, map['T'], text_at(rec, time), time.width - 1);
-    put_text(line, map['W'], text_at(rec, w_text), w_text.width - 1);
-    put_text(line, map['O'], text_at(rec, o_text), o_text.width - 1);
+    put_text(line, map['D'], raw_text_at(rec, date), date.width - 1);
+    put_text(line, map['T'], raw_text_at(rec, time), time.width - 1);
+    put_text(line, map['W'], raw_text_at(rec, w_text), w_text.width - 1);
+    put_text(line, map['O'], raw_text_at(rec, o_text), o_text.width - 1);
     put_int16(line, map['C'], std::int16_t(le16_at(rec, c_number)));
     put_int16(line, map['M'], std::int16_t(le16_at(rec, m_number)));
     put_int16(line, map['H'], std::int16_t(le16_at(rec, h_number)));
     put_int32(line, map['R'], std::int32_t(le32_at(rec, r_number)));
     put_int32(line, map['X'], std::int32_t(le32_at(rec, x_number)));
-    put_text(line, map['I'], text_at(rec, i_text), i_text.width);
-    put_text(line, map['Y'], text_at(rec, y_text), y_text.width - 1);
-    put_text(line, map['('], text_at(rec, paren_text), paren_text.width - 1);
+    put_text(line, map['I'], raw_text_at(rec, i_text), i_text.width);
+    put_text(line, map['Y'], raw_text_at(rec, y_text), y_text.width - 1);
+    put_text(line, map['('], raw_text_at(rec, paren_text), paren_text.width - 1);
     emit_line(run, line);
 }
 

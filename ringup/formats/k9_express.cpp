@@ -91,7 +91,7 @@ void import_record(Run& run, std::string_view line) {
     const auto rec = run.record();
     const FieldMap& map = run.field_map;
     get_text(rec, name, field_text(line, map['N']));
-    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), LengthDropped{}, phone.width);
+    get_phone_number(run.settings.area, run.entry_number(), bytes_of(rec, phone), LengthDropped{}, phone.width);
     get_field(map['F'], line, bytes_of(rec, script), LengthDropped{}, script.width);
     if (map['P'].length != 0) {
         const std::string_view p = field_text(line, map['P']);
@@ -113,17 +113,17 @@ void export_record(Run& run, std::span<const std::byte> record) {
     if (char_at(record, name) == '-') return;
     const FieldMap& map = run.field_map;
     Line out = blank_line();
-    put_text(out, map['N'], text_at(record, name), name.width);
+    put_text(out, map['N'], raw_text_at(record, name), name.width);
     put_phone_number(run.settings.area, out, map['#'], without_trailing_blanks(text_at(record, phone)),
                      phone.width);
-    put_text(out, map['F'], text_at(record, script), script.width);
+    put_text(out, map['F'], raw_text_at(record, script), script.width);
     const int number = protocol_number(raw_text_at(record, protocol));
     char letter = protocol_letter_other;
     for (const auto& l : protocol_letters)
         if (l.number == number) letter = l.letter;
     put_p_field(out, map['P'], speed_text_char(raw_text_at(record, speed)), char_at(record, parity) != 'N', letter);
-    put_text(out, map['D'], text_at(record, date), date.width);
-    put_text(out, map['T'], text_at(record, time), time.width);
+    put_text(out, map['D'], raw_text_at(record, date), date.width);
+    put_text(out, map['T'], raw_text_at(record, time), time.width);
     emit_line(run, out);
 }
 

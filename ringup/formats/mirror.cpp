@@ -114,7 +114,7 @@ void import_record(Run& run, std::string_view line) {
     const auto rec = run.record();
     const FieldMap& map = run.field_map;
     get_text(rec, name, field_text(line, map['N']));
-    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), LengthDropped{}, phone.width);
+    get_phone_number(run.settings.area, run.entry_number(), bytes_of(rec, phone), LengthDropped{}, phone.width);
     get_field(map['F'], line, bytes_of(rec, script), LengthDropped{}, script.width);
     // Without a P field the line says nothing of the connection, so the emulation keeps its default too.
     if (map['P'].length != 0) {
@@ -140,10 +140,10 @@ void export_record(Run& run, std::span<const std::byte> rec) {
     if (char_at(rec, name) == ' ') return;  // no name: the closing blank record
     const FieldMap& map = run.field_map;
     Line line = blank_line();
-    put_text(line, map['N'], text_at(rec, name), name.width);
+    put_text(line, map['N'], raw_text_at(rec, name), name.width);
     put_phone_number(run.settings.area, line, map['#'], without_trailing_blanks(text_at(rec, phone)),
                      phone.width);
-    put_text(line, map['F'], text_at(rec, script), script.width);
+    put_text(line, map['F'], raw_text_at(rec, script), script.width);
     if (map['P'].length != 0) {
         std::uint16_t value = 0;
         get_int16(value, raw_text_at(rec, speed));
@@ -151,12 +151,12 @@ void export_record(Run& run, std::span<const std::byte> rec) {
         if (char_at(rec, parity) != 'N') put_field_char(line, map['P'], 2, 'E');
     }
     put_text(line, map['E'], emulation_code(text_at(rec, terminal)), 2);
-    put_text(line, map['D'], text_at(rec, date), date.width);
-    put_text(line, map['T'], text_at(rec, time_of_day), time_of_day.width);
-    put_text(line, map['C'], text_at(rec, c_text), c_text.width);
-    put_text(line, map['H'], text_at(rec, h_text), h_text.width);
-    put_text(line, map['$'], text_at(rec, dollar_text), dollar_text.width);
-    put_text(line, map['I'], text_at(rec, i_text), i_text.width);
+    put_text(line, map['D'], raw_text_at(rec, date), date.width);
+    put_text(line, map['T'], raw_text_at(rec, time_of_day), time_of_day.width);
+    put_text(line, map['C'], raw_text_at(rec, c_text), c_text.width);
+    put_text(line, map['H'], raw_text_at(rec, h_text), h_text.width);
+    put_text(line, map['$'], raw_text_at(rec, dollar_text), dollar_text.width);
+    put_text(line, map['I'], raw_text_at(rec, i_text), i_text.width);
     emit_line(run, line);
 }
 

@@ -50,7 +50,7 @@ void finish_file(Run& run) {
 void import_record(Run& run, std::string_view line) {
     const auto rec = run.record();
     get_text(rec, name, field_text(line, run.field_map['N']));
-    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), LengthDropped{}, phone.width);
+    get_phone_number(run.settings.area, run.entry_number(), bytes_of(rec, phone), LengthDropped{}, phone.width);
     // Only the G column's first character counts: anything but a blank there says yes.
     const std::string_view g = field_text(line, run.field_map['G']);
     if (!g.empty() && g.front() != ' ') set_char(rec, flag, 'Y');
@@ -60,7 +60,7 @@ void export_record(Run& run, std::span<const std::byte> record) {
     // Records past the counted entries are the closing record or left-overs.
     if (run.record_count > byte_at(run.header(), num_entries)) return;
     Line out = blank_line();
-    put_text(out, run.field_map['N'], text_at(record, name), name.width);
+    put_text(out, run.field_map['N'], raw_text_at(record, name), name.width);
     put_phone_number(run.settings.area, out, run.field_map['#'], without_trailing_blanks(text_at(record, phone)),
                      phone.width);
     if (char_at(record, flag) == 'Y') put_field_char(out, run.field_map['G'], 0, 'Y');

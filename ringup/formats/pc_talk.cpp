@@ -127,7 +127,7 @@ void import_record(Run& run, std::string_view line) {
     const FieldMap& map = run.field_map;
 
     get_text(rec, name, field_text(line, map['N']));
-    const std::string number = dialing_number(s.area, run.phone_text, phone.width);
+    const std::string number = dialing_number(s.area, run.entry_number(), phone.width);
     set_text_right(rec, phone, number);
     set_le16(rec, len_phone, std::uint16_t(number.size()));
     if (map['P'].length > 0) {

@@ -104,7 +104,7 @@ void import_record(Run& run, std::string_view line) {
     const auto rec = run.record();
     const FieldMap& map = run.field_map;
     get_text(rec, name, field_text(line, map['N']));
-    set_text_right(rec, phone, dialing_number(run.settings.area, run.phone_text, phone.width));
+    set_text_right(rec, phone, dialing_number(run.settings.area, run.entry_number(), phone.width));
     get_field(map['F'], line, bytes_of(rec, script), LengthDropped{}, script.width);
     if (map['P'].length != 0) {
         const std::string_view p = field_text(line, map['P']);
@@ -132,10 +132,10 @@ void export_record(Run& run, std::span<const std::byte> record) {
     if (char_at(record, name) == '-') return;
     const FieldMap& map = run.field_map;
     Line out = blank_line();
-    put_text(out, map['N'], text_at(record, name), name.width);
+    put_text(out, map['N'], raw_text_at(record, name), name.width);
     put_phone_number(run.settings.area, out, map['#'], without_leading_blanks(text_at(record, phone)),
                      phone.width);
-    put_text(out, map['F'], text_at(record, script), script.width);
+    put_text(out, map['F'], raw_text_at(record, script), script.width);
     // The whole speed text, so that 19200 and 115200 come back as themselves, not as 9600 and 1200.
     put_p_field(out, map['P'], speed_text_char(raw_text_at(record, speed)), char_at(record, parity) != 'N',
                 char_at(record, protocol));
@@ -146,8 +146,8 @@ void export_record(Run& run, std::span<const std::byte> record) {
             if (e.digit == digit) letters = e.letters;
         put_text(out, map['E'], letters, letters.size());
     }
-    put_text(out, map['D'], text_at(record, date), date.width);
-    put_text(out, map['T'], text_at(record, time), time.width);
+    put_text(out, map['D'], raw_text_at(record, date), date.width);
+    put_text(out, map['T'], raw_text_at(record, time), time.width);
     emit_line(run, out);
 }
 

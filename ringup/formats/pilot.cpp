@@ -81,7 +81,7 @@ void import_record(Run& run, std::string_view line) {
     const FieldMap& map = run.field_map;
     get_cstring(bytes_of(rec, name), field_text(line, map['N']), name.width - 1);
     end_full_text(rec, name);
-    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), nullptr, phone.width - 1);
+    get_phone_number(run.settings.area, run.entry_number(), bytes_of(rec, phone), nullptr, phone.width - 1);
     end_full_text(rec, phone);
     get_field(map['F'], line, bytes_of(rec, script), nullptr, script.width - 1);
     end_full_text(rec, script);
@@ -128,10 +128,10 @@ void export_record(Run& run, std::span<const std::byte> rec) {
     if (byte_at(rec, name) == 0) return;
     const FieldMap& map = run.field_map;
     Line line = blank_line();
-    put_text(line, map['N'], text_at(rec, name), name.width - 1);
+    put_text(line, map['N'], raw_text_at(rec, name), name.width - 1);
     put_phone_number(run.settings.area, line, map['#'], text_at(rec, phone).substr(0, phone.width - 1),
                      phone.width - 1);
-    put_text(line, map['F'], text_at(rec, script), script.width - 1);
+    put_text(line, map['F'], raw_text_at(rec, script), script.width - 1);
     put_at_digit(line, map['@'], byte_at(rec, at_digit));
     if (map['P'].length != 0) {
         put_field_char(line, map['P'], 0, speed_digit(le16_at(rec, speed_code)));

@@ -66,7 +66,7 @@ void import_record(Run& run, std::string_view line) {
     const std::span<std::byte> rec = run.record();
     const FieldMap& map = run.field_map;
     get_cstring(bytes_of(rec, name), field_text(line, map['N']), name.width);
-    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), nullptr, phone.width);
+    get_phone_number(run.settings.area, run.entry_number(), bytes_of(rec, phone), nullptr, phone.width);
     get_field(map['F'], line, bytes_of(rec, script), nullptr, script.width);
 
     const FieldSpec p = map['P'];
@@ -83,9 +83,9 @@ void export_record(Run& run, std::span<const std::byte> rec) {
     if (rec.size() < record_size || char_at(rec, name) == '.') return;  // a blank record
     const FieldMap& map = run.field_map;
     Line line = blank_line();
-    put_text(line, map['N'], text_at(rec, name), name.width);
+    put_text(line, map['N'], raw_text_at(rec, name), name.width);
     put_phone_number(run.settings.area, line, map['#'], text_at(rec, phone), phone.width);
-    put_text(line, map['F'], text_at(rec, script), script.width);
+    put_text(line, map['F'], raw_text_at(rec, script), script.width);
 
     const FieldSpec p = map['P'];
     if (p.length > 0) {

@@ -91,12 +91,12 @@ void export_record(Run& run, std::span<const std::byte> rec) {
     if (const std::size_t code = byte_at(rec, emulation_code); code < emulation_texts.size())
         put_text(line, map['E'], emulation_texts[code], 2);
     export_date(run, line, rec);
-    put_text(line, map['W'], text_at(rec, w_text), w_text.width);
+    put_text(line, map['W'], raw_text_at(rec, w_text), w_text.width);
     // Only a digit goes back: a byte past 9, from a file of other origin, would be no character of the list.
     if (const unsigned value = byte_at(rec, at_value); value <= 9)
         put_field_char(line, map['@'], 0, static_cast<char>('0' + value));
-    put_text(line, map['G'], text_at(rec, g_word), g_word.width);
-    put_text(line, map['('], text_at(rec, paren_word), paren_word.width);
+    put_text(line, map['G'], raw_text_at(rec, g_word), g_word.width);
+    put_text(line, map['('], raw_text_at(rec, paren_word), paren_word.width);
     export_count(run, line, rec);
     emit_line(run, line);
 }

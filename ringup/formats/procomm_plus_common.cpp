@@ -42,7 +42,7 @@ void import_common(Run& run, std::string_view line, const StoredSpeeds& speeds, 
     const FieldMap& map = run.field_map;
 
     get_cstring(bytes_of(rec, name), field_text(line, map['N']), name.width);
-    get_phone_number(s.area, run.phone_text, bytes_of(rec, phone), nullptr, phone.width);
+    get_phone_number(s.area, run.entry_number(), bytes_of(rec, phone), nullptr, phone.width);
     get_field(map['F'], line, bytes_of(rec, script), nullptr, script.width);
     if (map['P'].length > 0) {
         const std::string_view p = field_text(line, map['P']);
@@ -62,9 +62,9 @@ void import_common(Run& run, std::string_view line, const StoredSpeeds& speeds, 
 
 void export_front(Run& run, Line& line, std::span<const std::byte> rec, const ProtocolTable& protocols) {
     const FieldMap& map = run.field_map;
-    put_text(line, map['N'], text_at(rec, name), name.width);
+    put_text(line, map['N'], raw_text_at(rec, name), name.width);
     put_phone_number(run.settings.area, line, map['#'], text_at(rec, phone), phone.width);
-    put_text(line, map['F'], text_at(rec, script), script.width);
+    put_text(line, map['F'], raw_text_at(rec, script), script.width);
     const std::size_t code = byte_at(rec, protocol);
     const char letter = code < protocols.export_letters.size() && protocols.export_letters[code] != ' '
                             ? protocols.export_letters[code]
@@ -73,7 +73,7 @@ void export_front(Run& run, Line& line, std::span<const std::byte> rec, const Pr
 }
 
 void export_date(Run& run, Line& line, std::span<const std::byte> rec) {
-    put_text(line, run.field_map['D'], text_at(rec, date), date.width);
+    put_text(line, run.field_map['D'], raw_text_at(rec, date), date.width);
 }
 
 void export_count(Run& run, Line& line, std::span<const std::byte> rec) {

@@ -123,7 +123,7 @@ void import_fields(Run& run, std::string_view line, const Fields& at) {
     const FieldMap& map = run.field_map;
 
     get_pstring(bytes_of(rec, at.name), length_byte(rec, at.len_name), field_text(line, map['N']), at.name.width);
-    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, at.phone), &length_byte(rec, at.len_phone),
+    get_phone_number(run.settings.area, run.entry_number(), bytes_of(rec, at.phone), &length_byte(rec, at.len_phone),
                      at.phone.width);
     get_field(map['F'], line, bytes_of(rec, at.script), &length_byte(rec, at.len_script), at.script.width);
 

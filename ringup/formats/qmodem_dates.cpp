@@ -38,6 +38,12 @@ struct DigitRun {
 };
 
 DigitRun digits_at(std::string_view text, std::size_t pos) {
+    // The parts of a date are mostly two digits each: those need no loop.
+    if (pos + 2 <= text.size() && is_digit(text[pos]) && is_digit(text[pos + 1]) &&
+        (pos + 2 == text.size() || !is_digit(text[pos + 2]))) {
+        const unsigned v = unsigned(text[pos] - '0') * 10 + unsigned(text[pos + 1] - '0');
+        return {std::uint16_t(v), v, pos + 2, 2};
+    }
     DigitRun run;
     run.end = pos;
     while (run.end < text.size() && is_digit(text[run.end])) {
@@ -74,7 +80,7 @@ void get_day_number(std::uint16_t& day_number, std::string_view text, const plat
     bool has_day = false;
     if (!text.empty()) {
         // Export right-aligns the date in a wider field: the blanks before it are no month.
-        const std::size_t start = text.find_first_not_of(' ');
+        const std::size_t start = text.front() != ' ' ? 0 : text.find_first_not_of(' ');
         const DigitRun m = digits_at(text, start == std::string_view::npos ? text.size() : start);
         month = m.capped;
         if (!is_month(month)) return;

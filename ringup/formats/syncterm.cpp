@@ -362,7 +362,7 @@ void import_record(Run& run, std::string_view line) {
         put_key(out, "ConnectionType", name_of(type));
         put_key(out, "Port", std::to_string(address->port != 0 ? address->port : default_port(type)));
     } else {
-        put_key(out, "Address", dialing_number(s.area, run.phone_text, max_dialed));
+        put_key(out, "Address", dialing_number(s.area, run.entry_number(), max_dialed));
         put_key(out, "ConnectionType", name_of(Connection::modem));
     }
 

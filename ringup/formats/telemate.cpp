@@ -136,7 +136,7 @@ void import_record(Run& run, std::string_view line) {
     const FieldMap& map = run.field_map;
 
     get_text(rec, name, field_text(line, map['N']));
-    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), LengthDropped{}, phone.width);
+    get_phone_number(run.settings.area, run.entry_number(), bytes_of(rec, phone), LengthDropped{}, phone.width);
     get_field(map['F'], line, bytes_of(rec, script), LengthDropped{}, script.width);
 
     if (map['P'].length > 0) {
@@ -183,9 +183,9 @@ void export_record(Run& run, std::span<const std::byte> rec) {
 
     const FieldMap& map = run.field_map;
     Line line = blank_line();
-    put_text(line, map['N'], text_at(rec, name), name.width);
+    put_text(line, map['N'], raw_text_at(rec, name), name.width);
     put_phone_number(run.settings.area, line, map['#'], without_trailing_blanks(text_at(rec, phone)), phone.width);
-    put_text(line, map['F'], text_at(rec, script), script.width);
+    put_text(line, map['F'], raw_text_at(rec, script), script.width);
 
     // The whole speed text, so that 19200 and 115200 come back as themselves, not as 9600 and 1200.
     put_p_field(line, map['P'], speed_text_char(raw_text_at(rec, speed)), char_at(rec, parity) != 'N',
@@ -193,11 +193,11 @@ void export_record(Run& run, std::span<const std::byte> rec) {
 
     const std::string_view e = emulation_field(char_at(rec, emulation));
     put_text(line, map['E'], e, e.size());
-    put_text(line, map['G'], text_at(rec, g_word), g_word.width);
-    put_text(line, map['@'], text_at(rec, at_text), at_text.width);
+    put_text(line, map['G'], raw_text_at(rec, g_word), g_word.width);
+    put_text(line, map['@'], raw_text_at(rec, at_text), at_text.width);
     put_text_right(line, map['C'], trimmed(text_at(rec, count)));
-    put_text(line, map['D'], text_at(rec, date), date.width);
-    put_text(line, map['W'], text_at(rec, w_text), w_text.width);
+    put_text(line, map['D'], raw_text_at(rec, date), date.width);
+    put_text(line, map['W'], raw_text_at(rec, w_text), w_text.width);
 
     if (has_memo) {
         std::string_view memo = run.memo_text;

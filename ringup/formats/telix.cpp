@@ -101,7 +101,7 @@ void import_record(Run& run, std::string_view line) {
     const FieldMap& map = run.field_map;
 
     get_text(rec, name, field_text(line, map['N']));
-    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), LengthDropped{}, phone.width);
+    get_phone_number(run.settings.area, run.entry_number(), bytes_of(rec, phone), LengthDropped{}, phone.width);
     get_field(map['F'], line, bytes_of(rec, script), nullptr, script.width);
 
     if (map['P'].length > 0) {
@@ -131,22 +131,22 @@ void export_record(Run& run, std::span<const std::byte> rec) {
 
     const FieldMap& map = run.field_map;
     Line line = blank_line();
-    put_text(line, map['N'], text_at(rec, name), name.width);
+    put_text(line, map['N'], raw_text_at(rec, name), name.width);
     put_phone_number(run.settings.area, line, map['#'], text_at(rec, phone), phone.width);
-    put_text(line, map['F'], text_at(rec, script), script.width);
+    put_text(line, map['F'], raw_text_at(rec, script), script.width);
 
     put_p_field_digit(line, map['P'], byte_at(rec, speed), byte_at(rec, parity) != 0, char_at(rec, protocol));
 
     const FieldSpec date = map['D'];
     if (date.length > 0) {
-        put_text(line, date, text_at(rec, date_month), date_month.width);
+        put_text(line, date, raw_text_at(rec, date_month), date_month.width);
         put_field_char(line, date, day_place - 1, '/');
-        put_text(line, date_piece(date, day_place), text_at(rec, date_day), date_day.width);
+        put_text(line, date_piece(date, day_place), raw_text_at(rec, date_day), date_day.width);
         put_field_char(line, date, year_place - 1, '/');
-        put_text(line, date_piece(date, year_place), text_at(rec, date_year), date_year.width);
+        put_text(line, date_piece(date, year_place), raw_text_at(rec, date_year), date_year.width);
     }
 
-    put_text(line, map['W'], text_at(rec, w_text), w_text.width);
+    put_text(line, map['W'], raw_text_at(rec, w_text), w_text.width);
     put_int16(line, map['C'], std::int16_t(le16_at(rec, count)));
     emit_line(run, line);
 }

@@ -98,7 +98,7 @@ void import_record(Run& run, std::string_view line) {
     const auto rec = run.record();
     const FieldMap& map = run.field_map;
     get_text(bytes_of(rec, name), field_text(line, map['N']), name.width - 1);
-    get_phone_number(run.settings.area, run.phone_text, bytes_of(rec, phone), LengthDropped{},
+    get_phone_number(run.settings.area, run.entry_number(), bytes_of(rec, phone), LengthDropped{},
                      phone.width - 1);
     get_text(rec, w_text, field_text(line, map['W']));
     get_field(map['F'], line, bytes_of(rec, script), LengthDropped{}, script.width - 1);
@@ -123,18 +123,18 @@ void export_record(Run& run, std::span<const std::byte> rec) {
     if ((flag_word & in_use) == 0) return;
     const FieldMap& map = run.field_map;
     Line line = blank_line();
-    put_text(line, map['N'], text_at(rec, name), name.width - 1);
+    put_text(line, map['N'], raw_text_at(rec, name), name.width - 1);
     put_phone_number(run.settings.area, line, map['#'], text_at(rec, phone).substr(0, phone.width - 1),
                      phone.width - 1);
-    put_text(line, map['W'], text_at(rec, w_text), w_text.width);
-    put_text(line, map['F'], text_at(rec, script), script.width - 1);
+    put_text(line, map['W'], raw_text_at(rec, w_text), w_text.width);
+    put_text(line, map['F'], raw_text_at(rec, script), script.width - 1);
     if (map['P'].length != 0) {
         put_speed_digit(line, std::size_t(map['P'].column), le16_at(rec, baud));
         if ((flag_word & parity_mask) != 0) put_field_char(line, map['P'], 2, 'E');
         put_protocol_char(line, map['P'], char_at(rec, protocol));
     }
     put_text(line, map['E'], emulation_field(char_at(rec, terminal)), 2);
-    put_text(line, map['D'], text_at(rec, date), date.width - 1);
+    put_text(line, map['D'], raw_text_at(rec, date), date.width - 1);
     put_int16(line, map['C'], std::int16_t(le16_at(rec, num_calls)));
     emit_line(run, line);
 }

@@ -105,7 +105,7 @@ void import_record(Run& run, std::string_view line) {
     const auto rec = run.record();
     const FieldMap& map = run.field_map;
     get_text(rec, name, field_text(line, map['N']));
-    set_text_right(rec, phone, dialing_number(run.settings.area, run.phone_text, phone.width));
+    set_text_right(rec, phone, dialing_number(run.settings.area, run.entry_number(), phone.width));
     get_field(map['F'], line, bytes_of(rec, script), LengthDropped{}, script.width);
     // Without a P field the line settings, the emulation and the protocol keep their blank values.
     if (map['P'].length != 0) {
@@ -123,15 +123,15 @@ void export_record(Run& run, std::span<const std::byte> record) {
     if (char_at(record, name) == ' ') return;
     const FieldMap& map = run.field_map;
     Line out = blank_line();
-    put_text(out, map['N'], text_at(record, name), name.width);
+    put_text(out, map['N'], raw_text_at(record, name), name.width);
     put_phone_number(run.settings.area, out, map['#'], without_leading_blanks(text_at(record, phone)),
                      phone.width);
-    put_text(out, map['F'], text_at(record, script), script.width);
+    put_text(out, map['F'], raw_text_at(record, script), script.width);
     put_p_field(out, map['P'], speed_text_char(raw_text_at(record, speed)), char_at(record, parity) != 'N',
                 protocol_letter(raw_text_at(record, protocol)));
-    put_text(out, map['E'], text_at(record, emulation), emulation.width);
-    put_text(out, map['W'], text_at(record, w_text), w_text.width);
-    put_text(out, map['C'], text_at(record, count_text), count_text.width);
+    put_text(out, map['E'], raw_text_at(record, emulation), emulation.width);
+    put_text(out, map['W'], raw_text_at(record, w_text), w_text.width);
+    put_text(out, map['C'], raw_text_at(record, count_text), count_text.width);
     emit_line(run, out);
 }
 

@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t buffer_size = 64 * 1024;
+constexpr std::size_t buffer_size = file_buffer_size;
 constexpr auto lock_poll = std::chrono::milliseconds(20);
 
 // Set where a file is refused for being something else than an ordinary file, which no system
@@ -524,7 +524,7 @@ BinaryFile BinaryFile::open_read(std::string_view path) {
 #endif
 }
 
-std::size_t BinaryFile::read(std::span<std::byte> into) {
+std::size_t BinaryFile::read_through(std::span<std::byte> into) {
     if (handle_ == no_handle || into.empty()) return 0;
     if (writing_) {
         if (!write_pending()) return 0;
@@ -552,7 +552,7 @@ std::size_t BinaryFile::read(std::span<std::byte> into) {
     return done;
 }
 
-std::size_t BinaryFile::write(std::span<const std::byte> from) {
+std::size_t BinaryFile::write_through(std::span<const std::byte> from) {
     if (handle_ == no_handle || from.empty()) return 0;
     if (!writing_) {
         begin_ = end_ = 0;  // bytes read ahead are no longer what the file holds there
@@ -853,6 +853,16 @@ bool AppendFile::append(std::string_view bytes) {
     }
     std::memcpy(buffer_.get() + pending_, bytes.data(), bytes.size());
     pending_ += bytes.size();
+    return true;
+}
+
+bool AppendFile::append(std::string_view text, std::string_view line_end) {
+    const std::size_t size = text.size() + line_end.size();
+    if (handle_ == no_handle || size > buffer_size) return append(std::string(text) += line_end);
+    if (pending_ + size > buffer_size && !write_pending()) return false;
+    std::memcpy(buffer_.get() + pending_, text.data(), text.size());
+    std::memcpy(buffer_.get() + pending_ + text.size(), line_end.data(), line_end.size());
+    pending_ += size;
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -79,6 +80,9 @@ private:
     std::unordered_map<std::string, std::vector<Entry>> by_folded_;  // sorted by name within a fold
 };
 
+// The size of the buffer each open file has.
+inline constexpr std::size_t file_buffer_size = 64 * 1024;
+
 // A file of untranslated bytes, read or written through a buffer of its own: a record costs a copy,
 // not a system call. Bytes written reach the file when the buffer is full, at a seek, at sync and
 // at close; a file dropped without close loses what its buffer held.
@@ -96,14 +100,34 @@ public:
     static BinaryFile open_read(std::string_view path);   // read only; an ordinary file, nothing else
 
     bool is_open() const { return handle_ != no_handle; }
-    std::size_t read(std::span<std::byte> into);
-    std::size_t write(std::span<const std::byte> from);  // fewer than asked: the disk is full
+    // Inline for what a record mostly costs: a copy to or from the buffer. The rest goes through
+    // read_through and write_through.
+    std::size_t read(std::span<std::byte> into) {
+        if (handle_ != no_handle && !writing_ && !into.empty() && into.size() <= end_ - begin_) {
+            std::memcpy(into.data(), buffer_.get() + begin_, into.size());
+            begin_ += into.size();
+            position_ += into.size();
+            return into.size();
+        }
+        return read_through(into);
+    }
+    std::size_t write(std::span<const std::byte> from) {  // fewer than asked: the disk is full
+        if (handle_ != no_handle && writing_ && !from.empty() && from.size() < file_buffer_size - end_) {
+            std::memcpy(buffer_.get() + end_, from.data(), from.size());
+            end_ += from.size();
+            position_ += from.size();
+            return from.size();
+        }
+        return write_through(from);
+    }
     bool seek(std::uint64_t position);                   // to where the file already is: no system call
     bool sync();   // buffered bytes written and the whole file flushed to the disk
     bool close();  // false when buffered bytes could not be written
 
 private:
     explicit BinaryFile(NativeHandle h);
+    std::size_t read_through(std::span<std::byte> into);
+    std::size_t write_through(std::span<const std::byte> from);
     bool write_pending();  // the buffered bytes to the file; false when they could not be written
     void release();        // closed; whatever the buffer held is dropped
 
@@ -191,6 +215,8 @@ public:
     // Whole lines only: the file is written in pieces that end where a call's bytes end, so a run
     // stopped between two writes leaves whole lines.
     bool append(std::string_view bytes);
+    // A line and its line end as one piece, with no string to join them in first.
+    bool append(std::string_view text, std::string_view line_end);
     bool flush();   // buffered bytes written, still to be taken back without a commit
     bool commit();  // buffered bytes written, flushed to the disk, closed
     bool roll_back();  // truncated back to the locked size and closed

@@ -58,7 +58,23 @@ TEST(Speeds, EverySpeedBothWays) {
         EXPECT_EQ(speed_texts[std::size_t(c.index)], c.text);
         EXPECT_EQ(speed_values[std::size_t(c.index)], c.value);
         EXPECT_EQ(speed_text_char(c.text.substr(0, 5)), c.digit);
+        EXPECT_EQ(speed_char_of_text(c.text.substr(1, 5), 1), c.digit);
     }
+}
+
+// A stored speed text names its speed only whole: a text cut shorter, padded, or of another length
+// names none, however it begins.
+TEST(Speeds, AStoredTextNamesItsSpeedOnlyWhole) {
+    for (const std::size_t skipped : {0u, 1u, 2u}) {
+        SCOPED_TRACE(testing::Message() << "skipped " << skipped);
+        const std::string_view texts[] = {"", " 960", " 9600 ", "1152", "115200", "192000", "  30",
+                                          std::string_view("\0 300", 5)};
+        for (const std::string_view text : texts)
+            EXPECT_EQ(speed_char_of_text(text, skipped), std::nullopt) << '[' << text << ']';
+    }
+    EXPECT_EQ(speed_char_of_text("  300", 0), '3');
+    EXPECT_EQ(speed_char_of_text(" 300", 1), '3');
+    EXPECT_EQ(speed_char_of_text("15200", 1), 'D');
 }
 
 // Whatever names no speed: the default speed in, its digit out.

@@ -91,6 +91,26 @@ TEST(AppendFile, WithoutACommitTheFileGoesBack) {
     EXPECT_EQ(dir.read("L.TXT"), "|N20\n");
 }
 
+// A line and its line end given apart land as one piece, across the buffer's end and for a line
+// longer than the whole buffer.
+TEST(AppendFile, ALineAndItsEndGivenApart) {
+    ScratchDir dir;
+    dir.write("L.TXT", "|N20\n");
+    AppendFile f = AppendFile::open((dir / "L.TXT").string());
+    ASSERT_EQ(f.lock(std::chrono::milliseconds(0)), Locked::yes);
+    std::string expected = "|N20\n";
+    for (int i = 0; i < 2000; ++i) {
+        const std::string line = std::to_string(i) + std::string(95, 'x');
+        ASSERT_TRUE(f.append(line, i % 2 ? "\r\n" : "\n"));
+        expected += line + (i % 2 ? "\r\n" : "\n");
+    }
+    const std::string long_line(70'000, 'y');
+    ASSERT_TRUE(f.append(long_line, "\n"));
+    expected += long_line + "\n";
+    EXPECT_TRUE(f.commit());
+    EXPECT_EQ(dir.read("L.TXT"), expected);
+}
+
 TEST(AppendFile, ASecondLockWaitsAndGivesUp) {
     ScratchDir dir;
     dir.write("L.TXT", "x\n");

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "bbslist/address.hpp"
 #include "bbslist/format_line.hpp"
 #include "bbslist/readers.hpp"
 #include "formats/dir_formats.hpp"
@@ -22,6 +23,7 @@ FormatFixture::FormatFixture(char type_code, std::string_view format_line, Setti
 
 void FormatFixture::import_line(std::string_view line) {
     run_->phone_text = run_->area_code + std::string(field_text(line, run_->field_map['#']));
+    run_->phone_is_address = is_address(run_->phone_text);
     run_->row->prep_record(*run_);
     run_->row->import_record(*run_, line);
 }
