@@ -66,7 +66,9 @@ bool is_switch(std::string_view arg) {
     if (platform::host_separator() != '/') return true;
     const std::size_t slash = arg.find('/', 1);
     if (slash != std::string_view::npos && slash < arg.find(':')) return false;
-    return !platform::exists(platform::find_existing(arg));
+    // The exact name alone: looking for one that differs in case would read the root folder for
+    // every switch.
+    return !platform::exists(arg);
 }
 
 std::string local_code_from(std::string_view value) {

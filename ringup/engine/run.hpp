@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "bbslist/bbs_list.hpp"
 #include "bbslist/format_line.hpp"
@@ -84,6 +85,7 @@ struct Run {
     std::size_t text_at = 0;
     // Import of a text type: the entry names of the current file, for the type to keep them unique.
     std::set<std::string> entry_names;
+    std::unordered_map<std::string, int> next_name_number;  // per name, the "(n)" to try next
 };
 
 // The warning for an entry whose address is longer than the number field it goes into.

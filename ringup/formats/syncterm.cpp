@@ -190,9 +190,15 @@ std::string_view host_key(std::string_view host) {
 
 std::string unique_name(Run& run, std::string_view name) {
     std::string candidate(name);
-    for (int n = 2; !run.entry_names.insert(lowered(candidate)).second; ++n)
+    if (run.entry_names.insert(lowered(candidate)).second) return candidate;
+    // Names are never given back within a file, so the numbers tried for this name before stay
+    // taken: the search goes on from the last one, and a list of many boards of one name stays linear.
+    int& n = run.next_name_number[lowered(name)];
+    if (n < 2) n = 2;
+    for (;; ++n) {
         candidate = std::string(name) + " (" + std::to_string(n) + ")";
-    return candidate;
+        if (run.entry_names.insert(lowered(candidate)).second) return candidate;
+    }
 }
 
 // ---- export
@@ -343,7 +349,10 @@ void export_section(Run& run, const Section& s, const Keys& defaults, std::uint6
 
 }  // namespace
 
-void prep_header(Run& run) { run.entry_names.clear(); }
+void prep_header(Run& run) {
+    run.entry_names.clear();
+    run.next_name_number.clear();
+}
 
 void import_record(Run& run, std::string_view line) {
     const FieldMap& map = run.field_map;
