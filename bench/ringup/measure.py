@@ -254,9 +254,13 @@ def cat(folder, name):
 
 
 class Wall:
-    def __init__(self, entries, processes, files, prog, floor, ratio):
+    def __init__(self, entries, processes, files, progs, reads, writes):
         self.entries, self.processes, self.files = entries, processes, files
-        self.prog, self.floor, self.ratio = prog, floor, ratio
+        self.prog = statistics.median(progs)
+        floors = [r + w for r, w in zip(reads, writes)]
+        self.floor = statistics.median(floors)
+        self.read, self.write = statistics.median(reads), statistics.median(writes)
+        self.ratio = statistics.median(p / f for p, f in zip(progs, floors))
 
 
 def repeats_for(size, opts):
@@ -273,21 +277,18 @@ def wall_import(ringup, code, list_path, root, name, repeat, disk):
     for f in made:
         with open(os.path.join(folder, f), "rb") as fh:
             contents.append(fh.read())
-    progs, floors, ratios = [], [], []
+    progs, reads, writes = [], [], []
     for _ in range(repeat):
         clear(folder)
         settle(folder, disk)
-        floor = cat(folder, "LIST.TXT") + floor_files(folder, contents)
+        reads.append(cat(folder, "LIST.TXT"))
+        writes.append(floor_files(folder, contents))
         clear(folder)
         settle(folder, disk)
-        prog = wall(args, folder, "import")
-        progs.append(prog)
-        floors.append(floor)
-        ratios.append(prog / floor)
+        progs.append(wall(args, folder, "import"))
     if products(folder) != made:
         raise RunFailed("import: a run made other files than the first")
-    return Wall(entries, 1, len(made), statistics.median(progs), statistics.median(floors),
-                statistics.median(ratios)), folder
+    return Wall(entries, 1, len(made), progs, reads, writes), folder
 
 
 def wall_export(ringup, code, table, folder, heading, repeat, disk):
@@ -314,20 +315,21 @@ def wall_export(ringup, code, table, folder, heading, repeat, disk):
     with open(target, newline="") as f:
         entries = sum(1 for _ in f) - heading.count("\n")
 
-    progs, floors, ratios = [], [], []
+    progs, reads, writes = [], [], []
     for _ in range(repeat):
         reset(floor_list)
         settle(folder, disk)
-        floor = sum(cat(folder, f) + floor_append(floor_list, chunk) for f, chunk in zip(files, appended))
+        read = write = 0.0
+        for f, chunk in zip(files, appended):
+            read += cat(folder, f)
+            write += floor_append(floor_list, chunk)
+        reads.append(read)
+        writes.append(write)
         reset(target)
         settle(folder, disk)
-        prog = sum(wall(args, folder, "export") for args in runs)
-        progs.append(prog)
-        floors.append(floor)
-        ratios.append(prog / floor)
+        progs.append(sum(wall(args, folder, "export") for args in runs))
     os.remove(floor_list)
-    return Wall(entries, len(runs), len(files), statistics.median(progs), statistics.median(floors),
-                statistics.median(ratios))
+    return Wall(entries, len(runs), len(files), progs, reads, writes)
 
 
 def section_wall(ringup, table, lists, roots, opts):
@@ -363,14 +365,16 @@ def report_wall(rows, table, roots):
     print("== Wall time against the floor (median of the pairs; ratio = program / floor) ==")
     for place, root in roots:
         print("%s: %s (%s)" % (place, root, fs_type(root)))
-    print("%-6s %-16s %-7s %8s %6s %6s %10s %10s %7s" % (
-        "folder", "type", "run", "entries", "procs", "files", "program", "floor", "ratio"))
+    print("Floor = cat (of the list, or of each directory file) + writes (flushed to disk as the program does).")
+    print("%-6s %-16s %-7s %8s %6s %6s %10s %10s %10s %10s %7s" % (
+        "folder", "type", "run", "entries", "procs", "files", "program", "floor", "cat", "writes", "ratio"))
     for place, code, size, direction, w in rows:
         if isinstance(w, str):
             print("%-6s %-16s %-7s %8d   FAILED: %s" % (place, product(table, code), direction, size, w))
             continue
-        print("%-6s %-16s %-7s %8d %6d %6d %9.4fs %9.4fs %7.2f" % (
-            place, product(table, code), direction, w.entries, w.processes, w.files, w.prog, w.floor, w.ratio))
+        print("%-6s %-16s %-7s %8d %6d %6d %9.4fs %9.4fs %9.4fs %9.4fs %7.2f" % (
+            place, product(table, code), direction, w.entries, w.processes, w.files, w.prog, w.floor,
+            w.read, w.write, w.ratio))
     print()
 
 
@@ -542,7 +546,8 @@ def report_profiles(fixed, results, table, cg_dir, opts):
     for value, code, which in worst:
         out = os.path.join(cg_dir, "%s.%d.%s" % (safe(code), size, which))
         direction = "import" if which == "import" else "export of one file"
-        print("%s %s: %.0f net per entry" % (product(table, code), direction, value))
+        print("%s %s: %.0f net per entry (the profile is of the whole process, start-up included)" % (
+            product(table, code), direction, value))
         done = subprocess.run(["callgrind_annotate", "--inclusive=no", out], stdout=subprocess.PIPE,
                               stderr=subprocess.DEVNULL, text=True, errors="replace")
         shown = 0
@@ -690,11 +695,12 @@ def section_memory(ringup, table, lists, root, opts):
                     return peak_kib(args, folder, "import")
 
                 imp = statistics.median(once() for _ in range(3))
+                made = len(products(folder))
                 name = largest(folder, directory_files(folder, table, code))
                 shutil.copyfile(lists[size], os.path.join(folder, "FULL.TXT"))
                 exp = statistics.median(
                     peak_kib(export_args(ringup, code, "FULL.TXT", name), folder, "export") for _ in range(3))
-                rows[(code, size)] = (imp, exp)
+                rows[(code, size)] = (imp, exp, made)
             except RunFailed as e:
                 rows[(code, size)] = str(e)
             finally:
@@ -795,9 +801,14 @@ def report_targets(table, opts, wall_rows, instr, syscalls, memory):
                 lines.append("  %-24s FAILED" % product(table, code))
                 continue
             for n, direction in enumerate(("import", "export")):
+                # Memory that grew with the list would show as bytes for each entry added; the pages a
+                # longer run touches once more are a few KiB, whatever the length.
                 grow = b[n] - a[n]
-                lines.append("  %-24s %-7s %d KiB -> %d KiB (%+d KiB)   %s" % (
-                    product(table, code), direction, a[n], b[n], grow, verdict(grow <= a[n] * MEMORY_GROWTH)))
+                per = "%.2f bytes per added entry" % (grow * 1024.0 / (large - small))
+                if n == 0 and b[2] > a[2] and grow > 0:
+                    per += ", %.0f per added file" % (grow * 1024.0 / (b[2] - a[2]))
+                lines.append("  %-24s %-7s %d KiB -> %d KiB (%+d KiB, %s)   %s" % (
+                    product(table, code), direction, a[n], b[n], grow, per, verdict(grow <= a[n] * MEMORY_GROWTH)))
     lines.append("LINEUP is measured by bench/lineup.")
     print("\n".join(lines))
 
@@ -812,7 +823,7 @@ def main():
     parser.add_argument("--sizes", default="100000 1000000", help="entries for wall time and memory")
     parser.add_argument("--types", default="T F G P", help="types for wall time, memory and system calls")
     parser.add_argument("--repeat", type=int, default=5, help="pairs for a wall-time figure")
-    parser.add_argument("--large-repeat", type=int, default=2, help="pairs from 1,000,000 entries on")
+    parser.add_argument("--large-repeat", type=int, default=3, help="pairs from 1,000,000 entries on")
     parser.add_argument("--folders", default="tmpfs disk", help="where the wall times are measured")
     parser.add_argument("--tmpfs-dir", default="/dev/shm")
     parser.add_argument("--disk-dir", help="a disk-backed folder (default: $TMPDIR if on a disk, else build-bench/)")
@@ -877,22 +888,31 @@ def main():
         print("Switches of every run: %s; LDAREA.404 lists three exchanges." % " ".join(SWITCHES))
         print()
         wall_rows = instr = syscalls = memory = None
+        took = []
+
+        def timed(name, measure):
+            start = time.time()
+            result = measure()
+            took.append("%s %.0f s" % (name, time.time() - start))
+            return result
+
         if "wall" in sections:
-            wall_rows = section_wall(ringup, table, lists, roots, opts)
+            wall_rows = timed("wall", lambda: section_wall(ringup, table, lists, roots, opts))
             report_wall(wall_rows, table, roots)
         if "instr" in sections:
-            instr = section_instr(ringup, table, lists, work, cg_dir, heading_path, opts)
+            instr = timed("instr", lambda: section_instr(ringup, table, lists, work, cg_dir, heading_path, opts))
             report_instr(instr[0], instr[1], table, opts)
             report_profiles(instr[0], instr[1], table, cg_dir, opts)
         if "syscalls" in sections:
-            syscalls = section_syscalls(ringup, table, lists[opts.syscall_size], work, opts)
+            syscalls = timed("syscalls", lambda: section_syscalls(ringup, table, lists[opts.syscall_size], work,
+                                                                  opts))
             report_syscalls(syscalls[0], syscalls[1], table, opts)
         if "memory" in sections:
-            memory = section_memory(ringup, table, lists, work, opts)
+            memory = timed("memory", lambda: section_memory(ringup, table, lists, work, opts))
             report_memory(memory, table, opts)
         report_targets(table, opts, wall_rows, instr, syscalls, memory)
         print()
-        print("Measured in %.0f seconds." % (time.time() - began))
+        print("Measured in %.0f seconds (%s)." % (time.time() - began, ", ".join(took)))
     finally:
         if opts.keep:
             progress("work folders kept: %s" % ", ".join(r for _, r in roots) if roots else work)
