@@ -512,52 +512,61 @@ def spread(values):
 
 
 def worst_types(fixed, results, opts, count):
-    """The types whose worst net figure at the largest size is highest, with the profile to annotate."""
+    """The types whose worse net figure (import or export) at the largest size is highest."""
     size = max(opts.instr_sizes)
     scored = []
     for code in opts.instr_types:
         fig = instr_figures(fixed, results, code, size)
-        if fig is None:
-            continue
-        imp, exps, _ = fig
-        options = [(imp, "import")] + [(e, "export%d" % n) for n, e in enumerate(exps)]
-        value, which = max(options)
-        scored.append((value, code, which))
+        if fig is not None:
+            scored.append((max(fig[0], fig[2]), code))
     return sorted(scored, reverse=True)[:count], size
 
 
-ANNOTATED = re.compile(r"^\s*([\d,]+) \(\s*([\d.]+%)\)\s+(.*)$")
+ANNOTATED = re.compile(r"^\s*([\d,]+) \(\s*[\d.]+%\)\s+(.*)$")
 
 
 def short_function(text):
     """file:function with the folders, the parameter lists and the binary left out."""
     text = re.sub(r" \[[^\]]*\]$", "", text).replace("(anonymous namespace)", "{anon}")
+    text = text.replace("std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >",
+                        "std::string")
     where, _, function = text.partition(":")
     cut = function.find("(")
     return "%s: %s" % (os.path.basename(where), function[:cut] if cut > 0 else function)
+
+
+def self_costs(out):
+    """Instructions by function (self cost), each function once, from a callgrind profile."""
+    done = subprocess.run(["callgrind_annotate", "--inclusive=no", "--threshold=100", "--auto=no", out],
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, errors="replace")
+    costs = {}
+    for line in done.stdout.splitlines():
+        found = ANNOTATED.match(line)
+        if found and "PROGRAM TOTALS" not in line:
+            name = short_function(found.group(2))
+            costs[name] = costs.get(name, 0) + int(found.group(1).replace(",", ""))
+    return costs
 
 
 def report_profiles(fixed, results, table, cg_dir, opts):
     worst, size = worst_types(fixed, results, opts, opts.annotate)
     if not worst or not shutil.which("callgrind_annotate"):
         return
-    print("== Where the instructions go: the %d worst types at %d entries (callgrind_annotate, self cost) =="
-          % (len(worst), size))
-    for value, code, which in worst:
-        out = os.path.join(cg_dir, "%s.%d.%s" % (safe(code), size, which))
-        direction = "import" if which == "import" else "export of one file"
-        print("%s %s: %.0f net per entry (the profile is of the whole process, start-up included)" % (
-            product(table, code), direction, value))
-        done = subprocess.run(["callgrind_annotate", "--inclusive=no", out], stdout=subprocess.PIPE,
-                              stderr=subprocess.DEVNULL, text=True, errors="replace")
-        shown = 0
-        for line in done.stdout.splitlines():
-            found = ANNOTATED.match(line)
-            if found and "PROGRAM TOTALS" not in line:
-                print("  %15s %7s  %s" % (found.group(1), found.group(2), short_function(found.group(3))))
-                shown += 1
-                if shown >= opts.annotate_lines:
-                    break
+    print("== Where the instructions go: the %d worst types at %d entries ==" % (len(worst), size))
+    print("callgrind_annotate's self cost by function, less that of the run without entries, per entry.")
+    for _, code in worst:
+        r = results[(code, size)]
+        for direction, entries in (("import", r.import_entries), ("export", r.exports[0][1])):
+            run_out = os.path.join(cg_dir, "%s.%d.%s" % (safe(code), size,
+                                                         "import" if direction == "import" else "export0"))
+            empty = self_costs(os.path.join(cg_dir, "empty.%s.%s" % (safe(code), direction)))
+            net = {k: v - empty.get(k, 0) for k, v in self_costs(run_out).items()}
+            total = sum(v for v in net.values() if v > 0)
+            what = "whole import" if direction == "import" else "export of %s" % r.exports[0][0]
+            print("%s %s (%s, %d entries): %.0f per entry" % (
+                product(table, code), direction, what, entries, total / entries))
+            for name, v in sorted(net.items(), key=lambda kv: -kv[1])[:opts.annotate_lines]:
+                print("  %8.1f %5.1f%%  %s" % (v / entries, v * 100.0 / total, name))
         print()
 
 
