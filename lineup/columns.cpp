@@ -1,25 +1,55 @@
 #include "lineup/columns.hpp"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#include "lineup/input_file.hpp"
+#include "lineup/run_error.hpp"
 
 namespace lineup {
 
 namespace {
 
-constexpr std::size_t flush_size = 128 * 1024;
+
+constexpr std::string_view output_name = "STDOUT";
+
+[[noreturn]] void write_failed() {
+    int error = errno ? errno : EIO;
+    throw RunError{std::string(write_error), std::string(output_name), 1, false, system_reason(error)};
+}
 
 }  // namespace
 
-void measure_piece(ColumnWidths& widths, const Piece& piece) {
+namespace {
+
+void note_width(ColumnWidths& widths, std::size_t field, std::size_t length) {
+    if (field >= widths.size()) widths.resize(field + 1, 0);
+    widths[field] = std::max(widths[field], static_cast<int>(std::min<std::size_t>(length, 1 << 30)));
+}
+
+}  // namespace
+
+void measure_piece(ColumnWidths& widths, const Piece& piece, Charset charset) {
     std::string_view rest = piece.text;
     for (std::size_t field = 0;; ++field) {
-        if (field >= widths.size()) widths.resize(field + 1, 0);
         std::size_t comma = rest.find(',');
-        int length = static_cast<int>(comma == std::string_view::npos ? rest.size() + !piece.line_break.empty() : comma);
-        widths[field] = std::max(widths[field], length);
-        if (comma == std::string_view::npos) return;
+        if (comma == std::string_view::npos) {
+            note_width(widths, field, display_width(rest, charset) + !piece.line_break.empty());
+            return;
+        }
+        note_width(widths, field, display_width(rest.substr(0, comma), charset));
         rest.remove_prefix(comma + 1);
     }
+}
+
+void measure_row(ColumnWidths& widths, const Row& row, Charset charset) {
+    std::size_t last = row.fields.size() - 1;
+    for (std::size_t field = 0; field < last; ++field) {
+        note_width(widths, field, display_width(row.fields[field], charset));
+    }
+    note_width(widths, last, display_width(row.fields[last], charset) + !row.line_break.empty());
 }
 
 long long clamp_widths(ColumnWidths& widths, int max_width, int divider) {
@@ -31,40 +61,53 @@ long long clamp_widths(ColumnWidths& widths, int max_width, int divider) {
     return total;
 }
 
-CellWriter::CellWriter(std::ostream& out, const ColumnWidths& widths, int max_width, int divider)
-    : out_(out), widths_(widths), max_width_(max_width), divider_(divider) {
-    buffer_.reserve(flush_size + 1024);
+CellWriter::CellWriter(std::ostream& out, const ColumnWidths& widths, int max_width, int divider, Charset charset)
+    : out_(out),
+      beyond_target_(divider + 1LL),
+      max_width_(max_width < 0 ? std::numeric_limits<std::size_t>::max() : static_cast<std::size_t>(max_width)),
+      charset_(charset),
+      buffer_(2 * flush_size + copy_block) {
+    for (int width : widths) targets_.push_back(divider + 1LL + width);
+    columns_ = targets_.size();
 }
 
-CellWriter::~CellWriter() { flush(); }
-
 void CellWriter::flush() {
-    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    out_.flush();
-    buffer_.clear();
+    auto size = static_cast<std::streamsize>(used_);
+    errno = 0;
+    if (out_.rdbuf()->sputn(buffer_.data(), size) != size) write_failed();
+    used_ = 0;
+}
+
+void CellWriter::finish() {
+    flush();
+    errno = 0;
+    if (out_.rdbuf()->pubsync() == -1) write_failed();
+}
+
+// Room for bytes more and a block of slack, which the copies below may write past the end.
+void CellWriter::make_room(std::size_t bytes) {
+    std::size_t needed = bytes + blank_run.size();
+    if (used_ + needed <= buffer_.size()) return;
+    flush();
+    if (needed > buffer_.size()) buffer_.resize(needed);
 }
 
 void CellWriter::write_piece(const Piece& piece) {
-    // A negative maximum never equals a count that starts at 0, so nothing is cut.
-    auto kept = [&](std::size_t size) {
-        return max_width_ < 0 ? size : std::min(size, static_cast<std::size_t>(max_width_));
-    };
     std::string_view rest = piece.text;
-    for (std::size_t field = 0;; ++field) {
-        std::size_t comma = rest.find(',');
-        if (comma == std::string_view::npos) break;
-        std::size_t copied = kept(comma);
-        buffer_.append(rest.data(), copied);
-        // Columns the first pass never saw (the file grew) get no width of their own.
-        long long width = field < widths_.size() ? widths_[field] : 0;
-        long long target = divider_ + width + 1;
-        if (target > static_cast<long long>(copied)) buffer_.append(static_cast<std::size_t>(target) - copied, ' ');
+    std::size_t field = 0;
+    bool high = charset_ == Charset::utf8;   // the slow way is right for any text
+    for (std::size_t comma; (comma = rest.find(',')) != std::string_view::npos; ++field) {
+        put<false>(field, rest.substr(0, comma), high, nullptr);
         rest.remove_prefix(comma + 1);
     }
-    // The last field has no fill, and keeps its line break even when cut.
-    buffer_.append(rest.data(), kept(rest.size()));
-    buffer_.append(piece.line_break);
-    if (buffer_.size() >= flush_size) flush();
+    put<false>(field, rest, high, &piece.line_break);
+}
+
+void CellWriter::write_row(const Row& row) {
+    std::size_t last = row.fields.size() - 1;
+    bool high = charset_ == Charset::utf8;
+    for (std::size_t field = 0; field < last; ++field) put<false>(field, row.fields[field], high, nullptr);
+    put<false>(last, row.fields[last], high, &row.line_break);
 }
 
 }  // namespace lineup

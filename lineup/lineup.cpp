@@ -1,7 +1,10 @@
 #include "lineup/lineup.hpp"
 
+#include <algorithm>
+
 #include "lineup/columns.hpp"
 #include "lineup/run_error.hpp"
+#include "lineup/scanner.hpp"
 #include "lineup/switches.hpp"
 
 namespace lineup {
@@ -26,17 +29,49 @@ constexpr std::string_view usage_text =
 
 constexpr std::string_view normal_completion = " Normal completion.";
 
+// The first pass; false when the input turned out to hold a byte that is no UTF-8.
+bool measure(Settings& settings, Charset charset, bool check_utf8, ColumnWidths& widths) {
+    InputFile& input = *settings.input;
+    bool utf8_so_far = true;
+    if (settings.quotes) {
+        auto check = [&](std::string_view text) {
+            if (check_utf8 && utf8_so_far && !is_valid_utf8(text)) utf8_so_far = false;
+            return utf8_so_far;
+        };
+        for_each_row(input.rewound(), settings.comment, charset, [&](const Row& row) {
+            if (std::all_of(row.fields.begin(), row.fields.end(), check)) measure_row(widths, row, charset);
+        });
+    } else {
+        WidthMeter meter(widths, charset, check_utf8);
+        scan_pieces(input.rewound(), settings.comment, charset, meter);
+        utf8_so_far = meter.utf8_so_far();
+    }
+    input.check_read();
+    return utf8_so_far;
+}
+
 void convert(Settings& settings, std::ostream& out, std::ostream& err) {
-    std::streambuf& input = *settings.input.rdbuf();
+    InputFile& input = *settings.input;
+    input.make_rereadable();
+    // Without /u: the input is UTF-8 until a byte says otherwise; then it is measured again in bytes.
+    Charset charset = settings.charset.value_or(Charset::utf8);
     ColumnWidths widths;
-    for_each_piece(input, settings.comment, [&](const Piece& piece) { measure_piece(widths, piece); });
+    if (!measure(settings, charset, !settings.charset, widths)) {
+        charset = Charset::bytes;
+        widths.clear();
+        measure(settings, charset, false, widths);
+    }
 
     err << " There are " << widths.size() << " fields.\n";
     long long total = clamp_widths(widths, settings.max_width, settings.divider);
     err << " The maximum line length is " << total << " characters.\n";
 
-    CellWriter writer(out, widths, settings.max_width, settings.divider);
-    for_each_piece(input, settings.comment, [&](const Piece& piece) { writer.write_piece(piece); });
+    // The second pass reads as the first did, so the two agree on every line.
+    CellWriter writer(out, widths, settings.max_width, settings.divider, charset);
+    if (settings.quotes) for_each_row(input.rewound(), settings.comment, charset, [&](const Row& row) { writer.write_row(row); });
+    else scan_pieces(input.rewound(), settings.comment, charset, writer);
+    input.check_read();
+    writer.finish();
 }
 
 }  // namespace
@@ -49,7 +84,9 @@ int lineup_main(std::span<const std::string_view> args, std::ostream& out, std::
         convert(settings, out, err);
         err << normal_completion;
     } catch (const RunError& e) {
-        err << e.message << e.argument << usage_text;
+        err << e.message << e.argument;
+        if (!e.reason.empty()) err << "\n " << e.reason;
+        if (e.usage_after) err << usage_text;
         status = e.status;
     }
     err << '\n';

@@ -18,6 +18,7 @@ else
   source tools/packages.sh
   need g++ command -v g++
   need cmake command -v cmake
+  need libutf8proc-dev test -f /usr/include/utf8proc.h
   install_missing
 
   build_dir=${BUILD_DIR:-build-release}

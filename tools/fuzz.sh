@@ -15,6 +15,7 @@ seconds=${1:-600}
 source tools/packages.sh
 need clang command -v clang++
 need cmake command -v cmake
+need libutf8proc-dev test -f /usr/include/utf8proc.h
 need libclang-rt-dev compgen -G '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a'
 install_missing
 

@@ -17,6 +17,7 @@ source tools/packages.sh
 need g++ command -v g++
 need cmake command -v cmake
 need libgtest-dev test -f /usr/include/gtest/gtest.h
+need libutf8proc-dev test -f /usr/include/utf8proc.h
 # The fuzz harnesses' replay tests take their input splitter from clang's headers.
 need clang compgen -G '/usr/lib/llvm-*/lib/clang/*/include/fuzzer/FuzzedDataProvider.h'
 # The package tests: dpkg-deb to build and unpack the .deb, lintian to check it.

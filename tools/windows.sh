@@ -11,13 +11,42 @@ top=$(pwd)
 
 source tools/packages.sh
 need g++-mingw-w64-x86-64-posix command -v x86_64-w64-mingw32-g++-posix
+need gcc-mingw-w64-x86-64-posix command -v x86_64-w64-mingw32-gcc-posix
+need dpkg-dev command -v dpkg-source
+need libutf8proc-dev test -f /usr/include/utf8proc.h
 [[ "${1:-}" == "--wine" ]] && need wine64 command -v wine
 install_missing
+
+# Debian has no MinGW build of utf8proc: build one from Debian's own source package, the same version
+# as the native library, so both programs measure alike. The sources come through apt with the
+# machine's own package sources turned into source entries, in a folder of their own; apt checks
+# them against the signed index, so dpkg-source need not find the uploader's key.
+utf8proc=$top/build-win/utf8proc
+if [[ ! -f "$utf8proc/lib/libutf8proc.a" ]]; then
+  src=$top/build-win/utf8proc-source
+  rm -rf "$src"
+  mkdir -p "$src/apt/sources.list.d" "$src/apt/lists/partial" "$src/apt/cache/archives/partial" "$utf8proc/lib" "$utf8proc/include"
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [[ -f "$f" ]] && sed -n 's/^deb\( \|\t\)/deb-src\1/p' "$f"
+  done >"$src/apt/sources.list"
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [[ -f "$f" ]] && sed 's/^Types: *deb$/Types: deb-src/' "$f" >"$src/apt/sources.list.d/$(basename "$f")"
+  done
+  apt_private=(-o Dir::Etc::SourceList="$src/apt/sources.list" -o Dir::Etc::SourceParts="$src/apt/sources.list.d"
+    -o Dir::State::Lists="$src/apt/lists" -o Dir::Cache="$src/apt/cache" -o Debug::NoLocking=1 -qq)
+  apt-get "${apt_private[@]}" update
+  version=$(dpkg-query -W -f='${Version}' libutf8proc-dev)
+  (cd "$src" && apt-get "${apt_private[@]}" source --download-only "utf8proc=$version" 2>/dev/null &&
+    dpkg-source -x ./*.dsc tree >unpack.log 2>&1)
+  x86_64-w64-mingw32-gcc-posix -O2 -DUTF8PROC_STATIC -c "$src/tree/utf8proc.c" -o "$src/utf8proc.o"
+  x86_64-w64-mingw32-ar rcs "$utf8proc/lib/libutf8proc.a" "$src/utf8proc.o"
+  cp "$src/tree/utf8proc.h" "$utf8proc/include/"
+fi
 
 generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
 cmake -S . -B build-win "${generator[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DRINGUP_TESTS=OFF -DCMAKE_CXX_FLAGS="-Werror" >/dev/null
+  -DRINGUP_TESTS=OFF -DCMAKE_CXX_FLAGS="-Werror" -DUTF8PROC_ROOT="$utf8proc" >/dev/null
 cmake --build build-win -j "$(nproc 2>/dev/null || echo 2)"
 echo "Windows programs: build-win/ringup/ringup.exe build-win/lineup/lineup.exe"
 [[ "${1:-}" == "--wine" ]] || exit 0
@@ -50,7 +79,7 @@ run_both() {  # run_both NAME ARGS...: the same run natively in n/ and under Win
   compare "$name: messages" "$work/$name.native.err" "$work/$name.win.lf"
 }
 
-codes=(B P + 2 Q 4 G T I M C R K O A Y D F U L E)
+codes=(B P + 2 Q 4 G T I M C R K O A Y D F U L E S)
 for code in "${codes[@]}"; do
   rm -rf "$work/n" "$work/w"
   mkdir -p "$work/n" "$work/w"
@@ -62,16 +91,28 @@ for code in "${codes[@]}"; do
   done
 done
 
-# LINEUP: the columns of a comma file, CR LF lines included, on standard output.
+# LINEUP: the columns of a comma file, CR LF lines included, on standard output; UTF-8 by display
+# column and by bytes, cut and quoted.
 printf 'a,bb\r\nccc,d\r\nname,number,speed\n' >"$work/in.csv"
-(cd "$work" && "$top/$native/lineup/lineup" in.csv >lineup.native 2>/dev/null || true)
-(cd "$work" && wine "$top/build-win/lineup/lineup.exe" in.csv 2>/dev/null | tr -d '\r' >lineup.win || true)
-tr -d '\r' <"$work/lineup.native" >"$work/lineup.native.lf"
-compare "lineup columns" "$work/lineup.native.lf" "$work/lineup.win"
+printf 'name,city\nJos\303\251,Oslo\n\303\205sa,Ume\303\245\n\346\227\245\346\234\254,e\314\201\n"a,b",x\n' >"$work/utf8.csv"
+lineup_both() {  # lineup_both NAME ARGS...
+  local name=$1
+  shift
+  (cd "$work" && "$top/$native/lineup/lineup" "$@" >lineup.native 2>lineup.native.err || true)
+  (cd "$work" && wine "$top/build-win/lineup/lineup.exe" "$@" 2>lineup.win.err | tr -d '\r' >lineup.win || true)
+  tr -d '\r' <"$work/lineup.native" >"$work/lineup.native.lf"
+  compare "lineup $name" "$work/lineup.native.lf" "$work/lineup.win"
+  tr -d '\r' <"$work/lineup.win.err" >"$work/lineup.win.err.lf"
+  compare "lineup $name: messages" "$work/lineup.native.err" "$work/lineup.win.err.lf"
+}
+lineup_both columns in.csv
+lineup_both "utf-8 columns" utf8.csv /q
+lineup_both "utf-8 cut" utf8.csv /m:3
+lineup_both "bytes" utf8.csv /u:437 /m:3
 
 if ((failures)); then
   echo "$failures differences between the Windows and the native programs (kept in $work)"
   exit 1
 fi
 rm -rf "$work"
-echo "The Windows programs under Wine wrote the same files and messages as the native ones: $compared comparisons, 21 types both ways."
+echo "The Windows programs under Wine wrote the same files and messages as the native ones: $compared comparisons, 22 types both ways."

@@ -4,12 +4,8 @@
 
 namespace ringup {
 
-namespace {
-constexpr std::string_view msg_write = " ERROR : Disk (full) Write on ";
-}
-
 platform::Locked BbsList::begin_append(std::chrono::milliseconds wait) {
-    append_ = platform::AppendFile::open(file_.path());
+    append_ = platform::AppendFile::open(text_.file().path());
     checked_end_ = false;
     return append_.lock(wait);
 }
@@ -24,7 +20,10 @@ void BbsList::append_line(std::string_view text, platform::LineEnd end) {
         checked_end_ = true;
         if (!append_.ends_with_line_end()) out += line_end;
     }
-    out += text;
+    if (text_.utf8())
+        append_cp437_as_utf8(text, out);
+    else
+        out += text;
     out += line_end;
     if (!append_.append(out)) file_error(std::string(msg_write), argument_);
 }

@@ -68,19 +68,6 @@ void set_line_settings(std::span<std::byte> rec, Slot speed, Slot parity, Slot d
 }
 
 // A field the list does not have adds nothing: the record's bytes are left as they are.
-void add_int16_at(std::span<std::byte> rec, Slot s, std::string_view source) {
-    if (source.empty()) return;
-    std::uint16_t number = le16_at(rec, s);
-    get_int16(number, source);
-    set_le16(rec, s, number);
-}
-
-void add_int32_at(std::span<std::byte> rec, Slot s, std::string_view source) {
-    if (source.empty()) return;
-    std::uint32_t number = le32_at(rec, s);
-    get_int32(number, source);
-    set_le32(rec, s, number);
-}
 
 void put_p_field_digit(Line& line, FieldSpec p, std::uint16_t speed, bool even, char protocol) {
     if (p.length <= 0 || p.column < 0) return;
@@ -110,8 +97,11 @@ void put_protocol_char(Line& line, FieldSpec p_field, char letter) {
 }
 
 std::optional<char> speed_char_of_text(std::string_view text, std::size_t skipped) {
-    for (const Speed& s : speeds)
-        if (text == s.text.substr(skipped, 5)) return s.digit;
+    for (const Speed& s : speeds) {
+        const std::string_view t = s.text.substr(skipped, 5);
+        // The first character before the whole text: every record of some types looks its speed up.
+        if (text.size() == t.size() && (t.empty() || text[0] == t[0]) && text == t) return s.digit;
+    }
     return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "bbslist/format_line.hpp"
+#include "bbslist/readers.hpp"
 #include "bbslist/settings.hpp"
 #include "bbslist/speeds.hpp"
 #include "bbslist/writers.hpp"
@@ -55,8 +56,19 @@ void set_line_settings(std::span<std::byte> rec, Slot speed, Slot parity, Slot d
 
 // get_int16 and get_int32 on a little-endian number of a record: the field's digits are added onto
 // the value the record holds (the blank record's, normally 0).
-void add_int16_at(std::span<std::byte> rec, Slot s, std::string_view source);
-void add_int32_at(std::span<std::byte> rec, Slot s, std::string_view source);
+// Inline: most lists lack most number fields, and such a field costs only the test.
+inline void add_int16_at(std::span<std::byte> rec, Slot s, std::string_view source) {
+    if (source.empty()) return;
+    std::uint16_t number = le16_at(rec, s);
+    get_int16(number, source);
+    set_le16(rec, s, number);
+}
+inline void add_int32_at(std::span<std::byte> rec, Slot s, std::string_view source) {
+    if (source.empty()) return;
+    std::uint32_t number = le32_at(rec, s);
+    get_int32(number, source);
+    set_le32(rec, s, number);
+}
 
 // As put_p_field, for records that store the speed as a speed index or in bit/s (put_speed_digit).
 void put_p_field_digit(Line& line, FieldSpec p, std::uint16_t speed, bool even, char protocol);

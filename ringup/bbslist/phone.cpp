@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "bbslist/address.hpp"
+#include "bbslist/list_text.hpp"
 #include "bbslist/readers.hpp"
+#include "platform/byte_runs.hpp"
 #include "platform/files.hpp"
 
 namespace ringup {
@@ -23,9 +26,7 @@ bool is_separator(char c) { return c == ' ' || c == '-'; }
 
 // What get_pstring or get_cstring leaves in the field: at most `room` characters, trailing spaces dropped.
 std::string_view as_written(std::string_view source, std::size_t room) {
-    std::size_t n = std::min(source.size(), room);
-    while (n > 0 && source[n - 1] == ' ') --n;
-    return source.substr(0, n);
+    return source.substr(0, byte_runs::without_trailing_spaces(source.data(), std::min(source.size(), room)));
 }
 
 void write_number(std::span<std::byte> dest, std::byte* length, std::string_view text, std::size_t maximum) {
@@ -106,11 +107,12 @@ void load_exchange_codes(ExchangeFile which, ExchangeList& list, std::string_vie
     std::string name(support_path);
     name += which == ExchangeFile::ldarea ? "LDAREA." : "METRO.";
     name += value.substr(0, code_width);
-    platform::TextFile file = platform::TextFile::open_read(name);
+    ListText file(platform::TextFile::open_read(name));
     if (!file.is_open()) {
         err << msg_no_exchange_file << value << ".\n";
         return;
     }
+    file.choose_charset(Charset::detect);
     // A second file for the same list replaces the first one's codes rather than leaving stale ones behind.
     ExchangeList loaded;
     std::string text;
@@ -126,6 +128,11 @@ void load_exchange_codes(ExchangeFile which, ExchangeList& list, std::string_vie
 void get_phone_number(const AreaRules& rules, std::string_view phone_text, std::span<std::byte> dest,
                       std::byte* length, std::size_t maximum) {
     const std::size_t room = std::min({maximum, dest.size(), length ? max_counted_length : SIZE_MAX});
+    // The rules are for phone numbers: an address is dialed as it stands.
+    if (is_address(phone_text)) {
+        write_number(dest, length, phone_text, room);
+        return;
+    }
     const std::string_view local = rules.local_code;
     const bool in_local_area = local.size() >= code_width && phone_text.substr(0, code_width) == local.substr(0, code_width);
 
@@ -157,6 +164,10 @@ void put_phone_number(const AreaRules& rules, Line& line, FieldSpec field, std::
     if (field.length <= 0 || field.column < 0) return;
     const std::size_t place = std::size_t(field.column);
     const std::size_t width = std::size_t(field.length);
+    if (is_address(number)) {
+        put_text(line, place, number, limit, width);
+        return;
+    }
 
     // Eight characters or fewer: a number without its area code, which is the local one.
     if (number.size() < 9) {

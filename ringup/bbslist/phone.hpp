@@ -19,12 +19,13 @@ void load_exchange_codes(ExchangeFile which, ExchangeList& list, std::string_vie
                          std::string_view support_path, std::ostream& err);
 
 // Writes the number to be dialed for phone_text, once, as get_pstring (with `length`) or get_cstring.
+// An internet address (bbslist/address.hpp) is written as it stands.
 void get_phone_number(const AreaRules& rules, std::string_view phone_text, std::span<std::byte> dest,
                       std::byte* length, std::size_t maximum);
 
 // Writes the number (up to its first zero byte) as the BBS list keeps it into the # field: the local
 // area code in front of a number of eight characters or fewer, the long-distance prefix taken off.
-// `limit` is the most characters to take from the number.
+// `limit` is the most characters to take from the number. An internet address is written as it stands.
 void put_phone_number(const AreaRules& rules, Line& line, FieldSpec field, std::string_view number,
                       std::size_t limit);
 

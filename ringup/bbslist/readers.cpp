@@ -2,48 +2,37 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "bbslist/speeds.hpp"
+#include "platform/byte_runs.hpp"
 
 namespace ringup {
 
 namespace {
 
-// White space, and what ends a field's first word: white space or a zero byte. Tables, as every
+// White space, and what ends a field's first word: white space or a zero byte. A table, as every
 // character of several fields of every entry is tested.
 constexpr std::array<bool, 256> white_chars = [] {
     std::array<bool, 256> white{};
     for (const char c : std::string_view(" \t\n\v\f\r")) white[static_cast<unsigned char>(c)] = true;
     return white;
 }();
-constexpr std::array<bool, 256> word_ends = [] {
-    std::array<bool, 256> ends = white_chars;
-    ends['\0'] = true;
-    return ends;
-}();
+
+// What ends a field's first word, eight bytes at a time: a zero byte, a blank, or one of TAB to CR
+// (9 to 13, found as the bytes of 9 to 13 in their low seven bits that have the high bit clear).
+struct WordEnd {
+    static bool is(char c) { return c == '\0' || white_chars[static_cast<unsigned char>(c)]; }
+    static std::uint64_t marks(std::uint64_t v) {
+        using namespace byte_runs;
+        const std::uint64_t low7 = v & ~highs;
+        const std::uint64_t tab_to_cr = (ones * (127 + 14) - low7) & ~v & (low7 + ones * (127 - 8)) & highs;
+        return zero_marks(v) | zero_marks(v ^ spaces) | tab_to_cr;
+    }
+};
 
 bool is_white(char c) { return white_chars[static_cast<unsigned char>(c)]; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-
-// Trailing spaces only: a tab at the end belongs to the text.
-std::size_t trimmed_count(std::string_view source, std::size_t maximum) {
-    std::size_t n = std::min(source.size(), maximum);
-    // A field is often mostly blanks: eight at a time first.
-    while (n >= 8 && std::memcmp(source.data() + n - 8, "        ", 8) == 0) n -= 8;
-    while (n > 0 && source[n - 1] == ' ') --n;
-    return n;
-}
-
-// The source is a C string in the list's terms: a zero byte ends it, and the positions after it get zeros.
-void copy_text(std::span<std::byte> dest, std::string_view source, std::size_t n) {
-    if (n == 0) return;
-    const void* zero = std::memchr(source.data(), '\0', n);
-    const std::size_t text = zero ? std::size_t(static_cast<const char*>(zero) - source.data()) : n;
-    std::memcpy(dest.data(), source.data(), text);
-    if (text < n) std::memset(dest.data() + text, 0, n - text);
-}
 
 template <typename Number>
 void add_digits(Number& number, std::string_view source) {
@@ -90,29 +79,6 @@ constexpr std::array<EmulationPrefix, 9> emulation_prefixes{{{"VT", emulation::v
 
 }  // namespace
 
-void get_pstring(std::span<std::byte> dest, std::byte& length, std::string_view source, std::size_t maximum) {
-    if (source.empty()) return;
-    // The field cannot take more than it has, nor the length byte count more.
-    const std::size_t n = trimmed_count(source, std::min({maximum, dest.size(), max_counted_length}));
-    length = std::byte(static_cast<unsigned char>(n));
-    copy_text(dest, source, n);
-}
-
-void get_text(std::span<std::byte> dest, std::string_view source, std::size_t maximum) {
-    std::byte dropped{};
-    get_pstring(dest, dropped, source, maximum);
-}
-
-void get_text(std::span<std::byte> rec, Slot s, std::string_view source) { get_text(bytes_of(rec, s), source, s.width); }
-
-void get_cstring(std::span<std::byte> dest, std::string_view source, std::size_t maximum) {
-    if (source.empty()) return;
-    const std::size_t room = std::min(maximum, dest.size());
-    const std::size_t n = trimmed_count(source, room);
-    copy_text(dest, source, n);
-    if (n < room) dest[n] = std::byte{0};
-}
-
 void get_int16(std::uint16_t& number, std::string_view source) { add_digits(number, source); }
 void get_int32(std::uint32_t& number, std::string_view source) { add_digits(number, source); }
 
@@ -150,8 +116,7 @@ int get_emulation_code(std::string_view source) {
 void get_field(FieldSpec spec, std::string_view line, std::span<std::byte> dest, std::byte* length,
                std::size_t maximum) {
     const std::string_view field = field_text(line, spec);
-    std::size_t word = 0;
-    while (word < field.size() && !word_ends[static_cast<unsigned char>(field[word])]) ++word;
+    const std::size_t word = byte_runs::find<WordEnd>(field.data(), field.size());
     if (length)
         get_pstring(dest, *length, field.substr(0, word), maximum);
     else

@@ -1,12 +1,14 @@
 // Reading the fields of one BBS list line into what a directory record holds.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
 #include "bbslist/format_line.hpp"
+#include "platform/byte_runs.hpp"
 #include "platform/bytes.hpp"
 
 namespace ringup {
@@ -26,14 +28,43 @@ inline std::string_view field_text(std::string_view line, FieldSpec spec) {
 // The most characters a length byte counts: texts written with one are cut there.
 constexpr std::size_t max_counted_length = 255;
 
+namespace reader_detail {
+
+// Trailing spaces only: a tab at the end belongs to the text.
+RINGUP_ALWAYS_INLINE std::size_t trimmed_count(std::string_view source, std::size_t maximum) {
+    return byte_runs::without_trailing_spaces(source.data(), std::min(source.size(), maximum));
+}
+
+// The source is a C string in the list's terms: a zero byte ends it, and the positions after it get
+// zeros. `n` is at most the sizes of both.
+RINGUP_ALWAYS_INLINE void copy_text(std::span<std::byte> dest, std::string_view source, std::size_t n) {
+    const std::size_t text = byte_runs::copy_until<byte_runs::Zero>(dest.data(), source.data(), n);
+    if (text < n) byte_runs::fill(dest.data() + text, 0, n - text);
+}
+
+}  // namespace reader_detail
+
+// The text readers below are inline: an entry has a dozen fields or more.
+
 // Up to `maximum` characters, trailing spaces dropped, their number in `length`. An empty source
 // writes nothing, not even the length.
-void get_pstring(std::span<std::byte> dest, std::byte& length, std::string_view source, std::size_t maximum);
+RINGUP_ALWAYS_INLINE void get_pstring(std::span<std::byte> dest, std::byte& length, std::string_view source, std::size_t maximum) {
+    if (source.empty()) return;
+    // The field cannot take more than it has, nor the length byte count more.
+    const std::size_t n = reader_detail::trimmed_count(source, std::min({maximum, dest.size(), max_counted_length}));
+    length = std::byte(static_cast<unsigned char>(n));
+    reader_detail::copy_text(dest, source, n);
+}
 
 // As get_pstring, for a record that keeps no length: the text alone, in `dest` or in a slot of the
 // record (at most the slot's width).
-void get_text(std::span<std::byte> dest, std::string_view source, std::size_t maximum);
-void get_text(std::span<std::byte> rec, Slot s, std::string_view source);
+inline void get_text(std::span<std::byte> dest, std::string_view source, std::size_t maximum) {
+    std::byte dropped{};
+    get_pstring(dest, dropped, source, maximum);
+}
+inline void get_text(std::span<std::byte> rec, Slot s, std::string_view source) {
+    get_text(bytes_of(rec, s), source, s.width);
+}
 
 // For get_field and get_phone_number where the record keeps no length: the text is written as
 // get_pstring writes it, and its length goes nowhere.
@@ -43,7 +74,13 @@ struct LengthDropped {
 };
 
 // As get_pstring, with a zero byte after a text shorter than `maximum` instead of a length byte.
-void get_cstring(std::span<std::byte> dest, std::string_view source, std::size_t maximum);
+RINGUP_ALWAYS_INLINE void get_cstring(std::span<std::byte> dest, std::string_view source, std::size_t maximum) {
+    if (source.empty()) return;
+    const std::size_t room = std::min(maximum, dest.size());
+    const std::size_t n = reader_detail::trimmed_count(source, room);
+    reader_detail::copy_text(dest, source, n);
+    if (n < room) dest[n] = std::byte{0};
+}
 
 // Adds the field's digits onto the number (white space passed over, anything else ends the reading).
 void get_int16(std::uint16_t& number, std::string_view source);

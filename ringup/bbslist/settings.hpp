@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "bbslist/charset.hpp"
+
 namespace ringup {
 
 // Exchange codes of an LDAREA. or METRO. file: at most 80, each of up to three characters.
@@ -29,6 +31,7 @@ struct Settings {
     std::optional<int> fixed_speed;  // speed index 0 to 8, from /b:
     int max_speed = 6;               // speed index, from /m:
     bool keep_dates = false;
+    Charset charset = Charset::detect;  // the list's, from /u:
     AreaRules area;
     std::string filter_mask;   // at most 7 characters
     std::string support_path;  // empty, or ending in a separator

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstring>
 #include <string>
 
 #include "bbslist/bbs_list.hpp"
 #include "bbslist/speeds.hpp"
+#include "platform/byte_runs.hpp"
 
 namespace ringup {
 
@@ -17,10 +17,6 @@ namespace {
 // original's line end and terminator.
 constexpr int last_position = int(std::tuple_size_v<Line>) - 1;
 
-// A field's place and width as unsigned numbers; a field the list does not have gets width 0.
-std::size_t place_of(FieldSpec field) { return field.column < 0 ? 0 : std::size_t(field.column); }
-std::size_t width_of(FieldSpec field) { return field.length <= 0 ? 0 : std::size_t(field.length); }
-
 void put_number(Line& line, FieldSpec field, std::string_view text) {
     const std::size_t width = width_of(field);
     if (width == 0) return;
@@ -28,12 +24,6 @@ void put_number(Line& line, FieldSpec field, std::string_view text) {
     const std::size_t start = place_of(field) + width - n;
     for (std::size_t i = 0; i < n; ++i) put_char(line, start + i, text[i]);
 }
-
-constexpr std::array<bool, 256> ends_text = [] {
-    std::array<bool, 256> ends{};
-    ends['\0'] = ends['\r'] = ends['\n'] = true;
-    return ends;
-}();
 
 // The digit that each character a record holds for a speed gives back; several directory types store
 // one speed in different characters. Anything else gives the default speed's digit.
@@ -50,30 +40,17 @@ constexpr std::array<char, 256> digit_of_stored_char = [] {
 
 }  // namespace
 
+void put_text(Line& line, std::size_t place, std::string_view source, std::size_t limit, std::size_t width) {
+    if (width == 0 || place >= line.size()) return;
+    // A line end in a damaged record's text would split the appended line in two: the text ends there.
+    const std::size_t n = std::min({width, limit, source.size(), line.size() - place});
+    byte_runs::copy_until<byte_runs::TextEnd>(line.data() + place, source.data(), n);
+}
+
 Line blank_line() {
     Line line;
     line.fill(' ');
     return line;
-}
-
-void put_text(Line& line, std::size_t place, std::string_view source, std::size_t limit, std::size_t width) {
-    if (width == 0) return;
-    if (place >= line.size()) return;
-    // A line end in a damaged record's text would split the appended line in two: the text ends there.
-    const std::size_t n = std::min({width, limit, source.size(), line.size() - place});
-    for (std::size_t i = 0; i < n; ++i) {
-        const char c = source[i];
-        if (ends_text[static_cast<unsigned char>(c)]) return;
-        line[place + i] = c;
-    }
-}
-
-void put_text(Line& line, FieldSpec field, std::string_view source, std::size_t limit) {
-    put_text(line, place_of(field), source, limit, width_of(field));
-}
-
-void put_char(Line& line, std::size_t place, char c) {
-    if (place < line.size()) line[place] = c;
 }
 
 // Decimal text without a string to hold it: every exported record writes several numbers.
@@ -108,14 +85,8 @@ void emit_line(const Line& line, int line_extent, platform::LineEnd end, BbsList
     // Trailing spaces go, but never those up to line_extent, so the line keeps the format line's width.
     // A line_extent below 0 (a last specifier of length 0 at column 0) lets the whole line go.
     const int keep = std::max(line_extent, -1);
-    int last = last_position;
-    // Most of a composed line is blanks: many at a time first.
-    constexpr std::string_view blanks = "                                ";
-    while (last - int(blanks.size()) >= keep &&
-           std::memcmp(line.data() + last - int(blanks.size()) + 1, blanks.data(), blanks.size()) == 0)
-        last -= int(blanks.size());
-    while (last - 8 >= keep && std::memcmp(line.data() + last - 7, blanks.data(), 8) == 0) last -= 8;
-    while (last > keep && line[std::size_t(last)] == ' ') --last;
+    const int text_end = int(byte_runs::without_trailing_spaces(line.data(), line.size()));
+    const int last = std::min(std::max(text_end - 1, keep), last_position);
     list.append_line(std::string_view(line.data(), std::size_t(last + 1)), end);
     ++entry_count;
 }

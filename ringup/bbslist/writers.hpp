@@ -16,13 +16,21 @@ class BbsList;
 using Line = std::array<char, 256>;
 Line blank_line();
 
+// A field's place and width as unsigned numbers; a field the list does not have gets width 0.
+inline std::size_t place_of(FieldSpec field) { return field.column < 0 ? 0 : std::size_t(field.column); }
+inline std::size_t width_of(FieldSpec field) { return field.length <= 0 ? 0 : std::size_t(field.length); }
+
 // Left-aligned: at most `limit` characters of the source (up to its first zero byte) and at most
 // `width`; the rest of the field keeps its spaces. Nothing is written past the line.
 void put_text(Line& line, std::size_t place, std::string_view source, std::size_t limit, std::size_t width);
-void put_text(Line& line, FieldSpec field, std::string_view source, std::size_t limit);
+inline void put_text(Line& line, FieldSpec field, std::string_view source, std::size_t limit) {
+    put_text(line, place_of(field), source, limit, width_of(field));
+}
 
 // One character at a place, when the place lies in the line.
-void put_char(Line& line, std::size_t place, char c);
+inline void put_char(Line& line, std::size_t place, char c) {
+    if (place < line.size()) line[place] = c;
+}
 
 // Right-aligned decimal; a number longer than the field keeps its leading digits.
 void put_int16(Line& line, FieldSpec field, std::int16_t number);

@@ -44,7 +44,10 @@ constexpr std::string_view usage_switches[] = {
     "  /s:path   the folder of the directory files and of the exchange code",
     "            files; give it before /l: and /d:",
     "  /c:c      the format key c in place of |",
-    // The character-set switch /u: is to come here.
+    "  /u:8      the list is UTF-8: a column is what an editor shows",
+    "  /u:437    the list is code page 437, a byte a column; without /u: a list",
+    "            that is all valid UTF-8 (plain ASCII is) is read as UTF-8, any",
+    "            other as code page 437 (the directory files hold code page 437)",
     "  /i        accepted and ignored",
     "  /?, /h    the help screen of the DOS program, on standard error",
     "  --        every later argument names a file",
@@ -57,8 +60,9 @@ constexpr std::string_view usage_switches[] = {
 // Only where a path may begin with "/" can a path be taken for a switch.
 constexpr std::string_view usage_paths =
     "An argument that begins with \"/\" names a file when a file or folder of that\n"
-    "name exists (a file /k too), and is a switch otherwise. A file whose name\n"
-    "begins with \"-\" is named ./-name or given after --.\n"
+    "name exists (a file /k too) or when a second \"/\" comes before any \":\", and\n"
+    "is a switch otherwise. A file whose name begins with \"-\" is named ./-name\n"
+    "or given after --.\n"
     "\n";
 
 constexpr std::string_view usage_tail =

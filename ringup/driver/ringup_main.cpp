@@ -13,7 +13,6 @@ namespace {
 constexpr std::string_view msg_no_parms = " No parms Help Screen for ";
 constexpr std::string_view msg_no_type = " ERROR : No Output Type Specified, must use /o: parameter.";
 constexpr std::string_view msg_no_list = " ERROR : No BBS List File Specified, must specify file name.";
-constexpr std::string_view msg_file_open = " ERROR : File Open on ";
 constexpr std::string_view msg_normal = " Normal completion.";
 
 void convert(std::span<const std::string_view> args, std::ostream& err, platform::LocalTime run_date) {
@@ -22,8 +21,10 @@ void convert(std::span<const std::string_view> args, std::ostream& err, platform
     if (cl.dir_type < 0) error_exit(std::string(msg_no_type), "");
     if (!cl.list_named) error_exit(std::string(msg_no_list), "");
     // The list was opened for reading alone because it may not be written; an export must write it.
-    if (cl.settings.export_run && !cl.list.appendable()) error_exit(std::string(msg_file_open), cl.list.argument());
+    if (cl.settings.export_run && !cl.list.appendable())
+        throw RunError{std::string(msg_file_open), cl.list.argument(), true, 1, cl.list.write_refusal()};
 
+    cl.list.choose_charset(cl.settings.charset);
     Run run(dir_formats()[std::size_t(cl.dir_type)], std::move(cl.settings), err, run_date);
     run.list = std::move(cl.list);
     read_format_line(run.list, run.settings.format_key, !run.settings.filter_mask.empty(), run.field_map);
@@ -40,21 +41,6 @@ void convert(std::span<const std::string_view> args, std::ostream& err, platform
 }
 
 }  // namespace
-
-// Control characters of an argument shown as ^M or ^[, so that a message never drives the terminal.
-std::string visible(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) {
-            out += '^';
-            out += char(u ^ 0x40);
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 int ringup_main(std::span<const std::string_view> args, std::ostream& err, platform::LocalTime run_date) {
     print_banner(err);

@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::string_view msg_smart = " Smart, You chose ";
 constexpr std::string_view msg_invalid_switch = " ERROR : Invalid Switch, as in ";
-constexpr std::string_view msg_file_open = " ERROR : File Open on ";
 constexpr std::string_view msg_no_speed_sep = " ERROR : Can't find Speed Digit Separator in ";
 constexpr std::string_view msg_no_local_sep = " ERROR : Can't find Local Code separator in ";
 constexpr std::string_view msg_no_metro_sep = " ERROR : Can't find Metro Code separator in ";
@@ -25,6 +24,8 @@ constexpr std::string_view msg_no_filter_sep = " ERROR : Can't find Filter mask 
 constexpr std::string_view msg_no_key_sep = " ERROR : Can't find Format Key separator in ";
 constexpr std::string_view msg_no_type_sep = " ERROR : Can't find Directory Type separator in ";
 constexpr std::string_view msg_no_protocol_sep = " ERROR : Can't find Protocol Code separator in ";
+constexpr std::string_view msg_no_charset_sep = " ERROR : Can't find Character Set separator in ";
+constexpr std::string_view msg_bad_charset = " ERROR : Invalid Character Set in parm ";
 constexpr std::string_view msg_bad_type = " ERROR : Invalid Type Code in parm ";
 constexpr std::string_view msg_bad_speed = " ERROR : Invalid Speed Digit in parm ";
 constexpr std::string_view msg_no_path_allowed = " ERROR : No drive, path or extension allowed on ";
@@ -42,19 +43,29 @@ char char_at(std::string_view s, std::size_t i) { return i < s.size() ? s[i] : '
 // a mistyped name must not leave an empty file behind.
 BbsList open_list(std::string_view argument) {
     using platform::TextFile;
-    if (platform::is_folder(argument)) fail(msg_file_open, argument);
+    if (platform::is_folder(argument))
+        throw RunError{std::string(msg_file_open), std::string(argument), true, 1, "Is a directory"};
     if (TextFile f = TextFile::open_update(argument); f.is_open()) return {std::move(f), std::string(argument), true};
-    if (TextFile f = TextFile::open_read(argument); f.is_open()) return {std::move(f), std::string(argument), false};
-    fail(msg_file_open, argument);
+    std::string why_not_written = platform::last_error_text();
+    if (TextFile f = TextFile::open_read(argument); f.is_open()) {
+        BbsList list{std::move(f), std::string(argument), false};
+        list.set_write_refusal(std::move(why_not_written));
+        return list;
+    }
+    file_error(std::string(msg_file_open), std::string(argument), true);
 }
 
 // On systems whose paths begin with "/", a path and a switch look alike: what names an existing file
 // or folder is the path (a file /k included), anything else the switch as on DOS.
+// A second "/" before any ":" is a path too, one that does not exist: no switch holds one there, and a
+// mistyped /home/... must not pass for /h.
 bool is_switch(std::string_view arg) {
     const char first = char_at(arg, 0);
     if (first == '-') return true;
     if (first != '/') return false;
     if (platform::host_separator() != '/') return true;
+    const std::size_t slash = arg.find('/', 1);
+    if (slash != std::string_view::npos && slash < arg.find(':')) return false;
     return !platform::exists(platform::find_existing(arg));
 }
 
@@ -167,6 +178,15 @@ CommandLine parse_switches(std::span<const std::string_view> args, std::ostream&
             case 'S':
                 need_sep(msg_no_path_sep);
                 s.support_path = support_path_from(value);
+                break;
+            case 'U':
+                need_sep(msg_no_charset_sep);
+                if (value == "8")
+                    s.charset = Charset::utf8;
+                else if (value == "437")
+                    s.charset = Charset::cp437;
+                else
+                    fail(msg_bad_charset, arg);
                 break;
             case 'X':
                 s.export_run = true;

@@ -12,9 +12,16 @@ struct Run;
 void no_hook(Run& run);       // the hook that does nothing
 void stop_filling(Run& run);  // a pad_record hook: one blank record after the last entry ends the file
 
+// The entry_limit of a type whose one file takes the whole list.
+constexpr std::int16_t no_entry_limit = 0;
+
 // The hooks run in this order for each directory file of an import: prep_header, after_header, then
 // prep_record and import_record per entry, prep_record and pad_record per filler record, finish_file.
-// An export calls export_record alone.
+// An export calls export_record alone, or export_text for a text type.
+//
+// A text type (a list of sections rather than records) has no header and records of size 0: its
+// import_record writes the entry's text with write_text, and its export_text reads the file with
+// read_directory_line.
 struct DirFormat {
     char type_code;
     std::string_view product_name;
@@ -23,6 +30,11 @@ struct DirFormat {
     std::uint16_t record_size;
     std::uint16_t header_size = 0;  // 0: the file has no header
     std::int16_t entry_limit;
+    // The most characters of a number the type's number field holds: an address that does not fit is
+    // left out of the import with a warning, never cut. 0: no limit.
+    std::uint16_t number_width = 0;
+    // One of the DOS program's types, which its help screen lists.
+    bool dos_type = true;
     // Before the header is written, once per file: builds run.header().
     void (*prep_header)(Run&) = no_hook;
     // After the header is written, once per file: sets the record bytes no later hook changes.
@@ -39,6 +51,9 @@ struct DirFormat {
     // For every record read back: appends at most one line to run.list; changes nothing else but
     // run.entry_count and run.memo_ready.
     void (*export_record)(Run&, std::span<const std::byte> record) = nullptr;
+    // A text type's export in place of export_record: reads the whole file and appends its entries;
+    // sets run.record_count to the entries it read.
+    void (*export_text)(Run&) = nullptr;
 };
 
 // The largest header and record of any row.

@@ -1,5 +1,7 @@
 // The export run: every record of a directory file appended to the BBS list as one line.
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "engine/runs.hpp"
@@ -52,40 +54,39 @@ void read_memo_line(Run& run) {
     if (end != platform::LineEnd::none) run.memo_text += '\n';
 }
 
-}  // namespace
+constexpr std::size_t text_chunk = 65536;
 
-void emit_line(Run& run, const Line& line) {
-    ringup::emit_line(line, run.field_map.line_extent, run.field_map.line_end, run.list, run.entry_count);
+// The next piece of a text type's file behind the bytes not yet handed out; false at its end.
+bool read_more_text(Run& run) {
+    run.text_pending.erase(0, run.text_at);
+    run.text_at = 0;
+    const std::size_t had = run.text_pending.size();
+    run.text_pending.resize(had + text_chunk);
+    const std::size_t got =
+        run.text_directory.read(std::as_writable_bytes(std::span(run.text_pending).subspan(had)));
+    run.text_pending.resize(had + got);
+    return got > 0;
 }
 
-void apply_export_name(std::string& name, std::string_view export_name) {
-    const std::size_t dot = name.find('.');
-    name.replace(0, dot == std::string::npos ? name.size() : dot, export_name);
-}
-
-void run_export(Run& run) {
-    *run.err << ' ' + std::string(run.row->product_name) + std::string(msg_export_end) + '\n';
-    // Held to the end: a second export into the same list waits, and its lines never mix with these.
-    lock_or_stop(run.list.begin_append(lock_wait), run.list.argument(), " ERROR : Disk (full) Write on ");
-
-    const std::string path = run.settings.support_path + run.file_name;
+// The records of a binary type: one record_size piece after another behind the header.
+void export_records(Run& run, const std::string& path) {
     platform::BinaryFile directory = platform::BinaryFile::open_read(path);
     if (!directory.is_open()) file_error(std::string(msg_read_open), path);
 
     run.memo_number = 0;
     run.memo_ready = false;
     if (writes_secondary(run)) {
-        run.secondary_file = platform::TextFile::open_read(run.settings.support_path + run.secondary_name);
+        run.secondary_file = ListText(platform::TextFile::open_read(run.settings.support_path + run.secondary_name));
+        // Its own character set: the terminal program wrote it in code page 437, an editor may not have.
+        run.secondary_file.choose_charset(Charset::detect);
         read_memo_line(run);
     }
 
     if (directory.read(run.header()) < run.header().size()) plain_error(std::string(msg_file_size), run.file_name);
 
-    run.record_count = 0;
-    run.entry_count = 0;
     // A shorter piece at the end of the file is not a record.
     for (std::uint64_t at = run.row->header_size; directory.seek(at); at += run.row->record_size) {
-        if (const std::string_view by = platform::interruption(); !by.empty()) interrupted_error(by);
+        check_interrupted();
         if (directory.read(run.record()) < run.record().size()) break;
         ++run.record_count;
         const bool paired = run.memo_number > 0 && run.record_count == std::uint64_t(run.memo_number);
@@ -97,11 +98,69 @@ void run_export(Run& run) {
         }
     }
     directory.close();
+}
+
+// A text type: its hook reads the lines. Opened as every directory file is, so that a FIFO or a
+// device is refused rather than waited on.
+void export_text_file(Run& run, const std::string& path) {
+    run.text_directory = platform::BinaryFile::open_read(path);
+    if (!run.text_directory.is_open()) file_error(std::string(msg_read_open), path);
+    run.text_pending.clear();
+    run.text_at = 0;
+    run.row->export_text(run);
+    run.text_directory.close();
+}
+
+}  // namespace
+
+void emit_line(Run& run, const Line& line) {
+    ringup::emit_line(line, run.field_map.line_extent, run.field_map.line_end, run.list, run.entry_count);
+}
+
+void apply_export_name(std::string& name, std::string_view export_name) {
+    const std::size_t dot = name.find('.');
+    name.replace(0, dot == std::string::npos ? name.size() : dot, export_name);
+}
+
+bool read_directory_line(Run& run, std::string& text) {
+    check_interrupted();
+    text.clear();
+    bool any = false;
+    for (;;) {
+        if (run.text_at >= run.text_pending.size() && !read_more_text(run)) break;
+        const std::size_t lf = run.text_pending.find('\n', run.text_at);
+        const std::size_t n = (lf == std::string::npos ? run.text_pending.size() : lf) - run.text_at;
+        if (text.size() < text_line_limit)
+            text.append(run.text_pending, run.text_at, std::min(n, text_line_limit - text.size()));
+        any = true;
+        run.text_at += n;
+        if (lf != std::string::npos) {
+            ++run.text_at;
+            break;
+        }
+    }
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    return any;
+}
+
+void run_export(Run& run) {
+    *run.err << ' ' + std::string(run.row->product_name) + std::string(msg_export_end) + '\n';
+    // Held to the end: a second export into the same list waits, and its lines never mix with these.
+    lock_or_stop(run.list.begin_append(lock_wait), run.list.argument(), msg_write);
+
+    const std::string path = run.settings.support_path + run.file_name;
+    run.record_count = 0;
+    run.entry_count = 0;
+    if (run.row->export_text != nullptr)
+        export_text_file(run, path);
+    else
+        export_records(run, path);
     // Until here a failure or an interruption takes the list back to what it was.
     run.list.close_appended();
 
     *run.err << "  " + std::to_string(run.entry_count) + std::string(msg_entries_out_of) +
                     std::to_string(run.record_count) + std::string(msg_records_appended) + '\n';
+    print_left_out(run);
 }
 
 }  // namespace ringup

@@ -1,7 +1,9 @@
 // The import run: the BBS list, line by line, into one or more directory files of the chosen type.
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "bbslist/address.hpp"
 #include "bbslist/readers.hpp"
 #include "engine/runs.hpp"
 #include "platform/interrupts.hpp"
@@ -14,9 +16,12 @@ namespace {
 constexpr std::string_view msg_import_begin = " BBS List to ";
 constexpr std::string_view msg_import_end = " Import";
 constexpr std::string_view msg_open = " ERROR : Disk (protected or full) Open on ";
-constexpr std::string_view msg_write = " ERROR : Disk (full) Write on ";
 constexpr std::string_view msg_entries_in = " entries in ";
 constexpr std::string_view msg_records_for = " records for ";
+constexpr std::string_view msg_substituted = " Only a WARNING : ";
+constexpr std::string_view msg_substituted_many = " characters not in code page 437 were written as ?.";
+constexpr std::string_view msg_substituted_one = " character not in code page 437 was written as ?.";
+constexpr std::string_view msg_left_out = " entries left out.";
 
 // What a file being written is called until it is whole: never a name a terminal program or a
 // backup has, and it says what it is to whoever finds one left by a run that was killed.
@@ -39,10 +44,11 @@ void read_area_code(Run& run, std::string_view text) {
     run.area_code = std::string(text.substr(at, 3)) + "-";
 }
 
+// A digit at the # column, as a phone number begins, or an internet address in the # field.
 bool is_entry(const Run& run, std::string_view text) {
     const FieldSpec phone = run.field_map['#'];
-    if (phone.column < 0 || std::size_t(phone.column) >= text.size() || !is_digit(text[std::size_t(phone.column)]))
-        return false;
+    if (phone.column < 0 || std::size_t(phone.column) >= text.size()) return false;
+    if (!is_digit(text[std::size_t(phone.column)]) && !is_address(field_text(text, phone))) return false;
     return run.settings.filter_mask.empty() || passes_filter(text, run.field_map['K'], run.settings.filter_mask);
 }
 
@@ -107,18 +113,15 @@ void discard_unfinished(Run& run) {
         if (!temp->empty()) platform::remove_file(*temp);
         temp->clear();
     }
-    if (!run.open_summary.empty()) *run.err << std::exchange(run.open_summary, {}) + '\n';
-}
-
-void check_interrupted() {
-    if (const std::string_view by = platform::interruption(); !by.empty()) interrupted_error(by);
+    // The full file the open summary speaks of is still under its name: the line ends with it.
+    if (!run.open_summary.empty()) *run.err << std::exchange(run.open_summary, {}) + run.file_name + '\n';
 }
 
 void import_lines(Run& run) {
     open_directory(run);
     run.record_count = 0;
 
-    std::string text;
+    std::string_view text;  // in the list's buffer where it can be: a line costs no copy
     platform::LineEnd end{};
     while (run.list.read_line(text, end)) {
         check_interrupted();
@@ -127,16 +130,27 @@ void import_lines(Run& run) {
             continue;
         }
         if (!is_entry(run, text)) continue;
+        if (!run.list.substitutes().empty()) run.substituted += substitutes_in_fields(run.list.substitutes(), run.field_map);
 
         // Built in place: the text keeps its room from line to line, so no entry allocates.
-        run.phone_text.assign(run.area_code).append(field_text(text, run.field_map['#']));
+        const std::string_view number = field_text(text, run.field_map['#']);
+        if (const std::optional<Address> address = parse_address(number)) {
+            // No area code for an address, and no cut: one too long for the type's field stays out.
+            if (run.row->number_width > 0 && address->dialed.size() > run.row->number_width) {
+                leave_out(run, msg_address_too_long, number.substr(0, number.find_last_not_of(' ') + 1));
+                continue;
+            }
+            run.phone_text.assign(address->dialed);
+        } else {
+            run.phone_text.assign(run.area_code).append(number);
+        }
         // The hooks get the text alone: a last line without a line end keeps its last character.
         run.row->prep_record(run);
         run.row->import_record(run, text);
         write_record(run);
         ++run.record_count;
 
-        if (run.record_count >= std::uint64_t(run.entry_limit)) {
+        if (run.row->entry_limit != no_entry_limit && run.record_count >= std::uint64_t(run.entry_limit)) {
             run.entry_count = run.record_count;
             finish_directory(run, run.record_count);
             open_directory(run);
@@ -165,6 +179,19 @@ void import_lines(Run& run) {
 }  // namespace
 
 void no_hook(Run&) {}
+
+void check_interrupted() {
+    if (const std::string_view by = platform::interruption(); !by.empty()) interrupted_error(by);
+}
+
+void leave_out(Run& run, std::string_view warning, std::string_view what) {
+    *run.err << std::string(warning) + visible(what) + '\n';
+    ++run.left_out;
+}
+
+void print_left_out(const Run& run) {
+    if (run.left_out > 0) *run.err << "  " + std::to_string(run.left_out) + std::string(msg_left_out) + '\n';
+}
 
 void stop_filling(Run& run) { run.entry_limit = std::int16_t(run.entry_count); }
 
@@ -210,6 +237,10 @@ void rewrite_header(Run& run) {
     if (!run.header().empty() && run.directory.write(run.header()) < run.header().size()) write_failed(run.file_name);
 }
 
+void write_text(Run& run, std::string_view text) {
+    if (run.directory.write(std::as_bytes(std::span(text))) < text.size()) write_failed(run.file_name);
+}
+
 void write_secondary_line(Run& run, std::string_view text) {
     if (!run.secondary_out.is_open()) return;  // no I field in the list: the file is not written at all
     std::string line(text);
@@ -226,7 +257,7 @@ void finish_directory(Run& run, std::uint64_t records) {
 
 void run_import(Run& run) {
     *run.err << std::string(msg_import_begin) + std::string(run.row->product_name) + std::string(msg_import_end) + '\n';
-    lock_or_stop(run.list.lock_for_reading(lock_wait), run.list.argument(), " ERROR : File Open on ");
+    lock_or_stop(run.list.lock_for_reading(lock_wait), run.list.argument(), msg_file_open);
     const std::string path = run.settings.support_path + run.file_name;
     lock_or_stop(run.directory_lock.acquire(path, lock_wait), path, msg_open);
     // Read once, under the lock: the run itself keeps it current as it renames and creates.
@@ -236,12 +267,16 @@ void run_import(Run& run) {
         // The renames on the disk: each file was flushed before its rename, so any earlier moment
         // already held whole files only; this makes the last state the lasting one.
         if (!platform::sync_folder(run.settings.support_path)) write_failed(run.file_name);
+        if (run.substituted > 0)
+            *run.err << std::string(msg_substituted) + std::to_string(run.substituted) +
+                            std::string(run.substituted == 1 ? msg_substituted_one : msg_substituted_many) + '\n';
     } catch (...) {
         discard_unfinished(run);
         run.directory_lock.release();
         throw;
     }
     run.directory_lock.release();
+    print_left_out(run);
 }
 
 }  // namespace ringup

@@ -5,12 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "bbslist/bbs_list.hpp"
 #include "bbslist/format_line.hpp"
+#include "bbslist/list_text.hpp"
 #include "bbslist/settings.hpp"
 #include "bbslist/writers.hpp"
 #include "engine/dir_format.hpp"
@@ -43,8 +45,10 @@ struct Run {
     std::uint64_t entry_count = 0;   // import: entries in the current file; export: lines appended
     std::uint64_t record_count = 0;  // records written to (import) or read from (export) the file
 
-    std::string phone_text;  // the entry's area code and number (import)
+    std::string phone_text;  // the entry's area code and number, or its address without a scheme (import)
+    std::uint64_t substituted = 0;  // import: characters of the entries' fields written as "?"
     std::string area_code;   // three characters and "-", or empty
+    std::uint64_t left_out = 0;  // entries left out with a warning (an address too long for its field)
 
     bool memo_ready = false;       // export: memo_text is this record's
     std::string memo_text;         // the memo line after its first ":", line end included
@@ -68,12 +72,29 @@ struct Run {
     std::string directory_temp;
     platform::BinaryFile secondary_out;  // import: the memo file being written
     std::string secondary_temp;
-    platform::TextFile secondary_file;   // export: the memo file being read
+    ListText secondary_file;             // export: the memo file being read
+
+    // Export of a text type: the file, and its bytes read but not yet handed out as lines.
+    platform::BinaryFile text_directory;
+    std::string text_pending;
+    std::size_t text_at = 0;
+    // Import of a text type: the entry names of the current file, for the type to keep them unique.
+    std::set<std::string> entry_names;
 };
+
+// The warning for an entry whose address is longer than the number field it goes into.
+constexpr std::string_view msg_address_too_long =
+    " Only a WARNING : Address too long for the number field, entry left out : ";
 
 // Engine services the hooks may call.
 void rewrite_header(Run& run);                                 // header written again at the file's start
 void write_secondary_line(Run& run, std::string_view text);    // one line of the secondary file, CR LF ended
 void emit_line(Run& run, const Line& line);                    // appends a composed line to the list
+void write_text(Run& run, std::string_view text);              // a text type's import: bytes of the file
+// A text type's line is read up to this many characters; the rest of a longer one is passed over.
+constexpr std::size_t text_line_limit = 4096;
+bool read_directory_line(Run& run, std::string& text);         // a text type's export: the next line, LF or CR LF dropped
+void leave_out(Run& run, std::string_view warning, std::string_view what);  // an entry not written, warned and counted
+void check_interrupted();                                      // ends the run once it is interrupted
 
 }  // namespace ringup

@@ -29,5 +29,6 @@ void open_directory(Run& run);                           // begun under a tempor
 void write_record(Run& run);                             // record_size bytes of the record buffer
 void finish_directory(Run& run, std::uint64_t records);  // finish_file, the file put in place, summary begun
 bool writes_secondary(const Run& run);                   // a secondary name and an I field in the list
+void print_left_out(const Run& run);                     // the count of entries left out, when there are any
 
 }  // namespace ringup

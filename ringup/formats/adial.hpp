@@ -14,6 +14,7 @@ namespace ringup::formats::adial {
 inline constexpr std::size_t record_size = 74;
 inline constexpr std::size_t header_size = 3;
 inline constexpr int entry_limit = 999;
+inline constexpr std::size_t number_width = 15;  // characters of the number field
 
 void prep_header(Run& run);
 void prep_record(Run& run);

@@ -14,6 +14,7 @@ namespace ringup::formats::carbon_copy {
 inline constexpr std::size_t record_size = 72;
 inline constexpr std::size_t header_size = 3008;
 inline constexpr int entry_limit = 100;
+inline constexpr std::size_t number_width = 29;  // characters of the number field
 
 void prep_header(Run& run);
 void prep_record(Run& run);

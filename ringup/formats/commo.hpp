@@ -14,6 +14,7 @@ namespace ringup::formats::commo {
 inline constexpr std::size_t record_size = 82;
 inline constexpr std::size_t header_size = 0;  // no header
 inline constexpr int entry_limit = 9999;
+inline constexpr std::size_t number_width = 14;  // characters of the number field
 
 void prep_record(Run& run);
 void import_record(Run& run, std::string_view line);

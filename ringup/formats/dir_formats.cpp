@@ -19,6 +19,7 @@
 #include "formats/procomm_plus2.hpp"
 #include "formats/qmodem45.hpp"
 #include "formats/qmodem5.hpp"
+#include "formats/syncterm.hpp"
 #include "formats/telemate.hpp"
 #include "formats/telix.hpp"
 #include "formats/ultiterm.hpp"
@@ -29,7 +30,7 @@ namespace ringup {
 namespace f = formats;
 
 // Rows 10 and 11 share one layout and all their hooks; only the names differ.
-constexpr std::array<DirFormat, 21> table{{
+constexpr std::array<DirFormat, 22> table{{
     {.type_code = 'B',
      .product_name = "Boyan 5.0",
      .file_name = "BOYAN.FON",
@@ -37,6 +38,7 @@ constexpr std::array<DirFormat, 21> table{{
      .record_size = f::boyan::record_size,
      .header_size = f::boyan::header_size,
      .entry_limit = f::boyan::entry_limit,
+     .number_width = f::boyan::number_width,
      .after_header = f::boyan::after_header,
      .prep_record = f::boyan::prep_record,
      .pad_record = f::boyan::pad_record,
@@ -49,6 +51,7 @@ constexpr std::array<DirFormat, 21> table{{
      .record_size = f::procomm::record_size,
      .header_size = f::procomm::header_size,
      .entry_limit = f::procomm::entry_limit,
+     .number_width = f::procomm::number_width,
      .prep_header = f::procomm::prep_header,
      .prep_record = f::procomm::prep_record,
      .import_record = f::procomm::import_record,
@@ -60,6 +63,7 @@ constexpr std::array<DirFormat, 21> table{{
      .record_size = f::procomm_plus1::record_size,
      .header_size = f::procomm_plus1::header_size,
      .entry_limit = f::procomm_plus1::entry_limit,
+     .number_width = f::procomm_plus1::number_width,
      .prep_header = f::procomm_plus1::prep_header,
      .prep_record = f::procomm_plus1::prep_record,
      .import_record = f::procomm_plus1::import_record,
@@ -71,6 +75,7 @@ constexpr std::array<DirFormat, 21> table{{
      .record_size = f::procomm_plus2::record_size,
      .header_size = f::procomm_plus2::header_size,
      .entry_limit = f::procomm_plus2::entry_limit,
+     .number_width = f::procomm_plus2::number_width,
      .prep_header = f::procomm_plus2::prep_header,
      .prep_record = f::procomm_plus2::prep_record,
      .import_record = f::procomm_plus2::import_record,
@@ -82,6 +87,7 @@ constexpr std::array<DirFormat, 21> table{{
      .record_size = f::qmodem5::record_size,
      .header_size = f::qmodem5::header_size,
      .entry_limit = f::qmodem5::entry_limit,
+     .number_width = f::qmodem5::number_width,
      .after_header = f::qmodem5::after_header,
      .prep_record = f::qmodem5::prep_record,
      .import_record = f::qmodem5::import_record,
@@ -93,6 +99,7 @@ constexpr std::array<DirFormat, 21> table{{
      .record_size = f::qmodem45::record_size,
      .header_size = f::qmodem45::header_size,
      .entry_limit = f::qmodem45::entry_limit,
+     .number_width = f::qmodem45::number_width,
      .after_header = f::qmodem45::after_header,
      .prep_record = f::qmodem45::prep_record,
      .import_record = f::qmodem45::import_record,
@@ -104,6 +111,7 @@ constexpr std::array<DirFormat, 21> table{{
      .record_size = f::gt_power::record_size,
      .header_size = f::gt_power::header_size,
      .entry_limit = f::gt_power::entry_limit,
+     .number_width = f::gt_power::number_width,
      .prep_header = f::gt_power::prep_header,
      .after_header = f::gt_power::after_header,
      .prep_record = f::gt_power::prep_record,
@@ -117,6 +125,7 @@ constexpr std::array<DirFormat, 21> table{{
      .record_size = f::telix::record_size,
      .header_size = f::telix::header_size,
      .entry_limit = f::telix::entry_limit,
+     .number_width = f::telix::number_width,
      .prep_header = f::telix::prep_header,
      .after_header = f::telix::after_header,
      .prep_record = f::telix::prep_record,
@@ -131,6 +140,7 @@ constexpr std::array<DirFormat, 21> table{{
      .record_size = f::pibterm::record_size,
      .header_size = f::pibterm::header_size,
      .entry_limit = f::pibterm::entry_limit,
+     .number_width = f::pibterm::number_width,
      .prep_record = f::pibterm::prep_record,
      .pad_record = f::pibterm::pad_record,
      .import_record = f::pibterm::import_record,
@@ -142,6 +152,7 @@ constexpr std::array<DirFormat, 21> table{{
      .record_size = f::telemate::record_size,
      .header_size = f::telemate::header_size,
      .entry_limit = f::telemate::entry_limit,
+     .number_width = f::telemate::number_width,
      .after_header = f::telemate::after_header,
      .prep_record = f::telemate::prep_record,
      .pad_record = f::telemate::pad_record,
@@ -154,6 +165,7 @@ constexpr std::array<DirFormat, 21> table{{
      .record_size = f::pc_talk::record_size,
      .header_size = f::pc_talk::header_size,
      .entry_limit = f::pc_talk::entry_limit,
+     .number_width = f::pc_talk::number_width,
      .prep_header = f::pc_talk::prep_header,
      .after_header = f::pc_talk::after_header,
      .prep_record = f::pc_talk::prep_record,
@@ -168,6 +180,7 @@ constexpr std::array<DirFormat, 21> table{{
      .record_size = f::pc_talk::record_size,
      .header_size = f::pc_talk::header_size,
      .entry_limit = f::pc_talk::entry_limit,
+     .number_width = f::pc_talk::number_width,
      .prep_header = f::pc_talk::prep_header,
      .after_header = f::pc_talk::after_header,
      .prep_record = f::pc_talk::prep_record,
@@ -182,6 +195,7 @@ constexpr std::array<DirFormat, 21> table{{
      .record_size = f::k9_express::record_size,
      .header_size = f::k9_express::header_size,
      .entry_limit = f::k9_express::entry_limit,
+     .number_width = f::k9_express::number_width,
      .prep_record = f::k9_express::prep_record,
      .pad_record = f::k9_express::pad_record,
      .import_record = f::k9_express::import_record,
@@ -193,6 +207,7 @@ constexpr std::array<DirFormat, 21> table{{
      .record_size = f::mirror::record_size,
      .header_size = f::mirror::header_size,
      .entry_limit = f::mirror::entry_limit,
+     .number_width = f::mirror::number_width,
      .prep_record = f::mirror::prep_record,
      .pad_record = stop_filling,
      .import_record = f::mirror::import_record,
@@ -204,6 +219,7 @@ constexpr std::array<DirFormat, 21> table{{
      .record_size = f::pc_anywhere::record_size,
      .header_size = f::pc_anywhere::header_size,
      .entry_limit = f::pc_anywhere::entry_limit,
+     .number_width = f::pc_anywhere::number_width,
      .prep_header = f::pc_anywhere::prep_header,
      .prep_record = f::pc_anywhere::prep_record,
      .pad_record = stop_filling,
@@ -217,6 +233,7 @@ constexpr std::array<DirFormat, 21> table{{
      .record_size = f::carbon_copy::record_size,
      .header_size = f::carbon_copy::header_size,
      .entry_limit = f::carbon_copy::entry_limit,
+     .number_width = f::carbon_copy::number_width,
      .prep_header = f::carbon_copy::prep_header,
      .prep_record = f::carbon_copy::prep_record,
      .pad_record = stop_filling,
@@ -229,6 +246,7 @@ constexpr std::array<DirFormat, 21> table{{
      .record_size = f::adial::record_size,
      .header_size = f::adial::header_size,
      .entry_limit = f::adial::entry_limit,
+     .number_width = f::adial::number_width,
      .prep_header = f::adial::prep_header,
      .prep_record = f::adial::prep_record,
      .pad_record = stop_filling,
@@ -242,6 +260,7 @@ constexpr std::array<DirFormat, 21> table{{
      .record_size = f::commo::record_size,
      .header_size = f::commo::header_size,
      .entry_limit = f::commo::entry_limit,
+     .number_width = f::commo::number_width,
      .prep_record = f::commo::prep_record,
      .pad_record = stop_filling,
      .import_record = f::commo::import_record,
@@ -253,6 +272,7 @@ constexpr std::array<DirFormat, 21> table{{
      .record_size = f::unicom::record_size,
      .header_size = f::unicom::header_size,
      .entry_limit = f::unicom::entry_limit,
+     .number_width = f::unicom::number_width,
      .after_header = f::unicom::after_header,
      .prep_record = f::unicom::prep_record,
      .pad_record = stop_filling,
@@ -265,6 +285,7 @@ constexpr std::array<DirFormat, 21> table{{
      .record_size = f::ultiterm::record_size,
      .header_size = f::ultiterm::header_size,
      .entry_limit = f::ultiterm::entry_limit,
+     .number_width = f::ultiterm::number_width,
      .after_header = f::ultiterm::after_header,
      .prep_record = f::ultiterm::prep_record,
      .import_record = f::ultiterm::import_record,
@@ -276,6 +297,7 @@ constexpr std::array<DirFormat, 21> table{{
      .record_size = f::pilot::record_size,
      .header_size = f::pilot::header_size,
      .entry_limit = f::pilot::entry_limit,
+     .number_width = f::pilot::number_width,
      .prep_header = f::pilot::prep_header,
      .after_header = f::pilot::after_header,
      .prep_record = f::pilot::prep_record,
@@ -283,14 +305,35 @@ constexpr std::array<DirFormat, 21> table{{
      .finish_file = f::pilot::finish_file,
      .import_record = f::pilot::import_record,
      .export_record = f::pilot::export_record},
+    // Today's list of telnet, RLogin and SSH boards: not one of the DOS program's types.
+    {.type_code = 'S',
+     .product_name = "SyncTERM list",
+     .file_name = "SYNCTERM.LST",
+     .secondary_name = "",
+     .record_size = f::syncterm::record_size,
+     .header_size = f::syncterm::header_size,
+     .entry_limit = f::syncterm::entry_limit,
+     .number_width = f::syncterm::number_width,
+     .dos_type = false,
+     .prep_header = f::syncterm::prep_header,
+     .import_record = f::syncterm::import_record,
+     .export_text = f::syncterm::export_text},
 }};
 
 constexpr bool every_row_converts() {
     for (const DirFormat& row : table)
-        if (row.import_record == nullptr || row.export_record == nullptr) return false;
+        if (row.import_record == nullptr || (row.export_record == nullptr) == (row.export_text == nullptr)) return false;
     return true;
 }
 static_assert(every_row_converts());
+
+// A record keeps its number in a field of its own width: an address must never be cut to it.
+constexpr bool every_record_names_its_number_width() {
+    for (const DirFormat& row : table)
+        if (row.record_size > 0 && row.number_width == 0) return false;
+    return true;
+}
+static_assert(every_record_names_its_number_width());
 
 // Run keeps one header and one record buffer for every type: no row may need more.
 constexpr bool every_row_fits() {

@@ -7,7 +7,7 @@
 
 namespace ringup {
 
-// The 21 rows, by row number.
+// The rows, by row number: the DOS program's 21 types, then the SyncTERM list.
 std::span<const DirFormat> dir_formats();
 
 // The row that a type code selects (lower case counts as upper case), or -1.

@@ -14,6 +14,7 @@ namespace ringup::formats::gt_power {
 inline constexpr std::size_t record_size = 288;
 inline constexpr std::size_t header_size = 128;
 inline constexpr int entry_limit = 999;
+inline constexpr std::size_t number_width = 24;  // characters of the number field
 
 void prep_header(Run& run);
 void after_header(Run& run);

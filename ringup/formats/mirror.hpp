@@ -14,6 +14,7 @@ namespace ringup::formats::mirror {
 inline constexpr std::size_t record_size = 240;
 inline constexpr std::size_t header_size = 0;  // no header
 inline constexpr int entry_limit = 1000;
+inline constexpr std::size_t number_width = 15;  // characters of the number field
 
 void prep_record(Run& run);
 void import_record(Run& run, std::string_view line);

@@ -14,6 +14,7 @@ namespace ringup::formats::pc_anywhere {
 inline constexpr std::size_t record_size = 76;
 inline constexpr std::size_t header_size = 2;
 inline constexpr int entry_limit = 255;
+inline constexpr std::size_t number_width = 35;  // characters of the number field
 
 void prep_header(Run& run);
 void prep_record(Run& run);

@@ -14,6 +14,7 @@ namespace ringup::formats::pc_talk {
 inline constexpr std::size_t record_size = 128;
 inline constexpr std::size_t header_size = 512;
 inline constexpr int entry_limit = 990;
+inline constexpr std::size_t number_width = 36;  // characters of the number field
 
 void prep_header(Run& run);
 void after_header(Run& run);

@@ -14,6 +14,7 @@ namespace ringup::formats::pibterm {
 inline constexpr std::size_t record_size = 81;
 inline constexpr std::size_t header_size = 0;  // no header
 inline constexpr int entry_limit = 200;
+inline constexpr std::size_t number_width = 15;  // characters of the number field
 
 void prep_record(Run& run);
 void pad_record(Run& run);

@@ -15,21 +15,21 @@ namespace ringup::formats::pilot {
 
 namespace {
 
-constexpr Slot num_records{0, 2};  // records in the file plus 1; 1 until the file is finished
+constexpr Slot num_records {0, 2};  // records in the file plus 1; 1 until the file is finished
 static_assert(tiles({num_records}, header_size));
 
-constexpr Slot name       {0, 15};   // a zero byte, 14 blanks; at most 14 characters
-constexpr Slot phone      {15, 17};  // a zero byte, 16 blanks; at most 16 characters
-constexpr Slot script     {32, 9};   // a zero byte, 8 blanks; at most 8 characters
-constexpr Slot at_digit   {41, 2};   // 0
-constexpr Slot speed_code {43, 2};   // 5 (2400), or the /b: speed's code
-constexpr Slot parity     {45, 2};   // 0 none, 2 even
-constexpr Slot data_bits  {47, 2};   // 1 for 8 bits, 0 for 7 bits
-constexpr Slot fixed_0    {49, 2};   // 0
-constexpr Slot fixed_33   {51, 2};   // 33: set once per file
-constexpr Slot fixed_7    {53, 2};   // 7: set once per file
-static_assert(tiles({name, phone, script, at_digit, speed_code, parity, data_bits, fixed_0, fixed_33, fixed_7},
-                    record_size));
+constexpr Slot name               {0, 15};   // a zero byte, 14 blanks; at most 14 characters
+constexpr Slot phone              {15, 17};  // a zero byte, 16 blanks; at most 16 characters
+constexpr Slot script             {32, 9};   // a zero byte, 8 blanks; at most 8 characters
+constexpr Slot at_digit           {41, 2};   // 0
+constexpr Slot speed_code         {43, 2};   // 5 (2400), or the /b: speed's code
+constexpr Slot parity             {45, 2};   // 0 none, 2 even
+constexpr Slot data_bits          {47, 2};   // 1 for 8 bits, 0 for 7 bits
+constexpr Slot fixed_zero         {49, 2};   // 0
+constexpr Slot fixed_thirty_three {51, 2};   // 33: set once per file
+constexpr Slot fixed_seven        {53, 2};   // 7: set once per file
+static_assert(tiles({name, phone, script, at_digit, speed_code, parity, data_bits, fixed_zero, fixed_thirty_three,
+                     fixed_seven}, record_size));
 
 constexpr std::uint16_t no_parity = 0, even_parity = 2;
 constexpr std::uint16_t eight_data_bits = 1, seven_data_bits = 0;
@@ -54,8 +54,8 @@ void prep_header(Run& run) { set_le16(run.header(), num_records, 1); }
 
 // No other hook writes these, so every record of the file carries them.
 void after_header(Run& run) {
-    set_le16(run.record(), fixed_33, 33);
-    set_le16(run.record(), fixed_7, 7);
+    set_le16(run.record(), fixed_thirty_three, 33);
+    set_le16(run.record(), fixed_seven, 7);
 }
 
 void prep_record(Run& run) {
@@ -67,7 +67,7 @@ void prep_record(Run& run) {
     set_le16(rec, speed_code, speed_codes[std::size_t(run.settings.fixed_speed.value_or(default_speed_index))]);
     set_le16(rec, parity, no_parity);
     set_le16(rec, data_bits, eight_data_bits);
-    set_le16(rec, fixed_0, 0);
+    set_le16(rec, fixed_zero, 0);
 }
 
 // The count includes the closing blank record.

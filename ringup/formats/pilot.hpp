@@ -14,6 +14,7 @@ namespace ringup::formats::pilot {
 inline constexpr std::size_t record_size = 55;
 inline constexpr std::size_t header_size = 2;
 inline constexpr int entry_limit = 108;
+inline constexpr std::size_t number_width = 16;  // characters of the number field
 
 void prep_header(Run& run);
 void after_header(Run& run);

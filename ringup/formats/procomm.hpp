@@ -14,6 +14,7 @@ namespace ringup::formats::procomm {
 inline constexpr std::size_t record_size = 60;
 inline constexpr std::size_t header_size = 150;
 inline constexpr int entry_limit = 100;
+inline constexpr std::size_t number_width = 15;  // characters of the number field
 
 void prep_header(Run& run);
 void prep_record(Run& run);

@@ -14,6 +14,7 @@ namespace ringup::formats::procomm_plus2 {
 inline constexpr std::size_t record_size = 114;
 inline constexpr std::size_t header_size = 250;
 inline constexpr int entry_limit = 200;
+inline constexpr std::size_t number_width = 21;  // characters of the number field
 
 void prep_header(Run& run);
 void prep_record(Run& run);

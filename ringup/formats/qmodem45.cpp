@@ -12,36 +12,36 @@ namespace ringup::formats::qmodem45 {
 namespace {
 
 // Texts have a length byte and no terminator; the bytes behind them are zero.
-constexpr Slot len_name      {0, 1};
-constexpr Slot name          {1, 27};
-constexpr Slot set_once_28   {28, 2};    // zero, written by after_header alone
-constexpr Slot len_phone     {30, 1};
-constexpr Slot phone         {31, 19};
-constexpr Slot set_once_50   {50, 2};
-constexpr Slot data_bits     {52, 2};    // 16-bit, 8
-constexpr Slot stop_bits     {54, 2};    // 16-bit, 1
-constexpr Slot parity        {56, 1};    // 'N' or 'E'
-constexpr Slot len_script    {57, 1};
-constexpr Slot script        {58, 12};
-constexpr Slot date          {70, 2};    // day number: the run date's
-constexpr Slot set_once_72   {72, 7};
-constexpr Slot count         {79, 4};    // signed 32-bit, 0
-constexpr Slot set_once_83   {83, 2};
-constexpr Slot protocol      {85, 1};    // default_protocol
-constexpr Slot fixed_f       {86, 1};    // 'F'
-constexpr Slot len_w         {87, 1};
-constexpr Slot w_text        {88, 14};
-constexpr Slot set_once_102  {102, 2};
-constexpr Slot reserved_104  {104, 3};
-constexpr Slot record_number {107, 2};   // from 1 in every file, blank records included
-constexpr Slot reserved_109  {109, 2};
-constexpr Slot speed         {111, 2};   // speed_values: fixed_speed's, else 2400
-constexpr Slot reserved_113  {113, 2};
-constexpr Slot set_once_115  {115, 3};
-static_assert(tiles({len_name, name, set_once_28, len_phone, phone, set_once_50, data_bits, stop_bits, parity,
-                     len_script, script, date, set_once_72, count, set_once_83, protocol, fixed_f, len_w, w_text,
-                     set_once_102, reserved_104, record_number, reserved_109, speed, reserved_113, set_once_115},
-                    record_size));
+constexpr Slot len_name              {0, 1};
+constexpr Slot name                  {1, 27};
+constexpr Slot set_once_after_name   {28, 2};   // zero, written by after_header alone
+constexpr Slot len_phone             {30, 1};
+constexpr Slot phone                 {31, 19};
+constexpr Slot set_once_after_phone  {50, 2};
+constexpr Slot data_bits             {52, 2};   // 16-bit, 8
+constexpr Slot stop_bits             {54, 2};   // 16-bit, 1
+constexpr Slot parity                {56, 1};   // 'N' or 'E'
+constexpr Slot len_script            {57, 1};
+constexpr Slot script                {58, 12};
+constexpr Slot date                  {70, 2};   // day number: the run date's
+constexpr Slot set_once_after_date   {72, 7};
+constexpr Slot count                 {79, 4};   // signed 32-bit, 0
+constexpr Slot set_once_after_count  {83, 2};
+constexpr Slot protocol              {85, 1};   // default_protocol
+constexpr Slot fixed_f               {86, 1};   // 'F'
+constexpr Slot len_w                 {87, 1};
+constexpr Slot w_text                {88, 14};
+constexpr Slot set_once_after_w_text {102, 2};
+constexpr Slot zero_before_number    {104, 3};
+constexpr Slot record_number         {107, 2};  // from 1 in every file, blank records included
+constexpr Slot zero_after_number     {109, 2};
+constexpr Slot speed                 {111, 2};  // speed_values: fixed_speed's, else 2400
+constexpr Slot zero_after_speed      {113, 2};
+constexpr Slot set_once_at_end       {115, 3};
+static_assert(tiles({len_name, name, set_once_after_name, len_phone, phone, set_once_after_phone, data_bits, stop_bits,
+                     parity, len_script, script, date, set_once_after_date, count, set_once_after_count, protocol,
+                     fixed_f, len_w, w_text, set_once_after_w_text, zero_before_number, record_number,
+                     zero_after_number, speed, zero_after_speed, set_once_at_end}, record_size));
 
 // This layout has no emulation byte: the E field is not read.
 constexpr qmodem5::Fields fields{len_name, name, len_phone, phone, len_script, script, len_w, w_text,
@@ -54,7 +54,8 @@ void after_header(Run& run) {
     prep_record(run);
     const auto rec = run.record();
     set_le16(rec, record_number, 0);
-    for (const Slot s : {set_once_28, set_once_50, set_once_72, set_once_83, set_once_102, set_once_115})
+    for (const Slot s : {set_once_after_name, set_once_after_phone, set_once_after_date, set_once_after_count,
+                         set_once_after_w_text, set_once_at_end})
         fill(rec, s, 0);
 }
 
@@ -75,11 +76,11 @@ void prep_record(Run& run) {
     set_char(rec, fixed_f, 'F');
     set_byte(rec, len_w, 0);
     fill(rec, w_text, 0);
-    fill(rec, reserved_104, 0);
+    fill(rec, zero_before_number, 0);
     set_le16(rec, record_number, std::uint16_t(le16_at(rec, record_number) + 1));
-    fill(rec, reserved_109, 0);
+    fill(rec, zero_after_number, 0);
     set_le16(rec, speed, speed_values[std::size_t(run.settings.fixed_speed.value_or(default_speed_index))]);
-    fill(rec, reserved_113, 0);
+    fill(rec, zero_after_speed, 0);
 }
 
 void import_record(Run& run, std::string_view line) { qmodem5::import_fields(run, line, fields); }

@@ -14,35 +14,35 @@ namespace ringup::formats::telemate {
 namespace {
 
 // Every field is text, left-aligned and blank-filled; no zero byte ever lands in a record.
-constexpr Slot name          {0, 30};
-constexpr Slot w_text        {30, 15};
-constexpr Slot sep_45        {45, 1};
-constexpr Slot script        {46, 8};
-constexpr Slot sep_54        {54, 1};
-constexpr Slot g_word        {55, 8};
-constexpr Slot sep_63        {63, 1};
-constexpr Slot phone         {64, 20};
-constexpr Slot sep_84        {84, 2};
-constexpr Slot speed         {86, 5};    // " 2400", or fixed_speed's text
-constexpr Slot parity        {91, 1};    // "N" or "E"
-constexpr Slot data_bits     {92, 1};    // "8" or "7"
-constexpr Slot stop_bits     {93, 1};    // "1"
-constexpr Slot at_text       {94, 1};    // "0"
-constexpr Slot count         {95, 6};    // "     0", right-aligned
-constexpr Slot sep_101       {101, 2};
-constexpr Slot date          {103, 8};   // "..-..-.."
-constexpr Slot sep_111       {111, 1};
-constexpr Slot emulation     {112, 1};   // "A", "1" or "T"
-constexpr Slot fixed_letters {113, 6};   // "MNYNYY"
-constexpr Slot g_flag        {119, 1};   // "Y" when the list has a G field, else "N"
-constexpr Slot sep_120       {120, 6};
-constexpr Slot fixed_digits  {126, 2};   // "21"
-constexpr Slot protocol      {128, 1};   // default_protocol
-constexpr Slot line_end      {129, 2};   // CR LF
-static_assert(tiles({name, w_text, sep_45, script, sep_54, g_word, sep_63, phone, sep_84, speed, parity, data_bits,
-                     stop_bits, at_text, count, sep_101, date, sep_111, emulation, fixed_letters, g_flag, sep_120,
-                     fixed_digits, protocol, line_end},
-                    record_size));
+constexpr Slot name             {0, 30};
+constexpr Slot w_text           {30, 15};
+constexpr Slot sep_after_w_text {45, 1};
+constexpr Slot script           {46, 8};
+constexpr Slot sep_after_script {54, 1};
+constexpr Slot g_word           {55, 8};
+constexpr Slot sep_after_g_word {63, 1};
+constexpr Slot phone            {64, 20};
+constexpr Slot sep_after_phone  {84, 2};
+constexpr Slot speed            {86, 5};   // " 2400", or fixed_speed's text
+constexpr Slot parity           {91, 1};   // "N" or "E"
+constexpr Slot data_bits        {92, 1};   // "8" or "7"
+constexpr Slot stop_bits        {93, 1};   // "1"
+constexpr Slot at_text          {94, 1};   // "0"
+constexpr Slot count            {95, 6};   // "     0", right-aligned
+constexpr Slot sep_after_count  {101, 2};
+constexpr Slot date             {103, 8};  // "..-..-.."
+constexpr Slot sep_after_date   {111, 1};
+constexpr Slot emulation        {112, 1};  // "A", "1" or "T"
+constexpr Slot fixed_letters    {113, 6};  // "MNYNYY"
+constexpr Slot g_flag           {119, 1};  // "Y" when the list has a G field, else "N"
+constexpr Slot sep_after_g_flag {120, 6};
+constexpr Slot fixed_digits     {126, 2};  // "21"
+constexpr Slot protocol         {128, 1};  // default_protocol
+constexpr Slot line_end         {129, 2};  // CR LF
+static_assert(tiles({name, w_text, sep_after_w_text, script, sep_after_script, g_word, sep_after_g_word, phone,
+                     sep_after_phone, speed, parity, data_bits, stop_bits, at_text, count, sep_after_count, date,
+                     sep_after_date, emulation, fixed_letters, g_flag, sep_after_g_flag, fixed_digits, protocol,
+                     line_end}, record_size));
 
 constexpr std::string_view blank_count = "     0";
 constexpr std::string_view blank_date = "..-..-..";
@@ -92,33 +92,35 @@ std::string_view trimmed(std::string_view text) {
 
 void after_header(Run& run) {
     const auto rec = run.record();
-    for (const Slot s : {sep_45, sep_54, sep_63, sep_84, sep_101, sep_111, sep_120}) fill(rec, s, ' ');
+    for (const Slot s : {sep_after_w_text, sep_after_script, sep_after_g_word, sep_after_phone, sep_after_count,
+                         sep_after_date, sep_after_g_flag})
+        fill(rec, s, ' ');
 }
 
 void prep_record(Run& run) {
     const auto rec = run.record();
     fill(rec, name, ' ');
     fill(rec, w_text, ' ');
-    fill(rec, sep_45, ' ');
+    fill(rec, sep_after_w_text, ' ');
     fill(rec, script, ' ');
-    fill(rec, sep_54, ' ');
+    fill(rec, sep_after_script, ' ');
     fill(rec, g_word, ' ');
-    fill(rec, sep_63, ' ');
+    fill(rec, sep_after_g_word, ' ');
     fill(rec, phone, ' ');
-    fill(rec, sep_84, ' ');
+    fill(rec, sep_after_phone, ' ');
     set_speed_text(rec, speed, run.settings.fixed_speed.value_or(default_speed_index));  // 115200 is kept as "11520"
     set_char(rec, parity, 'N');
     set_char(rec, data_bits, '8');
     set_char(rec, stop_bits, '1');
     set_char(rec, at_text, '0');
     set_text(rec, count, blank_count);
-    fill(rec, sep_101, ' ');
+    fill(rec, sep_after_count, ' ');
     set_text(rec, date, blank_date);
-    fill(rec, sep_111, ' ');
+    fill(rec, sep_after_date, ' ');
     set_char(rec, emulation, default_emulation);
     set_text(rec, fixed_letters, "MNYNYY");
     set_char(rec, g_flag, 'N');
-    fill(rec, sep_120, ' ');
+    fill(rec, sep_after_g_flag, ' ');
     set_text(rec, fixed_digits, "21");
     set_char(rec, protocol, run.settings.default_protocol);
     set_text(rec, line_end, line_end_bytes);

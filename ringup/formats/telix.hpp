@@ -14,6 +14,7 @@ namespace ringup::formats::telix {
 inline constexpr std::size_t record_size = 86;
 inline constexpr std::size_t header_size = 64;
 inline constexpr int entry_limit = 1000;
+inline constexpr std::size_t number_width = 17;  // characters of the number field
 
 void prep_header(Run& run);
 void after_header(Run& run);

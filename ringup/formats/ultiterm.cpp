@@ -15,25 +15,24 @@ namespace ringup::formats::ultiterm {
 
 namespace {
 
-constexpr Slot name        {0, 29};    // zeros; at most 28 characters
-constexpr Slot phone       {29, 21};   // zeros; at most 20 characters
-constexpr Slot w_text      {50, 21};   // zeros; no terminator when full
-constexpr Slot baud        {71, 2};    // bit/s: 2400, or the /b: speed
-constexpr Slot reserved_1  {73, 2};    // zero, never written
-constexpr Slot script      {75, 9};    // zeros; at most 8 characters
-constexpr Slot date        {84, 9};    // zeros; at most 8 characters
-constexpr Slot num_calls   {93, 2};    // 0
-constexpr Slot protocol    {95, 1};    // the /p: letter
-constexpr Slot fixed_30    {96, 2};    // 30
-constexpr Slot flags       {98, 2};    // 0x03F0
-constexpr Slot terminal    {100, 1};   // 'A'
-constexpr Slot reserved_2  {101, 1};   // zero
-constexpr Slot na_text     {102, 21};  // "N/A", zeros: set once per file
-constexpr Slot reserved_3  {123, 1};   // zero
-constexpr Slot reserved_4  {124, 6};   // zeros: set once per file
-static_assert(tiles({name, phone, w_text, baud, reserved_1, script, date, num_calls, protocol, fixed_30, flags,
-                     terminal, reserved_2, na_text, reserved_3, reserved_4},
-                    record_size));
+constexpr Slot name                {0, 29};    // zeros; at most 28 characters
+constexpr Slot phone               {29, 21};   // zeros; at most 20 characters
+constexpr Slot w_text              {50, 21};   // zeros; no terminator when full
+constexpr Slot baud                {71, 2};    // bit/s: 2400, or the /b: speed
+constexpr Slot zero_after_baud     {73, 2};    // zero, never written
+constexpr Slot script              {75, 9};    // zeros; at most 8 characters
+constexpr Slot date                {84, 9};    // zeros; at most 8 characters
+constexpr Slot num_calls           {93, 2};    // 0
+constexpr Slot protocol            {95, 1};    // the /p: letter
+constexpr Slot fixed_thirty        {96, 2};    // 30
+constexpr Slot flags               {98, 2};    // 0x03F0
+constexpr Slot terminal            {100, 1};   // 'A'
+constexpr Slot zero_after_terminal {101, 1};   // zero
+constexpr Slot na_text             {102, 21};  // "N/A", zeros: set once per file
+constexpr Slot zero_after_na_text  {123, 1};   // zero
+constexpr Slot set_once_at_end     {124, 6};   // zeros: set once per file
+static_assert(tiles({name, phone, w_text, baud, zero_after_baud, script, date, num_calls, protocol, fixed_thirty, flags,
+                     terminal, zero_after_terminal, na_text, zero_after_na_text, set_once_at_end}, record_size));
 
 // The flag word: parity code in bits 0-2, data-bits code in bits 4-5, bits 6-9 always set, bit 10 in use.
 constexpr std::uint16_t blank_flags = 0x03F0;
@@ -48,7 +47,7 @@ void after_header(Run& run) {
     const auto rec = run.record();
     fill(rec, na_text, 0);
     set_text(rec, na_text, "N/A");
-    fill(rec, reserved_4, 0);
+    fill(rec, set_once_at_end, 0);
 }
 
 void prep_record(Run& run) {
@@ -61,11 +60,11 @@ void prep_record(Run& run) {
     fill(rec, date, 0);
     set_le16(rec, num_calls, 0);
     set_char(rec, protocol, run.settings.default_protocol);
-    set_le16(rec, fixed_30, 30);
+    set_le16(rec, fixed_thirty, 30);
     set_le16(rec, flags, blank_flags);
     set_char(rec, terminal, 'A');
-    fill(rec, reserved_2, 0);
-    fill(rec, reserved_3, 0);
+    fill(rec, zero_after_terminal, 0);
+    fill(rec, zero_after_na_text, 0);
 }
 
 namespace {

@@ -14,6 +14,7 @@ namespace ringup::formats::ultiterm {
 inline constexpr std::size_t record_size = 130;
 inline constexpr std::size_t header_size = 0;  // no header
 inline constexpr int entry_limit = 200;
+inline constexpr std::size_t number_width = 20;  // characters of the number field
 
 void after_header(Run& run);
 void prep_record(Run& run);

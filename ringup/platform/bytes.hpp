@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/byte_runs.hpp"
+
 namespace ringup {
 
 // One field of a directory record or header: where it starts and how many bytes it has.
@@ -61,8 +63,7 @@ inline char char_at(std::span<const std::byte> rec, Slot s) { return static_cast
 // The slot's bytes as text, up to its first zero byte (all of them when there is none).
 inline std::string_view text_at(std::span<const std::byte> rec, Slot s) {
     const char* p = reinterpret_cast<const char*>(rec.data() + s.offset);
-    const void* zero = s.width == 0 ? nullptr : std::memchr(p, '\0', s.width);
-    return {p, zero ? std::size_t(static_cast<const char*>(zero) - p) : s.width};
+    return {p, byte_runs::find<byte_runs::Zero>(p, s.width)};
 }
 
 // The slot's bytes as they stand, zeros included.
@@ -72,12 +73,11 @@ inline std::string_view raw_text_at(std::span<const std::byte> rec, Slot s) {
 
 // Copies at most the slot's width; the bytes behind a shorter text keep their blank value.
 inline void set_text(std::span<std::byte> rec, Slot s, std::string_view text) {
-    const std::size_t n = text.size() < s.width ? text.size() : s.width;
-    for (std::size_t i = 0; i < n; ++i) rec[s.offset + i] = std::byte(static_cast<unsigned char>(text[i]));
+    byte_runs::copy(rec.data() + s.offset, text.data(), text.size() < s.width ? text.size() : s.width);
 }
 
 inline void fill(std::span<std::byte> rec, Slot s, unsigned char v) {
-    for (std::size_t i = 0; i < s.width; ++i) rec[s.offset + i] = std::byte(v);
+    byte_runs::fill(rec.data() + s.offset, v, s.width);
 }
 
 }  // namespace ringup

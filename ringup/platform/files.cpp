@@ -279,7 +279,7 @@ void for_each_name(const std::string& folder, F&& take) {
 
 void FolderNames::load(std::string_view folder) {
     by_folded_.clear();
-    const std::string host = folder.empty() ? std::string(".") + host_separator() : host_path(folder);
+    const std::string host = folder.empty() ? std::string{'.', host_separator()} : host_path(folder);
     for_each_name(host, [&](std::string_view name, Kind kind) { add(name, kind); });
 }
 
@@ -317,7 +317,7 @@ std::string find_existing(std::string_view path) {
     if (any_entry(exact) || host.empty() || host.back() == host_separator()) return host;
 
     const std::size_t cut = host.find_last_of(host_separator());
-    const std::string folder = cut == std::string::npos ? "." + std::string(1, host_separator()) : host.substr(0, cut + 1);
+    const std::string folder = cut == std::string::npos ? std::string{'.', host_separator()} : host.substr(0, cut + 1);
     const std::string name = cut == std::string::npos ? host : host.substr(cut + 1);
 
     std::vector<std::string> matches;
@@ -691,34 +691,77 @@ bool TextFile::fill() {
 }
 
 bool TextFile::read_line(std::string& text, LineEnd& end, std::size_t limit) {
-    text.clear();
+    std::string_view view;
+    if (!read_line(view, end, text, limit)) {
+        text.clear();
+        return false;
+    }
+    if (view.data() != text.data()) text.assign(view);
+    return true;
+}
+
+bool TextFile::read_line(std::string_view& text, LineEnd& end, std::string& spill, std::size_t limit) {
+    text = {};
     end = LineEnd::none;
     if (handle_ == no_handle) return false;
-    bool any = false;
+    if (pos_ >= len_ && !fill()) return false;
+    // The scan for the line feed is most of the cost of reading a list: one memchr a line.
+    const char* from = buffer_.get() + pos_;
+    if (const void* lf = std::memchr(from, '\n', len_ - pos_)) {
+        // The line lies whole in the buffer: handed out where it is.
+        std::size_t n = std::size_t(static_cast<const char*>(lf) - from);
+        pos_ += n + 1;
+        if (n > 0 && from[n - 1] == '\r') {
+            end = LineEnd::crlf;
+            --n;
+        } else {
+            end = LineEnd::lf;
+        }
+        text = std::string_view(from, std::min(n, limit));
+        return true;
+    }
+    // A line that runs past the buffer, or the last line without a line end: gathered in `spill`.
+    spill.clear();
     bool ends_in_cr = false;    // the last character of the line so far is a CR
     std::size_t length = 0;     // characters of the line so far, kept or not
     while (true) {
-        if (pos_ >= len_ && !fill()) return any;
-        // The scan for the line feed is most of the cost of reading a list: one memchr a buffer.
-        const char* from = buffer_.get() + pos_;
+        if (pos_ >= len_ && !fill()) {
+            text = spill;
+            return true;  // something was read before the end of the file
+        }
+        from = buffer_.get() + pos_;
         const std::size_t avail = len_ - pos_;
         const void* lf = std::memchr(from, '\n', avail);
         const std::size_t n = lf ? std::size_t(static_cast<const char*>(lf) - from) : avail;
-        if (text.size() < limit) text.append(from, std::min(n, limit - text.size()));
+        if (spill.size() < limit) spill.append(from, std::min(n, limit - spill.size()));
         if (n > 0) ends_in_cr = from[n - 1] == '\r';
         length += n;
         pos_ += n;
-        any = true;
         if (!lf) continue;
         ++pos_;
         if (ends_in_cr) {
             end = LineEnd::crlf;
-            if (length <= limit) text.pop_back();  // the CR was kept
+            if (length <= limit) spill.pop_back();  // the CR was kept
         } else {
             end = LineEnd::lf;
         }
+        text = spill;
         return true;
     }
+}
+
+bool TextFile::read_piece(std::string_view& piece) {
+    if (handle_ == no_handle || (pos_ >= len_ && !fill())) return false;
+    piece = std::string_view(buffer_.get() + pos_, len_ - pos_);
+    pos_ = len_;
+    return true;
+}
+
+bool TextFile::rewind() {
+    if (handle_ == no_handle) return false;
+    pos_ = len_ = 0;
+    eof_ = false;
+    return seek_to(handle_, 0);
 }
 
 Locked TextFile::lock_shared(std::chrono::milliseconds wait) {

@@ -140,6 +140,14 @@ public:
     // One line, however long: `text` gets its first `limit` characters, without the line end; the
     // rest of the line is passed over. A CR LF counts as one line end. False at the end of the file.
     bool read_line(std::string& text, LineEnd& end, std::size_t limit = dos_line_limit);
+    // The same, without a copy: `text` is valid until the next read. It lies in the file's buffer
+    // when the whole line does, and in `spill` when not.
+    bool read_line(std::string_view& text, LineEnd& end, std::string& spill, std::size_t limit = dos_line_limit);
+
+    // The bytes from here on as they are read, a piece at a time (valid until the next call); false
+    // at the end of the file. For a pass over the whole file before its lines are read.
+    bool read_piece(std::string_view& piece);
+    bool rewind();  // reading begins again at the start of the file
 
     // Other runs that lock the same file for writing are kept out while this one reads it.
     Locked lock_shared(std::chrono::milliseconds wait);

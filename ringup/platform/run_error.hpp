@@ -2,10 +2,31 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/files.hpp"
 
 namespace ringup {
+
+// The messages about files that more than one layer raises.
+constexpr std::string_view msg_file_open = " ERROR : File Open on ";     // the BBS list
+constexpr std::string_view msg_write = " ERROR : Disk (full) Write on ";  // the list or a directory file
+
+// Control characters of a text for a message shown as ^M or ^[, so that a message never drives the
+// terminal.
+inline std::string visible(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) {
+            out += '^';
+            out += char(u ^ 0x40);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 struct RunError {
     std::string message;   // exactly as printed, leading blank included

@@ -7,28 +7,60 @@
 #include <vector>
 
 #include "fuzz_support.hpp"
+#include "lineup/columns.hpp"
 #include "lineup/lineup.hpp"
+#include "lineup/scanner.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const fuzz::Scratch scratch;
     scratch.clear();
     FuzzedDataProvider in(data, size);
 
-    std::vector<std::string> args{"LINEUP"};
+    std::vector<std::string> args;   // lineup_main takes the arguments without the program name
     const auto count = in.ConsumeIntegralInRange<int>(0, 4);
     for (int i = 0; i < count; ++i) {
-        switch (in.ConsumeIntegralInRange<int>(0, 3)) {
+        switch (in.ConsumeIntegralInRange<int>(0, 4)) {
             case 0: args.push_back("/m:" + std::to_string(in.ConsumeIntegralInRange<int>(-5, 400))); break;
             case 1: args.push_back("/s:" + std::to_string(in.ConsumeIntegralInRange<int>(-5, 300))); break;
             case 2: args.push_back("/c:" + in.ConsumeBytesAsString(1)); break;
+            case 3: args.push_back("/q"); break;
             default: args.push_back(in.ConsumeRandomLengthString(6)); break;
         }
     }
+    // For the check of the Scanner below.
+    const auto comment = in.ConsumeIntegral<char>();
+    const auto charset = in.ConsumeBool() ? lineup::Charset::utf8 : lineup::Charset::bytes;
+    const auto max_width = in.ConsumeIntegralInRange<int>(-1, 260);
     args.push_back("IN.TXT");
-    scratch.write("IN.TXT", in.ConsumeRemainingBytesAsString());
+    const std::string text = in.ConsumeRemainingBytesAsString();
+    scratch.write("IN.TXT", text);
 
     std::vector<std::string_view> views(args.begin(), args.end());
     std::ostringstream out, err;
     lineup::lineup_main(views, out, err);
+
+    // The Scanner must measure and print as the plain reading piece by piece does.
+    lineup::ColumnWidths plain, scanned;
+    std::stringbuf plain_in(text), scanned_in(text);
+    lineup::for_each_piece(plain_in, comment, charset,
+                           [&](const lineup::Piece& piece) { lineup::measure_piece(plain, piece, charset); });
+    lineup::WidthMeter meter(scanned, charset, false);
+    lineup::scan_pieces(scanned_in, comment, charset, meter);
+    if (plain != scanned) __builtin_trap();
+    lineup::clamp_widths(scanned, max_width, 1);
+    std::ostringstream plain_out, scanned_out;
+    {
+        lineup::CellWriter writer(plain_out, scanned, max_width, 1, charset);
+        std::stringbuf again(text);
+        lineup::for_each_piece(again, comment, charset, [&](const lineup::Piece& piece) { writer.write_piece(piece); });
+        writer.finish();
+    }
+    {
+        lineup::CellWriter writer(scanned_out, scanned, max_width, 1, charset);
+        std::stringbuf again(text);
+        lineup::scan_pieces(again, comment, charset, writer);
+        writer.finish();
+    }
+    if (plain_out.str() != scanned_out.str()) __builtin_trap();
     return 0;
 }

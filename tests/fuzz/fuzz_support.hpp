@@ -1,6 +1,7 @@
 // What the harnesses share: a scratch folder made empty before every input.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,7 +18,7 @@ class Scratch {
 public:
     Scratch() {
         home_ = std::filesystem::current_path();
-        path_ = std::filesystem::temp_directory_path() / ("ringup-fuzz-" + std::to_string(::getpid()));
+        path_ = base() / ("ringup-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(path_);
         std::filesystem::current_path(path_);
     }
@@ -38,6 +39,14 @@ public:
     }
 
 private:
+    // Every import flushes its files to the disk: in memory that costs nothing, so the fuzzer works
+    // there unless a temporary folder is named.
+    static std::filesystem::path base() {
+        std::error_code ec;
+        if (!std::getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm", ec)) return "/dev/shm";
+        return std::filesystem::temp_directory_path();
+    }
+
     std::filesystem::path home_;
     std::filesystem::path path_;
 };

@@ -25,11 +25,7 @@ const std::string version = "lineup 1.0 (portable edition)\n";
 using lineup_expected::banner;
 using lineup_expected::usage;
 
-// The usage text of /?, its closing line break, and two lines of its own.
-const std::string help =
-    banner + usage + "\n" +
-    "A file name that begins with \"/\" is read as a switch: name such a file as ./list.txt.\n"
-    "See the manual page lineup(1) and the README for the whole story.\n";
+using lineup_expected::help;
 
 struct Case {
     const char* name;
@@ -39,10 +35,14 @@ struct Case {
 
 const Case cases[] = {
     {"version alone", {"--version"}, version},
+    {"short version", {"-V"}, version},
     {"version after a missing file and a switch", {"missing.txt", "/m:3", "--version"}, version},
     {"help alone", {"--help"}, help},
+    {"short help", {"-h"}, help},
+    {"short help with a question mark", {"-?"}, help},
     {"help after an invalid switch", {"/x", "--help"}, help},
     {"help wins over version", {"--version", "--help"}, help},
+    {"help before the end of options", {"-h", "--", "--version"}, help},
 };
 
 std::string read_file(const fs::path& path) {
@@ -94,13 +94,24 @@ TEST_F(HostOptions, AnsweredOnStandardOutputAnywhereOnTheLine) {
     }
 }
 
-// Only the exact spellings are options; anything else still names a file, as on DOS.
-TEST_F(HostOptions, OtherSpellingsNameAFile) {
-    for (std::string arg : {"-help", "--HELP", "--version=1"}) {
-        SCOPED_TRACE(arg);
-        Result r = run({arg});
+// Only the exact spellings are options; anything else that begins with "-" is an unknown switch,
+// and after "--" even the options are file names.
+TEST_F(HostOptions, OtherSpellingsAreNoOptions) {
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } other[] = {
+        {{"-help"}, " Invalid Switch, as in -help"},
+        {{"--HELP"}, " Invalid Switch, as in --HELP"},
+        {{"--version=1"}, " Invalid Switch, as in --version=1"},
+        {{"-v"}, " Invalid Switch, as in -v"},
+        {{"--", "--help"}, " File Open Error on --help\n No such file or directory"},
+    };
+    for (const auto& c : other) {
+        SCOPED_TRACE(c.message);
+        Result r = run(c.args);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, banner + " File Open Error on " + arg + usage + "\n");
+        EXPECT_EQ(r.err, banner + c.message + usage + "\n");
         EXPECT_EQ(r.status, 1);
     }
 }

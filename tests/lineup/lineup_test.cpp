@@ -18,6 +18,11 @@
 #if __has_include(<sys/wait.h>)
 #include <sys/wait.h>
 #endif
+#if __has_include(<pty.h>)
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -35,6 +40,9 @@ std::string finished(int fields, int length) {
 }
 
 std::string failed(const std::string& message) { return banner + message + usage + "\n"; }
+
+// The system's reason on the line after a message about a file.
+const std::string no_such_file = "\n No such file or directory";
 
 std::string repeat(const std::string& text, int times) {
     std::string all;
@@ -84,10 +92,16 @@ protected:
     }
 
     Result run(const std::vector<std::string>& args, const Files& files = {}) const {
+        return run_as(args, files, "{} >stdout.txt 2>stderr.txt </dev/null");
+    }
+
+    // form is a shell command in the test's folder, {} standing for the program and its arguments.
+    Result run_as(const std::vector<std::string>& args, const Files& files, std::string form) const {
         write_files(files);
-        std::string command = "cd " + quoted(dir_.string()) + " && " + quoted(std::string(lineup_program));
-        for (const auto& a : args) command += " " + quoted(a);
-        command += " >stdout.txt 2>stderr.txt";
+        std::string program = quoted(std::string(lineup_program));
+        for (const auto& a : args) program += " " + quoted(a);
+        form.replace(form.find("{}"), 2, program);
+        std::string command = "cd " + quoted(dir_.string()) + " && " + form;
         int raw = std::system(command.c_str());
 #ifdef WEXITSTATUS
         int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -106,6 +120,7 @@ struct Case {
     Files files;
     std::string out, err;
     int status;
+    std::string form = "{} >stdout.txt 2>stderr.txt </dev/null";   // how the shell runs it
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -114,7 +129,7 @@ class Runs : public LineupRun, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(Runs, WritesExactly) {
     const Case& c = GetParam();
-    Result r = run(c.args, c.files);
+    Result r = run_as(c.args, c.files, c.form);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.status, c.status);
@@ -138,8 +153,14 @@ const Case columns[] = {
      "ab  e\n", finished(2, 6), 0},
     {"divider_spaces_widen_cells", {"list.txt", "/s:3", "/m:3"}, {{"list.txt", "abcdef,g\nh,i\n"}},
      "abc    g\nh      i\n", finished(2, 11), 0},
-    {"last_field_cut_keeps_its_line_break", {"/m:2", "list.txt"}, {{"list.txt", "x,abcd\r\ny,ef\n"}},
-     "x  ab\r\ny  ef\n", finished(2, 5), 0},
+    // A cut last field fills its cell like any other; its line break counts as a character, so
+    // ef and its line break are cut too.
+    {"last_field_cut_fills_its_cell_and_keeps_its_line_break", {"/m:2", "list.txt"},
+     {{"list.txt", "x,abcd\r\ny,ef\nz,g\n"}}, "x  ab  \r\ny  ef  \nz  g\n", finished(2, 5), 0},
+    {"cut_last_field_of_two_cut_fields", {"list.txt", "/m:2"}, {{"list.txt", "abcd,efgh\nx,y\n"}},
+     "ab  ef  \nx   y\n", finished(2, 6), 0},
+    {"last_field_as_wide_as_the_limit_without_line_break", {"/m:2", "list.txt"}, {{"list.txt", "x,ab"}},
+     "x  ab", finished(2, 5), 0},
     {"empty_file", {"list.txt"}, {{"list.txt", ""}}, "", finished(0, 0), 0},
     {"comment_lines_only", {"/c:#", "list.txt"}, {{"list.txt", "#x,y,z\n#\n"}}, "", finished(0, 0), 0},
     {"comment_lines_skipped_in_both_passes", {"/c:;", "list.txt"},
@@ -170,24 +191,211 @@ const Case columns[] = {
      "2\n", finished(1, 3), 0},
 };
 
+const Case quotes[] = {
+    {"quoted_comma_with_q", {"/q", "list.txt"}, {{"list.txt", "alpha,\"Smith, John\",3\n"}},
+     "alpha  Smith, John  3\n", finished(3, 21), 0},
+    {"quotes_are_text_without_q", {"list.txt"}, {{"list.txt", "alpha,\"Smith, John\",3\n"}},
+     "alpha  \"Smith   John\"  3\n", finished(4, 23), 0},
+    {"quoted_line_break_and_doubled_quotes", {"list.txt", "/Q"},
+     {{"list.txt", "name,note\n\"Doe, Jane\",\"said \"\"hi\"\"\ntwice\"\nx,y\n"}},
+     "name       note\nDoe, Jane  said \"hi\" twice\nx          y\n", finished(2, 27), 0},
+    {"quoted_value_cut_at_maximum_width", {"/q", "/m:4", "list.txt"}, {{"list.txt", "\"a,bcdef\",x\n"}},
+     "a,bc  x\n", finished(2, 8), 0},
+    {"comment_with_quoted_line_break_skipped_whole", {"/q", "/c:#", "list.txt"},
+     {{"list.txt", "#a,\"b\nc,d\"\nx,y\n"}}, "x  y\n", finished(2, 5), 0},
+};
+
+const std::string names = "name,city\nJos\xC3\xA9,Oslo\n\xC3\x85sa,Ume\xC3\xA5\n";
+const std::string e_acute = "\xC3\xA9";
+
+// UTF-8 is measured and cut by what the eye sees, unless /u:437 asks for bytes or a byte is no UTF-8.
+const Case charsets[] = {
+    {"utf8_lines_up_by_display_column", {"names.csv"}, {{"names.csv", names}},
+     "name  city\nJos\xC3\xA9  Oslo\n\xC3\x85sa   Ume\xC3\xA5\n", finished(2, 11), 0},
+    {"utf8_forced", {"/U:8", "names.csv"}, {{"names.csv", names}},
+     "name  city\nJos\xC3\xA9  Oslo\n\xC3\x85sa   Ume\xC3\xA5\n", finished(2, 11), 0},
+    {"bytes_asked_for", {"names.csv", "/u:437"}, {{"names.csv", names}},
+     "name   city\nJos\xC3\xA9  Oslo\n\xC3\x85sa   Ume\xC3\xA5\n", finished(2, 13), 0},
+    {"utf8_cut_at_whole_characters", {"/m:3", "names.csv"}, {{"names.csv", names}},
+     "nam  cit  \nJos  Osl  \n\xC3\x85sa  Ume  \n", finished(2, 8), 0},
+    {"wide_and_combining", {"/m:5", "w.csv"},
+     {{"w.csv", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E,x\ne\xCC\x81" "e\xCC\x81" ",y\n"}},
+     "\xE6\x97\xA5\xE6\x9C\xAC   x\ne\xCC\x81" "e\xCC\x81" "     y\n", finished(2, 9), 0},
+    {"one_byte_that_is_no_utf8_makes_all_bytes", {"l.csv"}, {{"l.csv", "Jos\xC3\xA9,x\n\xE9,y\n"}},
+     "Jos\xC3\xA9  x\n\xE9      y\n", finished(2, 9), 0},
+    {"utf8_forced_on_a_byte_that_is_no_utf8", {"/u:8", "l.csv"}, {{"l.csv", "Jos\xC3\xA9,x\n\xE9,y\n"}},
+     "Jos\xC3\xA9  x\n\xE9     y\n", finished(2, 8), 0},
+    {"long_utf8_line_in_pieces_of_whole_characters", {"/m:10", "l.csv"},
+     {{"l.csv", repeat(e_acute, 300) + "\n"}}, repeat(e_acute, 10) + "  " + repeat(e_acute, 10) + "  \n",
+     finished(1, 11), 0},
+    {"quoted_utf8", {"/q", "/m:4", "q.csv"}, {{"q.csv", "\"Jos\xC3\xA9, Jr\",x\n"}},
+     "Jos\xC3\xA9  x\n", finished(2, 8), 0},
+    {"charset_unknown", {"/u:1252", "names.csv"}, {{"names.csv", names}}, "", failed(" Invalid Switch, as in /u:1252"), 1},
+    {"charset_empty", {"/u:", "names.csv"}, {{"names.csv", names}}, "", failed(" Invalid Switch, as in /u:"), 1},
+};
+
 const Case messages[] = {
-    {"no_argument", {}, {}, "", failed(" Invalid number of parameters."), 1},
     {"invalid_switch_after_file", {"list.txt", "/x"}, {{"list.txt", "a\n"}}, "",
      failed(" Invalid Switch, as in /x"), 1},
     {"invalid_switch_before_missing_file", {"/Xyz:3", "missing.txt"}, {}, "",
      failed(" Invalid Switch, as in /Xyz:3"), 1},
-    {"file_open_error", {"missing.txt"}, {}, "", failed(" File Open Error on missing.txt"), 1},
-    {"folder_as_input", {"sub"}, {{"sub/", ""}}, "", failed(" File Open Error on sub"), 1},
-    {"open_error_before_help", {"missing.txt", "/?"}, {}, "", failed(" File Open Error on missing.txt"), 1},
-    {"no_text_file", {"/m:2", "/s:1"}, {}, "", failed(" No Text File Specified."), 1},
+    {"file_open_error", {"missing.txt"}, {}, "", failed(" File Open Error on missing.txt" + no_such_file), 1},
+    {"folder_as_input", {"sub"}, {{"sub/", ""}}, "", failed(" File Open Error on sub\n Is a directory"), 1},
+    {"open_error_before_help", {"missing.txt", "/?"}, {}, "",
+     failed(" File Open Error on missing.txt" + no_such_file), 1},
+    {"width_without_digits", {"/m:x", "list.txt"}, {{"list.txt", "a\n"}}, "", failed(" Invalid Switch, as in /m:x"), 1},
+    {"width_empty", {"list.txt", "/M:"}, {{"list.txt", "a\n"}}, "", failed(" Invalid Switch, as in /M:"), 1},
+    {"width_sign_alone", {"/m:-", "list.txt"}, {{"list.txt", "a\n"}}, "", failed(" Invalid Switch, as in /m:-"), 1},
+    {"divider_without_digits", {"/s:x", "list.txt"}, {{"list.txt", "a\n"}}, "", failed(" Invalid Switch, as in /s:x"), 1},
+    {"divider_digit_after_a_letter", {"/s:x5", "list.txt"}, {{"list.txt", "a\n"}}, "",
+     failed(" Invalid Switch, as in /s:x5"), 1},
+    {"unknown_dash_switch", {"list.txt", "-x"}, {{"list.txt", "a\n"}}, "", failed(" Invalid Switch, as in -x"), 1},
+    {"dash_name_after_end_of_switches", {"--", "-x"}, {{"-x", "a,b\n"}}, "a  b\n", finished(2, 5), 0},
+    {"dash_name_as_a_relative_path", {"./-x"}, {{"-x", "a,b\n"}}, "a  b\n", finished(2, 5), 0},
+    {"switch_after_end_of_switches_is_a_name", {"--", "/m:2"}, {}, "",
+     failed(" File Open Error on /m:2" + no_such_file), 1},
+    {"quote_switch_takes_no_value", {"/q:1", "list.txt"}, {{"list.txt", "a\n"}}, "", failed(" Invalid Switch, as in /q:1"), 1},
     {"help_after_file_name", {"list.txt", "/?"}, {{"list.txt", "a\n"}}, "", banner + usage + "\n", 0},
     {"help_with_h", {"/H", "list.txt"}, {{"list.txt", "a\n"}}, "", banner + usage + "\n", 0},
+};
+
+const std::string pair_list = "a,bb\nccc,d\n";
+const std::string pair_columns = "a    bb\nccc  d\n";
+
+// Input that can be read only once comes through a temporary copy; a redirected file is read where it stands.
+const Case inputs[] = {
+    {"dash_reads_redirected_file", {"-"}, {{"list.txt", pair_list}}, pair_columns, finished(2, 8), 0,
+     "{} <list.txt >stdout.txt 2>stderr.txt"},
+    {"dash_reads_a_pipe", {"/m:1", "-"}, {{"list.txt", pair_list}}, "a  b  \nc  d  \n", finished(2, 4), 0,
+     "cat list.txt | {} >stdout.txt 2>stderr.txt"},
+    {"pipe_without_a_file_named", {}, {{"list.txt", pair_list}}, pair_columns, finished(2, 8), 0,
+     "cat list.txt | {} >stdout.txt 2>stderr.txt"},
+    {"pipe_with_switches_only", {"/s:0"}, {{"list.txt", pair_list}}, "a   bb\nccc d\n", finished(2, 6), 0,
+     "cat list.txt | {} >stdout.txt 2>stderr.txt"},
+    {"redirected_file_without_a_file_named", {}, {{"list.txt", pair_list}}, pair_columns, finished(2, 8), 0,
+     "{} <list.txt >stdout.txt 2>stderr.txt"},
+    // The shell's read takes one line byte by byte: the input begins after it, in both passes.
+    {"standard_input_starts_where_it_stands", {"-"}, {{"list.txt", "wide heading,x\n" + pair_list}},
+     pair_columns, finished(2, 8), 0, "{ read -r skip; {} >stdout.txt 2>stderr.txt; } <list.txt"},
+    {"empty_standard_input", {}, {}, "", finished(0, 0), 0},
+    {"fifo_by_name", {"ff"}, {{"list.txt", pair_list}}, pair_columns, finished(2, 8), 0,
+     "mkfifo ff && { cat list.txt >ff & } && {} >stdout.txt 2>stderr.txt"},
+    {"dev_stdin_is_a_file_not_a_switch", {"/dev/stdin"}, {{"list.txt", pair_list}}, pair_columns, finished(2, 8), 0,
+     "cat list.txt | {} >stdout.txt 2>stderr.txt"},
+    {"dev_fd_is_a_file_not_a_switch", {"/dev/fd/0", "/m:1"}, {{"list.txt", pair_list}}, "a  b  \nc  d  \n",
+     finished(2, 4), 0, "cat list.txt | {} >stdout.txt 2>stderr.txt"},
+    {"last_input_named_wins_over_a_dash", {"-", "list.txt"}, {{"list.txt", pair_list}}, pair_columns,
+     finished(2, 8), 0, "echo unread | {} >stdout.txt 2>stderr.txt"},
 };
 
 std::string case_name(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Columns, Runs, ::testing::ValuesIn(columns), case_name);
 INSTANTIATE_TEST_SUITE_P(Messages, Runs, ::testing::ValuesIn(messages), case_name);
+INSTANTIATE_TEST_SUITE_P(Inputs, Runs, ::testing::ValuesIn(inputs), case_name);
+INSTANTIATE_TEST_SUITE_P(Quotes, Runs, ::testing::ValuesIn(quotes), case_name);
+INSTANTIATE_TEST_SUITE_P(Charsets, Runs, ::testing::ValuesIn(charsets), case_name);
+
+TEST_F(LineupRun, AbsolutePathIsAFileNotASwitch) {
+    write_files({{"list.txt", pair_list}, {"sub/", ""}});
+    Result r = run({(dir_ / "list.txt").string(), "/m:1"});
+    EXPECT_EQ(r.out, "a  b  \nc  d  \n");
+    EXPECT_EQ(r.err, finished(2, 4));
+    const std::string folder = (dir_ / "sub").string();
+    r = run({folder});
+    EXPECT_EQ(r.err, failed(" File Open Error on " + folder + "\n Is a directory"));
+    EXPECT_EQ(r.status, 1);
+}
+
+// Large enough that the copy takes many blocks: it must come back whole.
+TEST_F(LineupRun, PipeOfManyBlocksComesThroughWhole) {
+    std::string list, columns;
+    for (int i = 0; i < 200'000; ++i) {
+        std::string n = std::to_string(i % 1000);
+        list += n + "," + n + "\n";
+        columns += n + std::string(5 - n.size(), ' ') + n + "\n";
+    }
+    Result r = run_as({}, {{"list.txt", list}}, "cat list.txt | {} >stdout.txt 2>stderr.txt");
+    EXPECT_EQ(r.out, columns);
+    EXPECT_EQ(r.err, finished(2, 9));
+}
+
+// The temporary copy of a pipe never shows in its folder: not while the run waits for more input,
+// and not after a signal ends it.
+TEST_F(LineupRun, TemporaryCopyLeavesNothingBehind) {
+#ifndef __linux__
+    GTEST_SKIP() << "looks at the open files in /proc";
+#else
+    for (const char* signal : {"TERM", "INT", "HUP"}) {
+        SCOPED_TRACE(signal);
+        fs::remove_all(dir_ / "tmp");
+        fs::create_directories(dir_ / "tmp");
+        // The writer holds the pipe open for 5 seconds at most, and stops once the reader is gone;
+        // the signal comes long before. A shell starts background commands deaf to SIGINT: env undoes that.
+        std::string script =
+            "export TMPDIR=\"$PWD/tmp\"; { printf 'a,b\\n'; for i in $(seq 50); do sleep 0.1; "
+            "printf 'c,d\\n' || exit; done; } | env --default-signal {} >stdout.txt 2>stderr.txt & "
+            "pid=$!; for i in $(seq 50); do ls -l /proc/$pid/fd 2>/dev/null | grep -q \"$TMPDIR\" && break; "
+            "sleep 0.1; done; ls -l /proc/$pid/fd | grep -c \"$TMPDIR/.*(deleted)\" >open.txt; ls -A tmp >during.txt; "
+            "kill -" + std::string(signal) + " $pid; wait $pid; echo $? >status.txt; ls -A tmp >after.txt";
+        run_as({"-"}, {}, script);
+        EXPECT_EQ(read_file(dir_ / "open.txt"), "1\n");   // the copy is open, and in TMPDIR
+        EXPECT_EQ(read_file(dir_ / "during.txt"), "");
+        EXPECT_EQ(read_file(dir_ / "after.txt"), "");
+        EXPECT_NE(read_file(dir_ / "status.txt"), "0\n");   // the signal ended the run
+    }
+#endif
+}
+
+// A file that opens but cannot be read is reported, not taken for an empty one.
+TEST_F(LineupRun, ReadErrorIsReported) {
+    if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc/self/mem to fail a read";
+    Result r = run({"/proc/self/mem"});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, banner + " File Read Error on /proc/self/mem\n Input/output error\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+// With nothing named and standard input a terminal, there is nothing to read: the messages of old.
+TEST_F(LineupRun, TerminalInputWithoutAFileNamed) {
+#if !__has_include(<pty.h>)
+    GTEST_SKIP() << "no terminals to open";
+#else
+    int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (terminal == -1 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0) GTEST_SKIP() << "no terminal";
+    const std::string form = std::string("{} >stdout.txt 2>stderr.txt <") + ::ptsname(terminal);
+    Result r = run_as({}, {}, form);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, failed(" Invalid number of parameters."));
+    EXPECT_EQ(r.status, 1);
+    r = run_as({"/m:2", "/s:1"}, {}, form);
+    EXPECT_EQ(r.err, failed(" No Text File Specified."));
+    EXPECT_EQ(r.status, 1);
+    ::close(terminal);
+#endif
+}
+
+// Statistics come before any output, so they stand before the message; nothing claims completion.
+TEST_F(LineupRun, FailedWriteIsReportedWithStatusOne) {
+    const std::string list = repeat("a,b\n", 300'000);   // far more than a pipe holds
+    const std::string err = banner + " There are 2 fields.\n The maximum line length is 5 characters.\n" +
+                            " File Write Error on STDOUT\n ";
+    {
+        SCOPED_TRACE("a reader that stops early");
+        // The status comes through a file: the shell gives a pipeline the status of its last command.
+        Result r = run_as({"list.txt"}, {{"list.txt", list}},
+                          "{ {} 2>stderr.txt; echo $? >status.txt; } | head -c 1 >stdout.txt");
+        EXPECT_EQ(r.out, "a");
+        EXPECT_EQ(r.err, err + "Broken pipe\n");
+        EXPECT_EQ(read_file(dir_ / "status.txt"), "1\n");   // 141 would be death by SIGPIPE
+    }
+    if (fs::exists("/dev/full")) {
+        SCOPED_TRACE("a full device");
+        Result r = run_as({"list.txt"}, {{"list.txt", "a,b\n"}}, "{} >/dev/full 2>stderr.txt");
+        EXPECT_EQ(r.err, err + "No space left on device\n");
+        EXPECT_EQ(r.status, 1);
+    }
+}
 
 // Settings must not outlive a run: a second run without switches gets the defaults.
 TEST_F(LineupRun, InProcessRunsDoNotLeakSettings) {

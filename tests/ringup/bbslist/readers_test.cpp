@@ -232,6 +232,26 @@ TEST(GetField, FirstWordOfTheField) {
     }
 }
 
+// Each byte value, at each place of a word long enough to be read in whole words: white space and a
+// zero byte end the word, every other byte (the upper ones, and the ones beside TAB to CR) belongs to it.
+TEST(GetField, WhatEndsTheWord) {
+    const std::string_view white("\0\t\n\v\f\r ", 7);
+    for (int b = 0; b < 256; ++b) {
+        const char c = char(b);
+        const bool ends = white.find(c) != std::string_view::npos;
+        for (std::size_t at = 0; at < 20; ++at) {
+            std::string line(20, 'w');
+            line[at] = c;
+            std::array<std::byte, 24> dest{};
+            std::byte length{0x7F};
+            get_field({0, 20}, line, dest, &length, 24);
+            // An empty word writes nothing, the length byte included.
+            const std::size_t expected = !ends ? 20 : at == 0 ? 0x7F : at;
+            EXPECT_EQ(std::to_integer<std::size_t>(length), expected) << "byte " << b << " at " << at;
+        }
+    }
+}
+
 TEST(GetField, WithALengthByte) {
     auto dest = marked<8>();
     std::byte length{0x7F};

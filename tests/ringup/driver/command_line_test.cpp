@@ -64,14 +64,17 @@ TEST(CommandLine, MissingFilesAreNeverCreated) {
         std::vector<std::string> args;
         std::string tail;
     } cases[] = {
-        {{"NOSUCH.TXT", "/o:T"}, " ERROR : File Open on NOSUCH.TXT"},
-        {{"NOSUCH.TXT"}, " ERROR : File Open on NOSUCH.TXT"},
-        {{"/o:T", "/x", "NOSUCH.TXT"}, " ERROR : File Open on NOSUCH.TXT"},
-        {{"@", "/o:T"}, " ERROR : File Open on @"},  // a folder
-        {{"/", "/o:T"}, " ERROR : File Open on /"},
-        {{"/o:T", "--", "/o:T"}, " ERROR : File Open on /o:T"},
-        {{"/o:T", "--", "--help"}, " ERROR : File Open on --help"},
-        {{"/o:T", "--", "--"}, " ERROR : File Open on --"},
+        {{"NOSUCH.TXT", "/o:T"}, " ERROR : File Open on NOSUCH.TXT\n No such file or directory"},
+        {{"NOSUCH.TXT"}, " ERROR : File Open on NOSUCH.TXT\n No such file or directory"},
+        {{"/o:T", "/x", "NOSUCH.TXT"}, " ERROR : File Open on NOSUCH.TXT\n No such file or directory"},
+        {{"@", "/o:T"}, " ERROR : File Open on @\n Is a directory"},  // a folder
+        {{"/", "/o:T"}, " ERROR : File Open on /\n Is a directory"},
+        // A path that does not exist is still a path, never the switch of its second character.
+        {{"@/no/such/list.txt", "/o:T"}, " ERROR : File Open on @/no/such/list.txt\n No such file or directory"},
+        {{"/home/nobody-here/x.txt", "/o:T"}, " ERROR : File Open on /home/nobody-here/x.txt\n No such file or directory"},
+        {{"/o:T", "--", "/o:T"}, " ERROR : File Open on /o:T\n No such file or directory"},
+        {{"/o:T", "--", "--help"}, " ERROR : File Open on --help\n No such file or directory"},
+        {{"/o:T", "--", "--"}, " ERROR : File Open on --\n No such file or directory"},
         {{"-v"}, " ERROR : Invalid Switch, as in -v"},
         {{"--helpp", "/o:T"}, " ERROR : Invalid Switch, as in --helpp"},
         {{"/o:T", "-x"}, " ERROR : Invalid Switch, as in -x"},
@@ -104,8 +107,9 @@ overrides an earlier one of the same letter, and one that takes a value needs
 its colon.
 
 An argument that begins with "/" names a file when a file or folder of that
-name exists (a file /k too), and is a switch otherwise. A file whose name
-begins with "-" is named ./-name or given after --.
+name exists (a file /k too) or when a second "/" comes before any ":", and
+is a switch otherwise. A file whose name begins with "-" is named ./-name
+or given after --.
 
   /o:x      the directory type, a code from the table below
   /x        export: read the directory file and append its entries to LIST
@@ -126,6 +130,10 @@ begins with "-" is named ./-name or given after --.
   /s:path   the folder of the directory files and of the exchange code
             files; give it before /l: and /d:
   /c:c      the format key c in place of |
+  /u:8      the list is UTF-8: a column is what an editor shows
+  /u:437    the list is code page 437, a byte a column; without /u: a list
+            that is all valid UTF-8 (plain ASCII is) is read as UTF-8, any
+            other as code page 437 (the directory files hold code page 437)
   /i        accepted and ignored
   /?, /h    the help screen of the DOS program, on standard error
   --        every later argument names a file
@@ -156,6 +164,7 @@ Directory types for /o:x, and the files they make:
   U  Unicom 3.0             UNICOM.DIR
   L  Ultiterm 2.0           ULTITERM.NUM
   E  Pilot 2.0              PILOT.DAT
+  S  SyncTERM list          SYNCTERM.LST
 
 Examples:
   ringup boards.txt /o:T /l:404 /a:1-

@@ -11,19 +11,22 @@
 namespace ringup::test {
 namespace {
 
-// The help screen's list of types is written by hand: every row of the type table must be in it, as
-// "X - Name" in one of its two columns.
-TEST(Driver, HelpScreenNamesEveryType) {
+// The help screen's list of types is written by hand: every one of the DOS program's rows must be in
+// it, as "X - Name" in one of its two columns, and no other.
+TEST(Driver, HelpScreenNamesEveryDosType) {
     std::string letters;
     for (const std::string_view line : help_screen)
         for (std::size_t at = line.find(" - "); at != std::string_view::npos; at = line.find(" - ", at + 1))
             if (at >= 1 && line[at - 1] != ' ' && (at < 2 || line[at - 2] == ' ' || line[at - 2] == '*'))
                 letters += line[at - 1];
+    std::size_t dos_types = 0;
     for (const DirFormat& row : dir_formats()) {
         SCOPED_TRACE(row.product_name);
-        EXPECT_NE(letters.find(row.type_code), std::string::npos);
+        EXPECT_EQ(letters.find(row.type_code) != std::string::npos, row.dos_type);
+        dos_types += row.dos_type ? 1 : 0;
     }
-    EXPECT_EQ(letters.size(), dir_formats().size());
+    EXPECT_EQ(letters.size(), dos_types);
+    EXPECT_EQ(dos_types, 21u);
 }
 
 TEST(Driver, NoArgumentsShowsHelpWithProgramPath) {
@@ -105,7 +108,7 @@ TEST(Driver, ListThatIsAFolderCannotBeOpened) {
     ScratchDir dir;
     std::filesystem::create_directory(dir / "LISTS");
     const Result r = run_ringup(dir, {"LISTS", "/o:P"});
-    EXPECT_EQ(r.err, banner() + help() + " ERROR : File Open on LISTS\n");
+    EXPECT_EQ(r.err, banner() + help() + " ERROR : File Open on LISTS\n Is a directory\n");
     EXPECT_EQ(r.status, 1);
 }
 

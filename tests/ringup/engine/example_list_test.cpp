@@ -17,10 +17,13 @@ std::string example_list() {
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-// What Procomm keeps of an entry: name, number with its area code, speed digit and parity, script.
+// What Procomm keeps of an entry: name, number with its area code, speed digit and parity, script;
+// laid out in code page 437, a byte a column, and written to the list in UTF-8 as the list is.
 std::string line(std::string_view name, std::string_view number, std::string_view codes, std::string_view script) {
     std::string out = at_columns({{0, name}, {25, number}, {40, codes}, {49, script}});
     out.resize(98, ' ');  // the W field, the format line's last, ends at column 97
+    for (const auto& [byte, utf8] : {std::pair{'\x82', "é"}, {'\x81', "ü"}, {'\x8F', "Å"}})
+        for (std::size_t at; (at = out.find(byte)) != std::string::npos;) out.replace(at, 1, utf8);
     return out + "\n";
 }
 
@@ -45,14 +48,14 @@ TEST(ExampleList, RoundTripThroughProcomm) {
     EXPECT_EQ(dir.read("BACK.TXT"), heading + line("Cypress Creek Online", "770-555-0142", "9 E", "CREEK.SLT") +
                                         line("Gridlock Gazette", "678-555-0199", "2", "") +
                                         line("Peachtree Data Exchange", "404-555-0107", "B", "PEACH.SLT") +
-                                        line("Midnight Modem Cafe", "404-555-0123", "9", "") +
+                                        line("Midnight Modem Caf\x82", "404-555-0123", "9", "") +
                                         line("The Byte Barn", "404-555-0164", "4", "BARN.SLT") +
                                         line("Red Clay Archives", "404-555-0188", "A E", "") +
-                                        line("Lakeside Lounge", "404-555-0131", "1 E", "LAKE.SLT") +
+                                        line("M\x81ller's Lakeside", "404-555-0131", "1 E", "LAKE.SLT") +
                                         line("Iron Horse Relay", "404-555-0176", "9", "") +
                                         line("Harbor Lights BBS", "212-555-0115", "B", "HARBOR.SLT") +
                                         line("Northern Star Node", "212-555-0150", "9", "") +
-                                        line("Quiet Hours BBS", "212-555-0193", "2 E", "QUIET.SLT") +
+                                        line("\x8Fsa's Quiet Hours", "212-555-0193", "2 E", "QUIET.SLT") +
                                         line("Tin Can Telegraph", "212-555-0138", "B", ""));
 }
 

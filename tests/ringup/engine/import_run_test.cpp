@@ -317,5 +317,40 @@ TEST(ImportRun, FolderWithoutWritePermission) {
     EXPECT_EQ(r.status, 1);
 }
 
+// Which lines are entries, and what a Telix record (number at offset 25, 17 bytes) gets of each: the
+// area-code rules for phone numbers, an address as it stands without its scheme.
+TEST(ImportRun, AddressesAreEntriesAndKeepTheirOwnForm) {
+    ScratchDir dir;
+    dir.write("LIST.TXT", "|N10      |#30\n"
+                          "|L404\n"
+                          "Quad      1.2.3.4:23\n"            // digits first, and an address
+                          "Flowers   1-800-FLOWERS\n"         // a phone number with letters: the rules as ever
+                          "Telnet    telnet://bbs.example.org\n"
+                          "Word      Closed\n"
+                          "Slash     N/A\n"
+                          "Down      down\n"
+                          "Bare      localhost:23\n");
+    const Result r = run_in_process(dir, {"LIST.TXT", "/o:T"});
+    EXPECT_EQ(r.err, banner() + " BBS List to Telix 3.15 Import\n  3 entries in 4 records for TELIX.FON\n"
+                                " Normal completion.\n");
+    const std::string file = dir.read("TELIX.FON");
+    ASSERT_EQ(file.size(), 64u + 4 * 86);
+    const auto number = [&](std::size_t record) {
+        const std::string field = file.substr(64 + record * 86 + 25, 17);
+        return field.substr(0, field.find('\0'));
+    };
+    EXPECT_EQ(number(0), "1.2.3.4:23");
+    EXPECT_EQ(number(1), "404-1-800");  // the rules end a number at its last digit
+    EXPECT_EQ(number(2), "bbs.example.org");
+
+    // And back: the address as it stands, even with /l: (a short number would get the area code).
+    dir.write("BACK.TXT", "|N10      |#30\n");
+    EXPECT_EQ(run_in_process(dir, {"BACK.TXT", "/o:T", "/x", "/l:404"}).status, 0);
+    EXPECT_EQ(dir.read("BACK.TXT"), "|N10      |#30\n"
+                                    "Quad      1.2.3.4:23                    \n"
+                                    "Flowers   404-1-800                     \n"
+                                    "Telnet    bbs.example.org               \n");
+}
+
 }  // namespace
 }  // namespace ringup::test

@@ -131,7 +131,7 @@ TEST(Faults, ListThatCannotBeRead) {
     dir.write("LIST.TXT", list);
     fs::permissions(dir / "LIST.TXT", fs::perms::none);
     const Result r = run_ringup_unprivileged(dir, {"LIST.TXT", "/o:P"});
-    EXPECT_EQ(r.err, banner() + help() + " ERROR : File Open on LIST.TXT\n");
+    EXPECT_EQ(r.err, banner() + help() + " ERROR : File Open on LIST.TXT\n Permission denied\n");
     EXPECT_EQ(r.status, 1);
     fs::permissions(dir / "LIST.TXT", fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(dir.read("LIST.TXT"), list);
@@ -149,7 +149,7 @@ TEST(Faults, ListThatCannotBeWritten) {
                                 " Normal completion.\n");
     EXPECT_EQ(r.status, 0);
     r = run_ringup_unprivileged(dir, {"LIST.TXT", "/o:P", "/x"});
-    EXPECT_EQ(r.err, banner() + help() + " ERROR : File Open on LIST.TXT\n");
+    EXPECT_EQ(r.err, banner() + help() + " ERROR : File Open on LIST.TXT\n Permission denied\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(dir.read("LIST.TXT"), list);
 }

@@ -136,6 +136,8 @@ void expect_import_kept(const fs::path& dir, const std::map<std::string, std::st
         for (const auto& [old_name, old_bytes] : before) known = known || old_bytes == bytes;
         EXPECT_TRUE(known) << name << " holds a part of a file (" << bytes.size() << " bytes)";
     }
+    // A summary line never ends without the name of the file it counts.
+    EXPECT_EQ(o.err.find("records for \n"), std::string::npos) << o.err;
     if (signal != SIGKILL && o.status == 1) {
         EXPECT_NE(o.err.find(std::string(" ERROR : Interrupted by ") + signal_name(signal) + "\n"), std::string::npos)
             << o.err;

@@ -179,5 +179,21 @@ TEST(Messages, ShowControlCharactersVisibly) {
     EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
 }
 
+// The system's reason follows every message about a file it refused, on a line of its own.
+TEST(Messages, SayTheCause) {
+    ScratchDir dir;
+    dir.write("LIST.TXT", list);
+    Result r = run_ringup(dir, {"LIST.TXT", "/o:T", "/s:nosuchdir"});
+    EXPECT_EQ(r.err, banner() + " BBS List to Telix 3.15 Import\n"
+                                " ERROR : Disk (protected or full) Open on nosuchdir/TELIX.FON\n"
+                                " No such file or directory\n");
+    EXPECT_EQ(r.status, 1);
+    r = run_ringup(dir, {"LIST.TXT", "/o:T", "/x"});
+    EXPECT_EQ(r.err, banner() + " Telix 3.15 to BBS List Export\n ERROR : File read-open on  TELIX.FON\n"
+                                " No such file or directory\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(dir.has("nosuchdir"));
+}
+
 }  // namespace
 }  // namespace ringup::test

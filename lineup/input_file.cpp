@@ -1,0 +1,224 @@
+#include "lineup/input_file.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#ifdef _WIN32
+#include <io.h>
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "lineup/run_error.hpp"
+
+namespace lineup {
+
+namespace {
+
+constexpr std::string_view file_open_error = " File Open Error on ";
+constexpr std::string_view file_read_error = " File Read Error on ";
+constexpr std::size_t copy_block = 256 * 1024;
+
+#ifdef _WIN32
+using Offset = long long;
+using Stat = struct _stat64;
+int stat_of(int fd, Stat& st) { return _fstat64(fd, &st); }
+Offset seek_to(int fd, Offset at) { return _lseeki64(fd, at, SEEK_SET); }
+Offset position_of(int fd) { return _lseeki64(fd, 0, SEEK_CUR); }
+int read_some(int fd, char* to, std::size_t n) { return _read(fd, to, static_cast<unsigned>(n)); }
+int write_some(int fd, const char* from, std::size_t n) { return _write(fd, from, static_cast<unsigned>(n)); }
+int close_fd(int fd) { return _close(fd); }
+bool is_regular(const Stat& st) { return (st.st_mode & _S_IFMT) == _S_IFREG; }
+bool is_folder(const Stat& st) { return (st.st_mode & _S_IFMT) == _S_IFDIR; }
+int open_for_reading(const std::string& path) { return _open(path.c_str(), _O_RDONLY | _O_BINARY); }
+#else
+using Offset = off_t;
+using Stat = struct stat;
+int stat_of(int fd, Stat& st) { return ::fstat(fd, &st); }
+Offset seek_to(int fd, Offset at) { return ::lseek(fd, at, SEEK_SET); }
+Offset position_of(int fd) { return ::lseek(fd, 0, SEEK_CUR); }
+ssize_t read_some(int fd, char* to, std::size_t n) { return ::read(fd, to, n); }
+ssize_t write_some(int fd, const char* from, std::size_t n) { return ::write(fd, from, n); }
+int close_fd(int fd) { return ::close(fd); }
+bool is_regular(const Stat& st) { return S_ISREG(st.st_mode); }
+bool is_folder(const Stat& st) { return S_ISDIR(st.st_mode); }
+int open_for_reading(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
+#endif
+
+// A file in the temporary folder ($TMPDIR, TEMP or /tmp) that no folder lists: on Linux it never
+// has a name, elsewhere its name goes at once (or, on Windows, when it is closed, also by a kill).
+// Gives the descriptor, or -1 with errno set and the name tried in path.
+int create_temporary(std::string& path) {
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    if (ec) folder = ".";
+#ifdef _WIN32
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = (folder / ("lineup-" + std::to_string(_getpid()) + "-" + std::to_string(attempt) + ".tmp")).string();
+        int fd = _open(path.c_str(), _O_CREAT | _O_EXCL | _O_RDWR | _O_BINARY | _O_TEMPORARY | _O_SHORT_LIVED,
+                       _S_IREAD | _S_IWRITE);
+        if (fd != -1 || errno != EEXIST) return fd;
+    }
+    return -1;
+#else
+    path = folder.string();
+    int fd = -1;
+#ifdef O_TMPFILE
+    fd = ::open(path.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd != -1) return fd;
+#endif
+    std::string name = (folder / "lineup-input-XXXXXX").string();
+    std::vector<char> pattern(name.begin(), name.end());
+    pattern.push_back('\0');
+    fd = ::mkstemp(pattern.data());
+    path = pattern.data();
+    if (fd != -1) ::unlink(pattern.data());
+    return fd;
+#endif
+}
+
+}  // namespace
+
+std::string system_reason(int error_number) { return std::strerror(error_number); }
+
+bool standard_input_is_terminal() {
+    Stat st;
+    if (stat_of(0, st) != 0) return true;
+#ifdef _WIN32
+    return _isatty(0) != 0;
+#else
+    return ::isatty(0) != 0;
+#endif
+}
+
+bool path_exists(std::string_view name) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::path(std::string(name)), ec);
+}
+
+class InputFile::Buffer : public std::streambuf {
+public:
+    Buffer(int fd, std::string name, bool owned) : fd_(fd), owned_(owned), name_(std::move(name)) {
+        Stat st;
+        regular_ = stat_of(fd_, st) == 0 && is_regular(st);
+        // Standard input may come positioned inside a file: its input starts there.
+        if (regular_) {
+            start_ = position_of(fd_);
+            regular_ = start_ != -1;
+        }
+    }
+    ~Buffer() override {
+        if (owned_) close_fd(fd_);
+    }
+
+    void make_rereadable() {
+        if (regular_) return;
+        std::string temporary;
+        int copy = create_temporary(temporary);
+        if (copy == -1) throw RunError{std::string(file_open_error), temporary, 1, false, system_reason(errno)};
+        std::vector<char> block(copy_block);
+        for (;;) {
+            auto got = read_some(fd_, block.data(), block.size());
+            if (got == 0) break;
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                int error = errno;
+                close_fd(copy);
+                throw RunError{std::string(file_read_error), name_, 1, false, system_reason(error)};
+            }
+            for (std::size_t done = 0; done < static_cast<std::size_t>(got);) {
+                auto put = write_some(copy, block.data() + done, static_cast<std::size_t>(got) - done);
+                if (put < 0 && errno == EINTR) continue;
+                if (put <= 0) {
+                    int error = put < 0 ? errno : ENOSPC;
+                    close_fd(copy);
+                    throw RunError{std::string(write_error), temporary, 1, false, system_reason(error)};
+                }
+                done += static_cast<std::size_t>(put);
+            }
+        }
+        if (owned_) close_fd(fd_);
+        fd_ = copy;
+        owned_ = true;
+        regular_ = true;
+        start_ = 0;
+    }
+
+    void rewind() {
+        if (seek_to(fd_, start_) == -1) read_error_ = errno;
+    }
+
+    void check_read() const {
+        if (read_error_) throw RunError{std::string(file_read_error), name_, 1, false, system_reason(read_error_)};
+    }
+
+protected:
+    std::streamsize xsgetn(char* to, std::streamsize n) override {
+        std::streamsize done = 0;
+        while (done < n && !read_error_) {
+            auto got = read_some(fd_, to + done, static_cast<std::size_t>(n - done));
+            if (got == 0) break;
+            if (got < 0) {
+                if (errno != EINTR) read_error_ = errno;
+                continue;
+            }
+            done += got;
+        }
+        return done;
+    }
+    int_type underflow() override {
+        return xsgetn(&one_, 1) == 1 ? (setg(&one_, &one_, &one_ + 1), traits_type::to_int_type(one_))
+                                     : traits_type::eof();
+    }
+
+private:
+    int fd_;
+    bool owned_;
+    bool regular_ = false;
+    Offset start_ = 0;
+    int read_error_ = 0;
+    char one_ = 0;
+    std::string name_;
+};
+
+InputFile::InputFile(std::unique_ptr<Buffer> buffer) : buffer_(std::move(buffer)) {}
+InputFile::InputFile(InputFile&&) noexcept = default;
+InputFile& InputFile::operator=(InputFile&&) noexcept = default;
+InputFile::~InputFile() = default;
+
+InputFile InputFile::open(std::string_view name) {
+    std::string path(name);
+    int fd = open_for_reading(path);
+    if (fd == -1) throw RunError{std::string(file_open_error), path, 1, true, system_reason(errno)};
+    Stat st;
+    if (stat_of(fd, st) == 0 && is_folder(st)) {
+        close_fd(fd);
+        throw RunError{std::string(file_open_error), path, 1, true, system_reason(EISDIR)};
+    }
+    return InputFile(std::make_unique<Buffer>(fd, path, true));
+}
+
+InputFile InputFile::standard_input(std::string_view name) {
+#ifdef _WIN32
+    _setmode(0, _O_BINARY);
+#endif
+    return InputFile(std::make_unique<Buffer>(0, std::string(name), false));
+}
+
+void InputFile::make_rereadable() { buffer_->make_rereadable(); }
+
+std::streambuf& InputFile::rewound() {
+    buffer_->rewind();
+    return *buffer_;
+}
+
+void InputFile::check_read() const { buffer_->check_read(); }
+
+}  // namespace lineup

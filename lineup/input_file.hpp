@@ -1,0 +1,47 @@
+// The input, read twice from its start: the only code of LINEUP, besides main, that calls the system.
+#pragma once
+
+#include <memory>
+#include <streambuf>
+#include <string>
+#include <string_view>
+
+namespace lineup {
+
+// What the system said about the last call that failed, in its own words.
+std::string system_reason(int error_number);
+
+// True unless standard input is a pipe, a file or a device other than a terminal. A closed
+// standard input counts as a terminal: there is nothing to read.
+bool standard_input_is_terminal();
+
+// Whether the name, as typed, names anything that exists (a file, a folder, a device).
+bool path_exists(std::string_view name);
+
+class InputFile {
+public:
+    // Opens a file by name; a folder or a name that cannot be opened throws the open message.
+    static InputFile open(std::string_view name);
+    // Standard input, named as the messages call it.
+    static InputFile standard_input(std::string_view name);
+
+    InputFile(InputFile&&) noexcept;
+    InputFile& operator=(InputFile&&) noexcept;
+    ~InputFile();
+
+    // Both passes start from the beginning, so what cannot be read twice (a pipe, a FIFO, a
+    // terminal) is first copied into a temporary file that has no name left in any folder: it is
+    // gone whichever way the run ends.
+    void make_rereadable();
+
+    // The input from its start. A read that fails ends the pass; check_read then throws.
+    std::streambuf& rewound();
+    void check_read() const;
+
+private:
+    class Buffer;
+    explicit InputFile(std::unique_ptr<Buffer> buffer);
+    std::unique_ptr<Buffer> buffer_;
+};
+
+}  // namespace lineup

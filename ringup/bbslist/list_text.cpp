@@ -1,0 +1,63 @@
+#include "bbslist/list_text.hpp"
+
+#include <string_view>
+
+namespace ringup {
+
+namespace {
+
+// Bytes enough for a line of list_line_limit columns of UTF-8 characters with a mark or two; a line
+// longer still is cut, and the cut never splits a character into bytes of its own.
+constexpr std::size_t raw_line_limit = 16 * list_line_limit;
+
+}  // namespace
+
+void ListText::choose_charset(Charset wanted) {
+    // Piece by piece: a long list is never held whole.
+    Utf8Check check;
+    std::string_view piece;
+    while (!check.failed() && file_.read_piece(piece)) check.feed(piece);
+    file_.rewind();
+    plain_ = check.plain();
+    utf8_ = wanted == Charset::detect ? check.valid() : wanted == Charset::utf8;
+}
+
+bool ListText::read_line(std::string_view& text, platform::LineEnd& end) {
+    if (plain_) return file_.read_line(text, end, raw_, list_line_limit);
+    substitutes_.clear();
+    if (!file_.read_line(text, end, raw_, raw_line_limit)) return false;
+    if (!needs_layout(text, utf8_)) {
+        text = text.substr(0, list_line_limit);
+        return true;
+    }
+    // Cut at the limit: a character whose bytes were cut off is left out, not read as bytes.
+    if (utf8_ && text.size() == raw_line_limit) text = without_cut_character(text);
+    lay_out_line(text, utf8_, list_line_limit, laid_out_, substitutes_);
+    text = laid_out_;
+    return true;
+}
+
+bool ListText::read_line(std::string& text, platform::LineEnd& end) {
+    std::string_view view;
+    if (!read_line(view, end)) {
+        text.clear();
+        return false;
+    }
+    text.assign(view);
+    return true;
+}
+
+std::size_t substitutes_in_fields(std::span<const unsigned char> columns, const FieldMap& map) {
+    std::size_t n = 0;
+    for (const unsigned char column : columns) {
+        for (const FieldSpec& spec : map.specs) {
+            if (spec.length > 0 && column >= spec.column && column < spec.column + spec.length) {
+                ++n;
+                break;
+            }
+        }
+    }
+    return n;
+}
+
+}  // namespace ringup

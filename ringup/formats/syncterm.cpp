@@ -1,0 +1,448 @@
+// The SyncTERM list. Import writes one section per entry:
+//   N            the section name [Name] (the number when there is no name; " (2)" and on keep
+//                names unique without regard to case)
+//   #            Address, ConnectionType and Port: an internet address by its scheme, else by its
+//                port (22 SSH, 513 RLogin, 992 TelnetS, any other Telnet); a phone number as dialed
+//                (the area-code rules), ConnectionType Modem, no Port
+//   P            BPSRate from a speed character (or /b:), capped by /m:; "E": Parity Even, DataBits 7
+//   E            TerminalType: the text, the list's two-letter codes spelt out (AN ansi-bbs, VT vt102 ...)
+//   D, T         LastConnected, with /k: mm/dd/yy and HH:MM[:SS] as "Mon DD YYYY HH:MM:SS"
+//   C            TotalCalls
+//   W, H, $      Comment, UserName, Password
+// Export reads the same keys back into the same fields.
+#include "formats/syncterm.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "bbslist/address.hpp"
+#include "bbslist/charset.hpp"
+#include "bbslist/conversions.hpp"
+#include "bbslist/phone.hpp"
+#include "bbslist/readers.hpp"
+#include "bbslist/speeds.hpp"
+#include "engine/run.hpp"
+#include "platform/run_error.hpp"
+
+namespace ringup::formats::syncterm {
+
+namespace {
+
+constexpr std::string_view msg_not_text = " ERROR : Not a plain text list (encrypted?) on ";
+constexpr std::string_view msg_cannot_dial = " Only a WARNING : No address or number to dial, entry left out : ";
+constexpr std::string_view msg_without_address = " sections without Address passed over.";
+
+constexpr std::string_view reserved_section = "syncterm-system-cache";
+constexpr std::size_t key_width = 15;     // the list's own writer pads its keys to this
+constexpr std::size_t max_dialed = 79;    // the area-code rules compose numbers of at most this
+
+enum class Connection { unknown, rlogin, rlogin_reversed, telnet, raw, ssh, sshna, modem, serial, norts, shell,
+                        mbbs_ghost, telnets, mqtt };
+
+constexpr struct {
+    Connection type;
+    std::string_view name;
+    std::uint16_t port;
+} connections[] = {
+    {Connection::unknown, "Unknown", 0},        {Connection::rlogin, "RLogin", 513},
+    {Connection::rlogin_reversed, "RLoginReversed", 513}, {Connection::telnet, "Telnet", 23},
+    {Connection::raw, "Raw", 0},                {Connection::ssh, "SSH", 22},
+    {Connection::sshna, "SSHNA", 22},           {Connection::modem, "Modem", 0},
+    {Connection::serial, "Serial", 0},          {Connection::norts, "NoRTS", 0},
+    {Connection::shell, "Shell", 0},            {Connection::mbbs_ghost, "MBBSGhost", 65535},
+    {Connection::telnets, "TelnetS", 992},      {Connection::mqtt, "MQTT", 8883},
+};
+// A list without the key: what the list's current versions take.
+constexpr Connection default_connection = Connection::ssh;
+
+constexpr std::array<std::string_view, 12> months{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// The list's two-letter emulation codes, as the terminal types a board is told.
+constexpr struct {
+    std::string_view code, terminal;
+} terminal_types[] = {
+    {"VT", "vt102"}, {"AN", "ansi-bbs"}, {"HE", "h19"},     {"31", "ibm3101"}, {"AD", "adm3a"},
+    {"TV", "tvi925"}, {"WY", "wy50"},    {"32", "ibm3270"}, {"TT", "dumb"},
+};
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = lower(c);
+    return out;
+}
+
+bool same_nocase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
+}
+
+std::string_view trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::uint16_t default_port(Connection type) {
+    for (const auto& c : connections)
+        if (c.type == type) return c.port;
+    return 0;
+}
+
+std::string_view name_of(Connection type) {
+    for (const auto& c : connections)
+        if (c.type == type) return c.name;
+    return {};
+}
+
+std::optional<Connection> connection_named(std::string_view name) {
+    for (const auto& c : connections)
+        if (same_nocase(c.name, name)) return c.type;
+    return std::nullopt;
+}
+
+// Digits alone, at most `max`; none for anything else.
+std::optional<std::uint32_t> number_of(std::string_view text, std::uint32_t max) {
+    if (text.empty() || text.size() > 10) return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + std::uint64_t(c - '0');
+    }
+    if (value > max) return std::nullopt;
+    return std::uint32_t(value);
+}
+
+std::string two_digits(unsigned n) { return std::string(1, char('0' + n / 10 % 10)) + char('0' + n % 10); }
+
+// ---- import
+
+void put_key(std::string& out, std::string_view key, std::string_view value) {
+    out += '\t';
+    out += key;
+    out.append(key_width > key.size() ? key_width - key.size() : 0, ' ');
+    out += '=';
+    out += value;
+    out += '\n';
+}
+
+Connection connection_of(const Address& a) {
+    switch (a.scheme) {
+    case Scheme::telnet: return Connection::telnet;
+    case Scheme::rlogin: return Connection::rlogin;
+    case Scheme::ssh: return Connection::ssh;
+    case Scheme::telnets: return Connection::telnets;
+    case Scheme::none: break;
+    }
+    // A port that names the service says what the board speaks.
+    for (const Connection c : {Connection::ssh, Connection::rlogin, Connection::telnets})
+        if (a.port == default_port(c)) return c;
+    return Connection::telnet;
+}
+
+// A speed character anywhere in the P field: only then does the entry get a simulated speed.
+bool names_speed(std::string_view p) {
+    for (const char c : p)
+        for (const Speed& s : speeds)
+            if (c == s.digit || s.list_aliases.find(c) != std::string_view::npos) return true;
+    return false;
+}
+
+std::string_view terminal_type(std::string_view e) {
+    for (const auto& t : terminal_types)
+        if (same_nocase(e, t.code)) return t.terminal;
+    return e;
+}
+
+std::optional<unsigned> two_digit_number(std::string_view text, std::size_t at) {
+    if (text.size() < at + 2 || text[at] < '0' || text[at] > '9' || text[at + 1] < '0' || text[at + 1] > '9')
+        return std::nullopt;
+    return unsigned(text[at] - '0') * 10 + unsigned(text[at + 1] - '0');
+}
+
+// mm/dd/yy and HH:MM or HH:MM:SS as the list's dates read them: "Mon DD YYYY HH:MM:SS", the day
+// blank-padded. Two-digit years from 80 are the 1900s, the others the 2000s.
+std::string last_connected(std::string_view date, std::string_view time) {
+    const auto month = two_digit_number(date, 0), day = two_digit_number(date, 3), year = two_digit_number(date, 6);
+    if (!month || !day || !year || *month < 1 || *month > 12 || *day < 1 || *day > 31) return {};
+    std::string out(months[*month - 1]);
+    out += ' ';
+    out += *day < 10 ? ' ' : char('0' + *day / 10);
+    out += char('0' + *day % 10);
+    out += ' ' + std::to_string(*year >= 80 ? 1900 + *year : 2000 + *year);
+    const auto hour = two_digit_number(time, 0), minute = two_digit_number(time, 3);
+    if (hour && minute && *hour < 24 && *minute < 60 && time[2] == ':') {
+        const auto second = time.size() > 5 && time[5] == ':' ? two_digit_number(time, 6) : std::optional<unsigned>(0);
+        if (second && *second < 60) out += ' ' + two_digits(*hour) + ':' + two_digits(*minute) + ':' + two_digits(*second);
+    }
+    return out;
+}
+
+// The host as the list keeps it: an IPv6 address without its brackets.
+std::string_view host_key(std::string_view host) {
+    return host.size() >= 2 && host.front() == '[' ? host.substr(1, host.size() - 2) : host;
+}
+
+std::string unique_name(Run& run, std::string_view name) {
+    std::string candidate(name);
+    for (int n = 2; !run.entry_names.insert(lowered(candidate)).second; ++n)
+        candidate = std::string(name) + " (" + std::to_string(n) + ")";
+    return candidate;
+}
+
+// ---- export
+
+using Keys = std::map<std::string, std::string, std::less<>>;
+
+struct Section {
+    std::string name;
+    Keys keys;
+};
+
+// The section's value of a key, else the defaults' before the first section.
+std::optional<std::string_view> value_of(const Section& s, const Keys& defaults, std::string_view key) {
+    if (const auto at = s.keys.find(key); at != s.keys.end()) return at->second;
+    if (const auto at = defaults.find(key); at != defaults.end()) return at->second;
+    return std::nullopt;
+}
+
+// "Mon DD YYYY" with an optional "HH:MM:SS", in any case and spacing; none for Never and the rest.
+struct DateTime {
+    unsigned month = 0, day = 0, year = 0;
+    std::string time;
+};
+
+std::optional<DateTime> date_time_of(std::string_view text) {
+    std::array<std::string_view, 5> words{};
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t start = text.find_first_not_of(" \t", at);
+        if (start == std::string_view::npos) break;
+        const std::size_t end = std::min(text.find_first_of(" \t", start), text.size());
+        if (count == words.size()) return std::nullopt;
+        words[count++] = text.substr(start, end - start);
+        at = end;
+    }
+    if (count != 3 && count != 4) return std::nullopt;
+    DateTime d;
+    for (std::size_t m = 0; m < months.size(); ++m)
+        if (same_nocase(words[0], months[m])) d.month = unsigned(m + 1);
+    const auto day = number_of(words[1], 31), year = number_of(words[2], 9999);
+    if (d.month == 0 || !day || *day == 0 || !year || words[2].size() != 4) return std::nullopt;
+    d.day = *day;
+    d.year = *year;
+    if (count == 4) {
+        const std::string_view t = words[3];
+        const auto hour = two_digit_number(t, 0), minute = two_digit_number(t, 3), second = two_digit_number(t, 6);
+        if (t.size() != 8 || t[2] != ':' || t[5] != ':' || !hour || !minute || !second || *hour > 23 ||
+            *minute > 59 || *second > 59)
+            return std::nullopt;
+        d.time = std::string(t);
+    }
+    return d;
+}
+
+bool is_plain_text(std::string_view line) {
+    for (const char c : line) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\t') || u == 0x7F) return false;
+    }
+    return true;
+}
+
+// What the # field gets: the address with the scheme its connection needs and its port unless it
+// is the default, or the phone number; none for a connection the list cannot dial.
+std::optional<std::string> number_field(Connection type, std::string_view address, std::uint16_t port) {
+    std::string_view scheme;
+    switch (type) {
+    case Connection::modem: return std::string(address);
+    case Connection::telnet: break;
+    case Connection::raw: break;
+    case Connection::rlogin: case Connection::rlogin_reversed: scheme = "rlogin://"; break;
+    case Connection::ssh: case Connection::sshna: scheme = "ssh://"; break;
+    case Connection::telnets: scheme = "telnets://"; break;
+    default: return std::nullopt;
+    }
+    std::string out(scheme);
+    // A bare IPv6 address gets the brackets that set it apart from its port.
+    const bool bare_ipv6 = address.find(':') != std::string_view::npos && address.front() != '[';
+    if (bare_ipv6) out += '[';
+    out += address;
+    if (bare_ipv6) out += ']';
+    const std::uint16_t usual = type == Connection::raw ? 0 : default_port(type);
+    if (port != 0 && port != usual) {
+        out += ':';
+        out += std::to_string(port);
+    }
+    return out;
+}
+
+void put_speed_and_parity(Line& line, FieldSpec p, std::optional<std::string_view> bps, std::optional<std::string_view> parity) {
+    if (bps) {
+        for (const Speed& s : speeds)
+            if (trimmed(s.text) == *bps) put_field_char(line, p, 0, s.digit);
+    }
+    if (parity && same_nocase(*parity, "Even")) put_field_char(line, p, 2, 'E');
+}
+
+void export_section(Run& run, const Section& s, const Keys& defaults, std::uint64_t& without_address) {
+    const std::optional<std::string_view> address = value_of(s, defaults, "address");
+    if (!address || address->empty()) {
+        ++without_address;
+        return;
+    }
+    const std::optional<std::string_view> type_name = value_of(s, defaults, "connectiontype");
+    const std::optional<Connection> type = type_name ? connection_named(*type_name) : default_connection;
+    const std::optional<std::string_view> port_text = value_of(s, defaults, "port");
+    const std::optional<std::uint32_t> given_port = port_text ? number_of(*port_text, 65535) : std::nullopt;
+    std::optional<std::string> number;
+    if (type) number = number_field(*type, *address, std::uint16_t(given_port.value_or(default_port(*type))));
+
+    const FieldMap& map = run.field_map;
+    const bool is_phone = type == Connection::modem && number && !number->empty() && (*number)[0] >= '0' && (*number)[0] <= '9';
+    if (!number || (!is_phone && !is_address(*number))) {
+        leave_out(run, msg_cannot_dial, "[" + s.name + "] " + std::string(*address));
+        return;
+    }
+    if (!is_phone && number->size() > std::size_t(std::max(map['#'].length, 0))) {
+        leave_out(run, msg_address_too_long, *number);
+        return;
+    }
+
+    Line line = blank_line();
+    put_text(line, map['N'], s.name, s.name.size());
+    if (is_phone)
+        put_phone_number(run.settings.area, line, map['#'], *number, number->size());
+    else
+        put_text(line, map['#'], *number, number->size());
+    put_speed_and_parity(line, map['P'], value_of(s, defaults, "bpsrate"), value_of(s, defaults, "parity"));
+    if (const auto terminal = value_of(s, defaults, "terminaltype")) put_text(line, map['E'], *terminal, terminal->size());
+    if (const auto when = value_of(s, defaults, "lastconnected")) {
+        if (const std::optional<DateTime> d = date_time_of(*when)) {
+            const std::string date = two_digits(d->month) + '/' + two_digits(d->day) + '/' + two_digits(d->year % 100);
+            put_text(line, map['D'], date, date.size());
+            put_text(line, map['T'], d->time, d->time.size());
+        }
+    }
+    if (const auto calls = value_of(s, defaults, "totalcalls")) {
+        if (const auto n = number_of(*calls, 0x7FFFFFFF)) put_int32(line, map['C'], std::int32_t(*n));
+    }
+    constexpr struct {
+        std::string_view key;
+        char letter;
+    } texts[] = {{"comment", 'W'}, {"username", 'H'}, {"password", '$'}};
+    for (const auto& t : texts)
+        if (const auto value = value_of(s, defaults, t.key)) put_text(line, map[t.letter], *value, value->size());
+    emit_line(run, line);
+}
+
+}  // namespace
+
+void prep_header(Run& run) { run.entry_names.clear(); }
+
+void import_record(Run& run, std::string_view line) {
+    const FieldMap& map = run.field_map;
+    const Settings& s = run.settings;
+    const auto field = [&](char letter) { return trimmed(field_text(line, map[letter])); };
+
+    const std::string_view number = field('#');
+    std::string name = unique_name(run, field('N').empty() ? number : field('N'));
+    std::string out = run.entry_names.size() > 1 ? "\n[" : "[";
+    out += name;
+    out += "]\n";
+
+    if (const std::optional<Address> address = parse_address(number)) {
+        const Connection type = connection_of(*address);
+        put_key(out, "Address", host_key(address->host));
+        put_key(out, "ConnectionType", name_of(type));
+        put_key(out, "Port", std::to_string(address->port != 0 ? address->port : default_port(type)));
+    } else {
+        put_key(out, "Address", dialing_number(s.area, run.phone_text, max_dialed));
+        put_key(out, "ConnectionType", name_of(Connection::modem));
+    }
+
+    const std::string_view p = field_text(line, map['P']);
+    if (s.fixed_speed || names_speed(p)) {
+        const int index = s.fixed_speed ? *s.fixed_speed : get_speed_index(p, s.max_speed);
+        put_key(out, "BPSRate", trimmed(speeds[std::size_t(index)].text));
+    }
+    if (field_has_e(p)) {
+        put_key(out, "DataBits", "7");
+        put_key(out, "Parity", "Even");
+    }
+    if (!field('E').empty()) put_key(out, "TerminalType", terminal_type(field('E')));
+    if (s.keep_dates) {
+        if (const std::string when = last_connected(field('D'), field('T')); !when.empty()) put_key(out, "LastConnected", when);
+    }
+    if (const std::string_view c = field('C'); !c.empty() && c[0] >= '0' && c[0] <= '9') {
+        std::uint32_t calls = 0;
+        get_int32(calls, c);
+        put_key(out, "TotalCalls", std::to_string(calls));
+    }
+    if (!field('W').empty()) put_key(out, "Comment", field('W'));
+    if (!field('H').empty()) put_key(out, "UserName", field('H'));
+    if (!field('$').empty()) put_key(out, "Password", field('$'));
+    // The list's lines come as code page 437; the file keeps the list's own character set.
+    if (run.list.utf8()) {
+        std::string utf8;
+        append_cp437_as_utf8(out, utf8);
+        write_text(run, utf8);
+    } else {
+        write_text(run, out);
+    }
+}
+
+namespace {
+
+// A line of the file in the list's terms, one code page 437 byte a column: a line of UTF-8 is laid
+// out as the list's own lines are (the list writes it back as UTF-8 where it is UTF-8); any other
+// line is taken as the code page 437 bytes it holds.
+std::string_view in_code_page(std::string_view line, std::string& laid_out) {
+    Utf8Check check;
+    check.feed(line);
+    if (!check.valid() || !needs_layout(line, true)) return line;
+    std::vector<unsigned char> substitutes;
+    lay_out_line(line, true, text_line_limit, laid_out, substitutes);
+    return laid_out;
+}
+
+}  // namespace
+
+void export_text(Run& run) {
+    Keys defaults;
+    std::optional<Section> section;
+    std::uint64_t without_address = 0;
+    const auto finish = [&] {
+        if (!section || same_nocase(section->name, reserved_section)) return;
+        ++run.record_count;
+        export_section(run, *section, defaults, without_address);
+    };
+
+    std::string text, laid_out;
+    for (bool first = true; read_directory_line(run, text); first = false) {
+        std::string_view line = text;
+        if (first && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+        if (!is_plain_text(line)) plain_error(std::string(msg_not_text), run.file_name);
+        line = trimmed(in_code_page(line, laid_out));
+        if (line.empty() || line[0] == ';') continue;
+        if (line[0] == '[') {
+            finish();
+            const std::size_t close = line.rfind(']');
+            section = Section{std::string(trimmed(line.substr(1, close == std::string_view::npos ? close : close - 1))), {}};
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos) continue;
+        Keys& keys = section ? section->keys : defaults;
+        keys[lowered(trimmed(line.substr(0, equals)))] = std::string(trimmed(line.substr(equals + 1)));
+    }
+    finish();
+    if (without_address > 0) *run.err << "  " + std::to_string(without_address) + std::string(msg_without_address) + '\n';
+}
+
+}  // namespace ringup::formats::syncterm

@@ -1,0 +1,182 @@
+// Runs of bytes searched, copied, filled and trimmed eight at a time: every field of every entry goes
+// through these, and a library call per field costs more than the field's bytes do.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+// Inlined wherever they are used, whatever the compiler would weigh: a call costs more than a field.
+#if defined(__GNUC__)
+#define RINGUP_ALWAYS_INLINE [[gnu::always_inline]] inline
+#else
+#define RINGUP_ALWAYS_INLINE inline
+#endif
+
+namespace ringup::byte_runs {
+
+inline constexpr std::uint64_t ones = 0x0101010101010101u;
+inline constexpr std::uint64_t highs = 0x8080808080808080u;
+inline constexpr std::uint64_t spaces = ones * ' ';
+inline constexpr bool by_word = std::endian::native == std::endian::little;
+
+inline std::uint64_t load8(const void* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+inline std::uint32_t load4(const void* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// The high bit of each zero byte of the word. Exact for the lowest one: a byte above a zero byte may
+// be marked by the borrow, a byte below never is, so the lowest mark is always the first zero.
+inline std::uint64_t zero_marks(std::uint64_t v) { return (v - ones) & ~v & highs; }
+
+// The marks of the bytes equal to 0, CR or LF: what ends a text on its way into a list line.
+struct TextEnd {
+    static bool is(char c) { return c == '\0' || c == '\r' || c == '\n'; }
+    static std::uint64_t marks(std::uint64_t v) {
+        // All three lie below 14: a word without such a byte, the usual one, is passed in one test.
+        if (((v - ones * 14) & ~v & highs) == 0) return 0;
+        return zero_marks(v) | zero_marks(v ^ (ones * '\r')) | zero_marks(v ^ (ones * '\n'));
+    }
+};
+struct Zero {
+    static bool is(char c) { return c == '\0'; }
+    static std::uint64_t marks(std::uint64_t v) { return zero_marks(v); }
+};
+
+// Where the first byte that Match stands for lies in p[0, n), or n when there is none.
+template <class Match>
+RINGUP_ALWAYS_INLINE std::size_t find(const char* p, std::size_t n) {
+    if constexpr (by_word) {
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8)
+            if (const std::uint64_t m = Match::marks(load8(p + i))) return i + std::size_t(std::countr_zero(m)) / 8;
+        if (i == n) return n;
+        // The last eight bytes overlap those already searched, which hold no mark.
+        if (n >= 8) {
+            const std::uint64_t m = Match::marks(load8(p + n - 8));
+            return m ? n - 8 + std::size_t(std::countr_zero(m)) / 8 : n;
+        }
+        if (n >= 4) {
+            if (const std::uint64_t m = Match::marks(load4(p)) & 0x80808080u) return std::size_t(std::countr_zero(m)) / 8;
+            const std::uint64_t m = Match::marks(load4(p + n - 4)) & 0x80808080u;
+            return m ? n - 4 + std::size_t(std::countr_zero(m)) / 8 : n;
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (Match::is(p[i])) return i;
+    return n;
+}
+
+// n bytes from src to dest (the two apart), whole words and one overlapping word at the end.
+RINGUP_ALWAYS_INLINE void copy(void* dest, const void* src, std::size_t n) {
+    auto* d = static_cast<unsigned char*>(dest);
+    const auto* s = static_cast<const unsigned char*>(src);
+    if (n >= 8) {
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) std::memcpy(d + i, s + i, 8);
+        if (i < n) std::memcpy(d + n - 8, s + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(d, s, 4);
+        std::memcpy(d + n - 4, s + n - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) d[i] = s[i];
+    }
+}
+
+// Copies src[0, k) to dest, where k is where the first byte that Match stands for lies in src[0, n)
+// (n when there is none), and gives k back; dest from k on is left as it was. One pass: each word is
+// searched and written as it is read.
+template <class Match>
+RINGUP_ALWAYS_INLINE std::size_t copy_until(void* dest, const char* src, std::size_t n) {
+    auto* d = static_cast<char*>(dest);
+    const auto upto = [&](std::size_t from, std::size_t k) {
+        for (std::size_t i = from; i < k; ++i) d[i] = src[i];
+        return k;
+    };
+    if constexpr (by_word) {
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            const std::uint64_t v = load8(src + i);
+            if (const std::uint64_t m = Match::marks(v)) return upto(i, i + std::size_t(std::countr_zero(m)) / 8);
+            std::memcpy(d + i, &v, 8);
+        }
+        if (i == n) return n;
+        // The last word overlaps bytes already searched, which hold no mark.
+        if (n >= 8) {
+            const std::uint64_t v = load8(src + n - 8);
+            if (const std::uint64_t m = Match::marks(v)) return upto(i, n - 8 + std::size_t(std::countr_zero(m)) / 8);
+            std::memcpy(d + n - 8, &v, 8);
+            return n;
+        }
+        if (n >= 4) {
+            const std::uint32_t head = load4(src), tail = load4(src + n - 4);
+            if (const std::uint64_t m = Match::marks(head) & 0x80808080u) return upto(0, std::size_t(std::countr_zero(m)) / 8);
+            if (const std::uint64_t m = Match::marks(tail) & 0x80808080u) return upto(0, n - 4 + std::size_t(std::countr_zero(m)) / 8);
+            std::memcpy(d, &head, 4);
+            std::memcpy(d + n - 4, &tail, 4);
+            return n;
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (Match::is(src[i])) return i;
+        d[i] = src[i];
+    }
+    return n;
+}
+
+// n bytes of `value`, as copy writes them.
+// Inlined where n is only known to be at most a record's size, g++ 12 at -O3 takes the last word's
+// copy for a write before the record's start: it is never reached with n below 8.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#endif
+RINGUP_ALWAYS_INLINE void fill(void* dest, unsigned char value, std::size_t n) {
+    auto* d = static_cast<unsigned char*>(dest);
+    const std::uint64_t v = ones * value;
+    if (n >= 8) {
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) std::memcpy(d + i, &v, 8);
+        if (i < n) std::memcpy(d + n - 8, &v, 8);
+    } else if (n >= 4) {
+        std::memcpy(d, &v, 4);
+        std::memcpy(d + n - 4, &v, 4);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) d[i] = value;
+    }
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+// n less the spaces at the end of p[0, n).
+RINGUP_ALWAYS_INLINE std::size_t without_trailing_spaces(const char* p, std::size_t n) {
+    if constexpr (by_word) {
+        // A composed line is mostly blanks: 32 at a time first.
+        while (n >= 32 && ((load8(p + n - 8) ^ spaces) | (load8(p + n - 16) ^ spaces) | (load8(p + n - 24) ^ spaces) |
+                           (load8(p + n - 32) ^ spaces)) == 0)
+            n -= 32;
+        while (n >= 8) {
+            const std::uint64_t other = load8(p + n - 8) ^ spaces;
+            if (other != 0) return n - std::size_t(std::countl_zero(other)) / 8;
+            n -= 8;
+        }
+        if (n >= 4) {
+            const std::uint32_t other = load4(p + n - 4) ^ std::uint32_t(spaces);
+            if (other != 0) return n - std::size_t(std::countl_zero(other)) / 8;
+            n -= 4;
+        }
+    }
+    while (n > 0 && p[n - 1] == ' ') --n;
+    return n;
+}
+
+}  // namespace ringup::byte_runs
