@@ -13,11 +13,16 @@ Sections (--sections, all by default):
             files, each flushed to disk once, then the folder flushed once.
             Floor of an export: for every file, `cat` of the file (one process per file, as the
             program), plus the bytes that file added appended to one list and flushed once.
+            A figure takes as many pairs as --budget seconds hold, one at least; an export pass that
+            outlasts the budget stops there, and its ratio over the files done is a lower bound.
   instr     instructions per entry counted by callgrind, which repeats to the instruction where wall
             time on a shared machine does not, for the import and the export of every type at
             --instr-sizes. Net of the start-up every process pays once (a run on a list without
             entries). The import is the whole run; the export is counted for the largest file the
             import made (a full one), once into a new list and once appended to the full list.
+            --jobs runs at a time; a run that outlasts --instr-timeout seconds counts as failed. Then
+            the profiles of the --annotate worst types: the self cost by function, less that of the
+            run without entries, per entry.
   syscalls  system calls per 1,000 entries (strace -c -f) of the import and of every export at
             --syscall-size, against the least a run needs.
   memory    the peak resident memory (GNU time, the median of three runs) at 1,000 entries and at
@@ -39,7 +44,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
 GENERATOR = os.path.join(HERE, "make_bbs_list.py")
 
-# Every directory type the program knows, in the order of its help screen.
+# The directory types the help screen must list; the instruction counts walk every type it lists.
 ALL_TYPES = "BP+2Q4GTIMCRKOAYDFULE"
 
 # Typical switches: dates kept, an own area code with its long-distance prefix, so the area-code
@@ -90,8 +95,9 @@ def type_table(ringup):
                 continue
             table[found.group(1)] = (found.group(2).strip(), found.group(3))
     listed = "".join(table)
-    if listed != ALL_TYPES:
-        sys.exit("ringup --help lists the types %r, the benchmark knows %r" % (listed, ALL_TYPES))
+    missing = [c for c in ALL_TYPES if c not in table]
+    if missing:
+        sys.exit("ringup --help lists the types %r: %r missing" % (listed, "".join(missing)))
     return table
 
 
@@ -261,14 +267,17 @@ class Wall:
         self.floor = statistics.median(floors)
         self.read, self.write = statistics.median(reads), statistics.median(writes)
         self.ratio = statistics.median(p / f for p, f in zip(progs, floors))
+        self.pairs = len(progs)
+        self.partial = False
 
 
 def repeats_for(size, opts):
     return opts.large_repeat if size >= 1000000 else opts.repeat
 
 
-def wall_import(ringup, code, list_path, root, name, repeat, disk):
-    """Pairs of an import and its floor; leaves the folder holding the import's files."""
+def wall_import(ringup, code, list_path, root, name, repeat, disk, budget):
+    """Pairs of an import and its floor, as many as the budget of seconds holds (one at least); leaves
+    the folder holding the import's files."""
     args = import_args(ringup, code)
     folder = fresh_folder(root, name, list_path)
     entries = sum(int(m.group(1)) for m in SUMMARY.finditer(run(args, folder, "import")))
@@ -278,7 +287,12 @@ def wall_import(ringup, code, list_path, root, name, repeat, disk):
         with open(os.path.join(folder, f), "rb") as fh:
             contents.append(fh.read())
     progs, reads, writes = [], [], []
-    for _ in range(repeat):
+    began = time.perf_counter()
+    def another():
+        spent = time.perf_counter() - began
+        return not progs or (len(progs) < repeat and spent / len(progs) * (len(progs) + 1) <= budget)
+
+    while another():
         clear(folder)
         settle(folder, disk)
         reads.append(cat(folder, "LIST.TXT"))
@@ -291,7 +305,10 @@ def wall_import(ringup, code, list_path, root, name, repeat, disk):
     return Wall(entries, 1, len(made), progs, reads, writes), folder
 
 
-def wall_export(ringup, code, table, folder, heading, repeat, disk):
+def wall_export(ringup, code, table, folder, heading, repeat, disk, budget):
+    """Pairs of the exports of every file and their floor, as many as the budget of seconds holds (one at
+    least). A first pass that outlasts the budget stops there: its ratio over the files done so far is
+    a lower bound, as each export appends to a longer list than the one before."""
     files = directory_files(folder, table, code)
     target = os.path.join(folder, "BACK.TXT")
     floor_list = os.path.join(folder, "FLOOR.TXT")
@@ -301,22 +318,29 @@ def wall_export(ringup, code, table, folder, heading, repeat, disk):
         with open(path, "w", newline="") as f:
             f.write(heading)
 
-    # A first pass learns what each run adds to the list, so that the floor appends the same bytes.
+    # The first pass also learns what each run adds to the list, so that the floor appends the same bytes.
+    began = time.perf_counter()
     reset(target)
+    settle(folder, disk)
     appended = []
+    first = 0.0
     before = len(heading.encode())
     with open(target, "rb") as fh:
         for args in runs:
-            run(args, folder, "export")
+            first += wall(args, folder, "export")
             fh.seek(before)
             chunk = fh.read()
             appended.append(chunk)
             before += len(chunk)
+            if time.perf_counter() - began > budget:
+                break
     with open(target, newline="") as f:
         entries = sum(1 for _ in f) - heading.count("\n")
+    done = len(appended)
 
-    progs, reads, writes = [], [], []
-    for _ in range(repeat):
+    progs, reads, writes = [first], [], []
+
+    def floor_pass():
         reset(floor_list)
         settle(folder, disk)
         read = write = 0.0
@@ -325,11 +349,18 @@ def wall_export(ringup, code, table, folder, heading, repeat, disk):
             write += floor_append(floor_list, chunk)
         reads.append(read)
         writes.append(write)
+
+    floor_pass()
+    pair = time.perf_counter() - began
+    while done == len(runs) and len(progs) < repeat and time.perf_counter() - began + pair <= budget:
         reset(target)
         settle(folder, disk)
         progs.append(sum(wall(args, folder, "export") for args in runs))
+        floor_pass()
     os.remove(floor_list)
-    return Wall(entries, len(runs), len(files), progs, reads, writes)
+    figure = Wall(entries, done, len(files), progs, reads, writes)
+    figure.partial = done < len(runs)
+    return figure
 
 
 def section_wall(ringup, table, lists, roots, opts):
@@ -343,15 +374,16 @@ def section_wall(ringup, table, lists, roots, opts):
                 progress("wall time: %s %s %d entries, %d pairs" % (place, product(table, code), size, repeat))
                 folder = None
                 try:
-                    imp, folder = wall_import(ringup, code, lists[size], root, name, repeat, disk)
+                    imp, folder = wall_import(ringup, code, lists[size], root, name, repeat, disk, opts.budget)
                     rows.append((place, code, size, "import", imp))
                 except RunFailed as e:
                     rows.append((place, code, size, "import", str(e)))
                     rows.append((place, code, size, "export", "not run: the import failed"))
                 if folder:
                     try:
-                        exp = wall_export(ringup, code, table, folder, heading_of(lists[size]), repeat, disk)
-                        if exp.entries != imp.entries:
+                        exp = wall_export(ringup, code, table, folder, heading_of(lists[size]), repeat, disk,
+                                          opts.budget)
+                        if exp.entries != imp.entries and not exp.partial:
                             raise RunFailed("%d entries imported, %d exported" % (imp.entries, exp.entries))
                         rows.append((place, code, size, "export", exp))
                     except RunFailed as e:
@@ -361,20 +393,24 @@ def section_wall(ringup, table, lists, roots, opts):
     return rows
 
 
-def report_wall(rows, table, roots):
+def report_wall(rows, table, roots, budget):
     print("== Wall time against the floor (median of the pairs; ratio = program / floor) ==")
     for place, root in roots:
         print("%s: %s (%s)" % (place, root, fs_type(root)))
     print("Floor = cat (of the list, or of each directory file) + writes (flushed to disk as the program does).")
-    print("%-6s %-16s %-7s %8s %6s %6s %10s %10s %10s %10s %7s" % (
-        "folder", "type", "run", "entries", "procs", "files", "program", "floor", "cat", "writes", "ratio"))
+    print("%-6s %-16s %-7s %8s %6s %6s %10s %10s %10s %10s %7s %5s" % (
+        "folder", "type", "run", "entries", "procs", "files", "program", "floor", "cat", "writes", "ratio",
+        "pairs"))
     for place, code, size, direction, w in rows:
         if isinstance(w, str):
             print("%-6s %-16s %-7s %8d   FAILED: %s" % (place, product(table, code), direction, size, w))
             continue
-        print("%-6s %-16s %-7s %8d %6d %6d %9.4fs %9.4fs %9.4fs %9.4fs %7.2f" % (
+        print("%-6s %-16s %-7s %8d %6d %6d %9.4fs %9.4fs %9.4fs %9.4fs %7.2f %5d" % (
             place, product(table, code), direction, w.entries, w.processes, w.files, w.prog, w.floor,
-            w.read, w.write, w.ratio))
+            w.read, w.write, w.ratio, w.pairs))
+        if w.partial:
+            print("%-6s   (stopped at the budget of %d s after %d of %d files, %d entries of %d: the ratio is a"
+                  " lower bound)" % ("", budget, w.processes, w.files, w.entries, size))
     print()
 
 
@@ -382,9 +418,16 @@ def report_wall(rows, table, roots):
 # Instructions
 
 
+CALLGRIND_LIMIT = [120]  # seconds a run may take under callgrind (--instr-timeout)
+
+
 def callgrind(args, cwd, out, what):
-    done = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out] + args, cwd=cwd,
-                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, errors="replace")
+    try:
+        done = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out] + args, cwd=cwd,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, errors="replace",
+                              timeout=CALLGRIND_LIMIT[0])
+    except subprocess.TimeoutExpired:
+        raise RunFailed("%s stopped after %d s under callgrind (--instr-timeout)" % (what, CALLGRIND_LIMIT[0]))
     found = re.search(r"Collected : (\d+)", done.stderr)
     if done.returncode != 0 or not found:
         raise RunFailed("%s under callgrind: status %d, %s" % (what, done.returncode, last_line(done.stderr)))
@@ -512,14 +555,15 @@ def spread(values):
 
 
 def worst_types(fixed, results, opts, count):
-    """The types whose worse net figure (import or export) at the largest size is highest."""
-    size = max(opts.instr_sizes)
+    """The types whose worse net figure (import or export) is highest, each at the largest size it has."""
     scored = []
     for code in opts.instr_types:
-        fig = instr_figures(fixed, results, code, size)
-        if fig is not None:
-            scored.append((max(fig[0], fig[2]), code))
-    return sorted(scored, reverse=True)[:count], size
+        for size in sorted(opts.instr_sizes, reverse=True):
+            fig = instr_figures(fixed, results, code, size)
+            if fig is not None:
+                scored.append((max(fig[0], fig[2]), code, size))
+                break
+    return sorted(scored, reverse=True)[:count]
 
 
 ANNOTATED = re.compile(r"^\s*([\d,]+) \(\s*[\d.]+%\)\s+(.*)$")
@@ -549,12 +593,12 @@ def self_costs(out):
 
 
 def report_profiles(fixed, results, table, cg_dir, opts):
-    worst, size = worst_types(fixed, results, opts, opts.annotate)
+    worst = worst_types(fixed, results, opts, opts.annotate)
     if not worst or not shutil.which("callgrind_annotate"):
         return
-    print("== Where the instructions go: the %d worst types at %d entries ==" % (len(worst), size))
+    print("== Where the instructions go: the %d worst types, at the largest size measured ==" % len(worst))
     print("callgrind_annotate's self cost by function, less that of the run without entries, per entry.")
-    for _, code in worst:
+    for _, code, size in worst:
         r = results[(code, size)]
         for direction, entries in (("import", r.import_entries), ("export", r.exports[0][1])):
             run_out = os.path.join(cg_dir, "%s.%d.%s" % (safe(code), size,
@@ -742,7 +786,7 @@ def report_targets(table, opts, wall_rows, instr, syscalls, memory):
     lines = []
 
     def verdict(ok):
-        return "met" if ok else "MISSED"
+        return "not known (a part only)" if ok is None else "met" if ok else "MISSED"
 
     if wall_rows is not None:
         lines.append("Wall time within %.0f times the floor (import and export, every size, every folder):"
@@ -751,16 +795,21 @@ def report_targets(table, opts, wall_rows, instr, syscalls, memory):
             for code in opts.types:
                 for direction in ("import", "export"):
                     cells = []
-                    ok = True
-                    for p, c, s, d, w in wall_rows:
+                    missed = unknown = False
+                    for p, c, sz, d, w in wall_rows:
                         if (p, c, d) != (place, code, direction):
                             continue
                         if isinstance(w, str):
-                            cells.append("%d FAILED" % s)
-                            ok = False
+                            cells.append("%d FAILED" % sz)
+                            missed = True
+                        elif w.partial:
+                            cells.append("%.2f+ at %d (part)" % (w.ratio, sz))
+                            missed = missed or w.ratio > WALL_RATIO
+                            unknown = unknown or w.ratio <= WALL_RATIO
                         else:
-                            cells.append("%.2f at %d" % (w.ratio, s))
-                            ok = ok and w.ratio <= WALL_RATIO
+                            cells.append("%.2f at %d" % (w.ratio, sz))
+                            missed = missed or w.ratio > WALL_RATIO
+                    ok = False if missed else None if unknown else True
                     lines.append("  %-6s %-24s %-7s %-40s %s" % (
                         place, product(table, code), direction, ", ".join(cells), verdict(ok)))
 
@@ -834,13 +883,17 @@ def main():
     parser.add_argument("--sizes", default="100000 1000000", help="entries for wall time and memory")
     parser.add_argument("--types", default="T F G P", help="types for wall time, memory and system calls")
     parser.add_argument("--repeat", type=int, default=5, help="pairs for a wall-time figure")
-    parser.add_argument("--large-repeat", type=int, default=3, help="pairs from 1,000,000 entries on")
+    parser.add_argument("--large-repeat", type=int, default=2, help="pairs from 1,000,000 entries on")
+    parser.add_argument("--budget", type=int, default=90,
+                        help="seconds for the pairs of one wall-time figure (at least one pair; an export pass"
+                             " stops there)")
     parser.add_argument("--folders", default="tmpfs disk", help="where the wall times are measured")
     parser.add_argument("--tmpfs-dir", default="/dev/shm")
     parser.add_argument("--disk-dir", help="a disk-backed folder (default: $TMPDIR if on a disk, else build-bench/)")
     parser.add_argument("--instr-sizes", default="1000 100000 1000000")
-    parser.add_argument("--instr-types", default=ALL_TYPES, help="type codes, as one string")
+    parser.add_argument("--instr-types", help="type codes, as one string (default: every type of --help)")
     parser.add_argument("--jobs", type=int, default=min(6, os.cpu_count() or 1), help="callgrind runs at once")
+    parser.add_argument("--instr-timeout", type=int, default=120, help="seconds a run may take under callgrind")
     parser.add_argument("--annotate", type=int, default=2, help="worst types whose profile is shown")
     parser.add_argument("--annotate-lines", type=int, default=12)
     parser.add_argument("--syscall-size", type=int, default=100000)
@@ -852,9 +905,10 @@ def main():
     opts.instr_sizes = [int(s) for s in opts.instr_sizes.split()]
     opts.memory_sizes = sorted(set([1000] + opts.sizes))
     opts.types = opts.types.replace(" ", "")
-    opts.instr_types = opts.instr_types.replace(" ", "")
     opts.syscall_types = opts.types
+    CALLGRIND_LIMIT[0] = opts.instr_timeout
     table = type_table(ringup)
+    opts.instr_types = (opts.instr_types or "".join(table)).replace(" ", "")
     for code in opts.types + opts.instr_types:
         if code not in table:
             sys.exit("no directory type %r" % code)
@@ -909,7 +963,7 @@ def main():
 
         if "wall" in sections:
             wall_rows = timed("wall", lambda: section_wall(ringup, table, lists, roots, opts))
-            report_wall(wall_rows, table, roots)
+            report_wall(wall_rows, table, roots, opts.budget)
         if "instr" in sections:
             instr = timed("instr", lambda: section_instr(ringup, table, lists, work, cg_dir, heading_path, opts))
             report_instr(instr[0], instr[1], table, opts)
