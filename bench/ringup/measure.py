@@ -418,7 +418,7 @@ def report_wall(rows, table, roots, budget):
 # Instructions
 
 
-CALLGRIND_LIMIT = [120]  # seconds a run may take under callgrind (--instr-timeout)
+CALLGRIND_LIMIT = [90]  # seconds a run may take under callgrind (--instr-timeout)
 
 
 def callgrind(args, cwd, out, what):
@@ -600,13 +600,15 @@ def report_profiles(fixed, results, table, cg_dir, opts):
     print("callgrind_annotate's self cost by function, less that of the run without entries, per entry.")
     for _, code, size in worst:
         r = results[(code, size)]
-        for direction, entries in (("import", r.import_entries), ("export", r.exports[0][1])):
+        _, exps, _ = instr_figures(fixed, results, code, size)
+        worse = exps.index(max(exps))
+        for direction, entries in (("import", r.import_entries), ("export", r.exports[worse][1])):
             run_out = os.path.join(cg_dir, "%s.%d.%s" % (safe(code), size,
-                                                         "import" if direction == "import" else "export0"))
+                                                         "import" if direction == "import" else "export%d" % worse))
             empty = self_costs(os.path.join(cg_dir, "empty.%s.%s" % (safe(code), direction)))
             net = {k: v - empty.get(k, 0) for k, v in self_costs(run_out).items()}
             total = sum(v for v in net.values() if v > 0)
-            what = "whole import" if direction == "import" else "export of %s" % r.exports[0][0]
+            what = "whole import" if direction == "import" else "export of %s into %s" % r.exports[worse][::3]
             print("%s %s (%s, %d entries): %.0f per entry" % (
                 product(table, code), direction, what, entries, total / entries))
             for name, v in sorted(net.items(), key=lambda kv: -kv[1])[:opts.annotate_lines]:
@@ -884,7 +886,7 @@ def main():
     parser.add_argument("--types", default="T F G P", help="types for wall time, memory and system calls")
     parser.add_argument("--repeat", type=int, default=5, help="pairs for a wall-time figure")
     parser.add_argument("--large-repeat", type=int, default=2, help="pairs from 1,000,000 entries on")
-    parser.add_argument("--budget", type=int, default=90,
+    parser.add_argument("--budget", type=int, default=60,
                         help="seconds for the pairs of one wall-time figure (at least one pair; an export pass"
                              " stops there)")
     parser.add_argument("--folders", default="tmpfs disk", help="where the wall times are measured")
@@ -893,7 +895,7 @@ def main():
     parser.add_argument("--instr-sizes", default="1000 100000 1000000")
     parser.add_argument("--instr-types", help="type codes, as one string (default: every type of --help)")
     parser.add_argument("--jobs", type=int, default=min(6, os.cpu_count() or 1), help="callgrind runs at once")
-    parser.add_argument("--instr-timeout", type=int, default=120, help="seconds a run may take under callgrind")
+    parser.add_argument("--instr-timeout", type=int, default=90, help="seconds a run may take under callgrind")
     parser.add_argument("--annotate", type=int, default=2, help="worst types whose profile is shown")
     parser.add_argument("--annotate-lines", type=int, default=12)
     parser.add_argument("--syscall-size", type=int, default=100000)
