@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Whole-process benchmark of ringup's import and export: Telix, Commo and GT-Power directories made
-# from generated lists of 1,000 and 100,000 entries and exported back, `cat` of the same bytes as the
-# floor. Builds ringup (optimised, with debug information for the profiles) unless given one.
+# Whole-process benchmark of ringup's import and export against the floor of the same work (`cat` of
+# the input, the same bytes written and flushed to disk as the program does), on a tmpfs folder and on
+# a disk-backed one; instructions per entry of every type under callgrind, system calls under strace,
+# peak memory, and a summary of the targets. Builds ringup (optimised, with debug information for the
+# profiles) unless given one. About 15 minutes with the defaults on a machine of 15 cores.
 #
 # usage: bash bench/ringup/run_bench.sh [RINGUP_BINARY] [measure.py options]
-#   e.g. bash bench/ringup/run_bench.sh "" --sizes "1000 100000" --repeat 5
-#   --keep DIR leaves the lists and the directory files in DIR for a look or a profile.
+#   e.g. bash bench/ringup/run_bench.sh "" --sizes "100000 1000000" --repeat 5 --large-repeat 2
+#        bash bench/ringup/run_bench.sh "" --sections instr --instr-sizes "1000 100000"
+#        bash bench/ringup/run_bench.sh "" --disk-dir /var/tmp --folders disk
+#   --keep leaves the work folders (lists, directory files, callgrind profiles) in place.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,6 +19,7 @@ shift || true
 
 source "$repo/tools/packages.sh"
 need valgrind command -v valgrind
+need strace command -v strace
 need time test -x /usr/bin/time
 need python3 command -v python3
 install_missing
