@@ -3,6 +3,7 @@
 
 #include <array>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 namespace ringup {
@@ -41,10 +42,15 @@ constexpr bool help_widths_hold() {
 }
 static_assert(help_widths_hold());
 
-inline void print_banner(std::ostream& err) { err << banner_line << '\n' << publisher_line << "\n\n"; }
+// Each composed first, so that standard error, which writes at once, gets the text in one write.
+inline void print_banner(std::ostream& err) {
+    err << std::string(banner_line) + '\n' + std::string(publisher_line) + "\n\n";
+}
 
 inline void print_help(std::ostream& err) {
-    for (std::string_view line : help_screen) err << line << '\n';
+    std::string text;
+    for (std::string_view line : help_screen) (text += line) += '\n';
+    err << text;
 }
 
 }  // namespace ringup
