@@ -17,7 +17,7 @@ void BbsList::append_line(std::string_view text, platform::LineEnd end) {
     const std::string_view line_end = end == platform::LineEnd::crlf ? "\r\n" : "\n";
     // The common case, where the bytes stay as they are, goes into the file's buffer: one copy, no
     // string built.
-    if (checked_end_ && (!text_.utf8() || is_ascii(text))) {
+    if (checked_end_ && text_.utf8_known_for(text) && (is_ascii(text) || !text_.utf8())) {
         if (!append_.append(text, line_end)) file_error(std::string(msg_write), argument_);
         return;
     }

@@ -25,7 +25,8 @@ public:
 
     // Before the format line is read: how the list's lines are read and the appended ones written.
     void choose_charset(Charset wanted) { text_.choose_charset(wanted); }
-    bool utf8() const { return text_.utf8(); }
+    void choose_charset_when_needed(Charset wanted) { text_.choose_charset_when_needed(wanted); }
+    bool utf8() { return text_.utf8(); }
 
     // One line, however long; `text` is its first 255 columns, without the line end.
     bool read_line(std::string& text, platform::LineEnd& end) { return text_.read_line(text, end); }

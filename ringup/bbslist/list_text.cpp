@@ -22,10 +22,29 @@ void ListText::choose_charset(Charset wanted) {
     utf8_ = wanted == Charset::detect ? check.valid() : wanted == Charset::utf8;
 }
 
+void ListText::choose_charset_when_needed(Charset wanted) {
+    plain_ = false;
+    undecided_ = wanted == Charset::detect;
+    utf8_ = wanted == Charset::utf8;
+}
+
+void ListText::decide() {
+    undecided_ = false;
+    // Lines appended meanwhile are plain ASCII (anything else would have decided first), so the
+    // file gives the verdict it gave before the run.
+    platform::TextFile scan = platform::TextFile::open_read(file_.path());
+    Utf8Check check;
+    std::string_view piece;
+    while (!check.failed() && scan.read_piece(piece)) check.feed(piece);
+    // A list that cannot be read again is taken as its bytes, as the DOS program took every list.
+    utf8_ = scan.is_open() && check.valid();
+}
+
 bool ListText::read_line(std::string_view& text, platform::LineEnd& end) {
     if (plain_) return file_.read_line(text, end, raw_, list_line_limit);
     substitutes_.clear();
     if (!file_.read_line(text, end, raw_, raw_line_limit)) return false;
+    if (undecided_ && !is_ascii(text)) decide();
     if (!needs_layout(text, utf8_)) {
         text = text.substr(0, list_line_limit);
         return true;

@@ -29,7 +29,16 @@ public:
     // whole file finds. Until then the file is read as code page 437. A file of ASCII without a tab
     // (the pass finds that out too) is read line for line as it is.
     void choose_charset(Charset wanted);
-    bool utf8() const { return utf8_; }
+    // As choose_charset, but the pass over the whole file waits until the character set matters: a
+    // line read or written with a byte above 0x7F. An export that appends plain ASCII to a long
+    // list then never reads more of it than its format line.
+    void choose_charset_when_needed(Charset wanted);
+    bool utf8() {
+        if (undecided_) decide();
+        return utf8_;
+    }
+    // Whether the character set matters to these bytes, or is known already: utf8() costs nothing then.
+    bool utf8_known_for(std::string_view bytes) const { return !undecided_ || is_ascii(bytes); }
 
     // One line, however long: its first list_line_limit columns, without the line end. The view is
     // valid until the next read.
@@ -40,7 +49,9 @@ public:
     std::span<const unsigned char> substitutes() const { return substitutes_; }
 
 private:
+    void decide();  // the pass over the whole file, through a reading of its own
     platform::TextFile file_;
+    bool undecided_ = false;
     bool utf8_ = false;
     bool plain_ = false;
     std::string raw_;  // a line that does not lie whole in the file's buffer

@@ -24,7 +24,11 @@ void convert(std::span<const std::string_view> args, std::ostream& err, platform
     if (cl.settings.export_run && !cl.list.appendable())
         throw RunError{std::string(msg_file_open), cl.list.argument(), true, 1, cl.list.write_refusal()};
 
-    cl.list.choose_charset(cl.settings.charset);
+    // An import reads the whole list anyway; an export reads its format line alone.
+    if (cl.settings.export_run)
+        cl.list.choose_charset_when_needed(cl.settings.charset);
+    else
+        cl.list.choose_charset(cl.settings.charset);
     Run run(dir_formats()[std::size_t(cl.dir_type)], std::move(cl.settings), err, run_date);
     run.list = std::move(cl.list);
     read_format_line(run.list, run.settings.format_key, !run.settings.filter_mask.empty(), run.field_map);

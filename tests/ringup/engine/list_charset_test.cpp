@@ -159,5 +159,24 @@ TEST(ListCharset, SwitchChoosesTheCharacterSet) {
     EXPECT_EQ(r.err, banner() + help() + " ERROR : Can't find Character Set separator in /u\n");
 }
 
+
+// An export decides the list's character set from the whole list, even when only a line far below
+// the format line tells, and only once a line to append needs it.
+TEST(ListCharset, AnExportLooksAtTheWholeListWhenALineNeedsIt) {
+    const DirFormat& telix = dir_formats()[std::size_t(row_for_type_code('T'))];
+    const Made made = import(telix, utf8_list);
+    for (const auto& [tail, cafe] : {std::pair<std::string, std::string>{"Old board M\x81ller\n", "Caf\x82"},
+                                     {"Old board Müller\n", "Café"},
+                                     {"Plain old board\n", "Café"}}) {
+        SCOPED_TRACE(cafe);
+        ScratchDir dir;
+        dir.write("LIST.TXT", heading + std::string(200'000, '\n') + tail);
+        dir.write(telix.file_name, made.directory);
+        const Result r = run_in_process(dir, {"LIST.TXT", "/o:T", "/x"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(contains(dir.read("LIST.TXT").substr(heading.size() + 200'000 + tail.size()), cafe));
+    }
+}
+
 }  // namespace
 }  // namespace ringup::test
