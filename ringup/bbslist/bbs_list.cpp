@@ -27,7 +27,7 @@ void BbsList::append_line(std::string_view text, platform::LineEnd end) {
         checked_end_ = true;
         if (!append_.ends_with_line_end()) out += line_end;
     }
-    if (text_.utf8())
+    if (!is_ascii(text) && text_.utf8())
         append_cp437_as_utf8(text, out);
     else
         out += text;
