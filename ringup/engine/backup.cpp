@@ -76,22 +76,18 @@ void make_backup(Run& run) {
                 continue;
             case platform::Renamed::failed: file_error(std::string(msg_rename_failed), folder + run.file_name);
             }
-            names.add(backup, names.find(old_directory, &kind) ? kind : platform::Kind::file);
-            names.remove(old_directory);
+            names.moved(old_directory, backup);
         }
         // A secondary file left behind would pair the old memos with the new directory.
         if (!old_secondary.empty()) {
             if (platform::rename_no_replace(folder + old_secondary, folder + backup_secondary) != platform::Renamed::done) {
                 std::string cause = platform::last_error_text();
                 // The directory file goes back to its memos: a pair is never split.
-                if (move_directory && platform::rename_no_replace(folder + backup, folder + old_directory) == platform::Renamed::done) {
-                    names.add(old_directory, platform::Kind::file);
-                    names.remove(backup);
-                }
+                if (move_directory && platform::rename_no_replace(folder + backup, folder + old_directory) == platform::Renamed::done)
+                    names.moved(backup, old_directory);
                 throw RunError{std::string(msg_rename_failed), folder + run.secondary_name, false, 1, std::move(cause)};
             }
-            names.add(backup_secondary, names.find(old_secondary, &kind) ? kind : platform::Kind::file);
-            names.remove(old_secondary);
+            names.moved(old_secondary, backup_secondary);
         }
         const std::string line = run.open_summary + ' ' + folder + (move_directory ? run.file_name : run.secondary_name) +
                                  std::string(msg_renamed) + folder + (move_directory ? backup : backup_secondary) + '\n';

@@ -210,7 +210,7 @@ void lock_or_stop(platform::Locked locked, const std::string& path, std::string_
     switch (locked) {
     case platform::Locked::yes: return;
     case platform::Locked::busy:
-        if (const std::string_view by = platform::interruption(); !by.empty()) interrupted_error(by);
+        check_interrupted();  // a wait cut short by Ctrl-C is an interruption, not a busy file
         plain_error(" ERROR : File in use by another run on ", path);
     case platform::Locked::failed: file_error(std::string(open_message), path);
     }

@@ -73,39 +73,45 @@ HANDLE open_handle(std::string_view host, DWORD access, DWORD disposition) {
                        nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-bool write_all(HANDLE h, const void* data, std::size_t n, bool at_end = false) {
+// All n bytes, a piece at a time; `where` gives the place of the piece after `done` bytes, or null
+// for the file's own position.
+template <class Where>
+bool write_pieces(HANDLE h, const void* data, std::size_t n, Where where) {
     const char* p = static_cast<const char*>(data);
-    while (n > 0) {
-        DWORD done = 0;
-        const DWORD piece = DWORD(std::min<std::size_t>(n, 1u << 30));
-        OVERLAPPED end_of_file{};
-        end_of_file.Offset = end_of_file.OffsetHigh = 0xFFFFFFFF;
-        if (!WriteFile(h, p, piece, &done, at_end ? &end_of_file : nullptr) || done == 0) return false;
-        p += done;
-        n -= done;
+    for (std::size_t done = 0; done < n;) {
+        OVERLAPPED place{};
+        DWORD wrote = 0;
+        const DWORD piece = DWORD(std::min<std::size_t>(n - done, 1u << 30));
+        if (!WriteFile(h, p + done, piece, &wrote, where(done, place)) || wrote == 0) return false;
+        done += wrote;
     }
     return true;
+}
+
+bool write_all(HANDLE h, const void* data, std::size_t n) {
+    return write_pieces(h, data, n, [](std::size_t, OVERLAPPED&) -> OVERLAPPED* { return nullptr; });
+}
+
+bool write_all_at(HANDLE h, const void* data, std::size_t n, std::uint64_t at) {
+    return write_pieces(h, data, n, [at](std::size_t done, OVERLAPPED& place) {
+        place.Offset = DWORD((at + done) & 0xFFFFFFFF);
+        place.OffsetHigh = DWORD((at + done) >> 32);
+        return &place;
+    });
+}
+
+// At the end of the file, wherever another writer has put it meanwhile.
+bool append_all(HANDLE h, const void* data, std::size_t n) {
+    return write_pieces(h, data, n, [](std::size_t, OVERLAPPED& place) {
+        place.Offset = place.OffsetHigh = 0xFFFFFFFF;
+        return &place;
+    });
 }
 
 std::size_t read_some(HANDLE h, void* into, std::size_t n) {
     DWORD done = 0;
     if (!ReadFile(h, into, DWORD(std::min<std::size_t>(n, 1u << 30)), &done, nullptr)) return 0;
     return done;
-}
-
-bool write_all_at(HANDLE h, const void* data, std::size_t n, std::uint64_t at) {
-    const char* p = static_cast<const char*>(data);
-    while (n > 0) {
-        OVERLAPPED where{};
-        where.Offset = DWORD(at & 0xFFFFFFFF);
-        where.OffsetHigh = DWORD(at >> 32);
-        DWORD done = 0;
-        if (!WriteFile(h, p, DWORD(std::min<std::size_t>(n, 1u << 30)), &done, &where) || done == 0) return false;
-        p += done;
-        n -= done;
-        at += done;
-    }
-    return true;
 }
 
 bool seek_to(HANDLE h, std::uint64_t position) {
@@ -134,36 +140,34 @@ int open_handle(std::string_view host, int flags) {
     return fd;
 }
 
-bool write_all(int fd, const void* data, std::size_t n) {
+// All n bytes, a piece at a time: `put` writes the bytes after `done` and says how many it took.
+template <class Put>
+bool write_pieces(const void* data, std::size_t n, Put put) {
     const char* p = static_cast<const char*>(data);
-    while (n > 0) {
-        const ssize_t done = ::write(fd, p, n);
-        if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) {
-            if (done == 0) errno = ENOSPC;
+    for (std::size_t done = 0; done < n;) {
+        const ssize_t wrote = put(p + done, n - done, done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) {
+            if (wrote == 0) errno = ENOSPC;
             return false;
         }
-        p += done;
-        n -= std::size_t(done);
+        done += std::size_t(wrote);
     }
     return true;
 }
 
-bool write_all_at(int fd, const void* data, std::size_t n, std::uint64_t at) {
-    const char* p = static_cast<const char*>(data);
-    while (n > 0) {
-        const ssize_t done = ::pwrite(fd, p, n, off_t(at));
-        if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) {
-            if (done == 0) errno = ENOSPC;
-            return false;
-        }
-        p += done;
-        n -= std::size_t(done);
-        at += std::uint64_t(done);
-    }
-    return true;
+bool write_all(int fd, const void* data, std::size_t n) {
+    return write_pieces(data, n, [fd](const char* p, std::size_t k, std::size_t) { return ::write(fd, p, k); });
 }
+
+bool write_all_at(int fd, const void* data, std::size_t n, std::uint64_t at) {
+    return write_pieces(data, n, [fd, at](const char* p, std::size_t k, std::size_t done) {
+        return ::pwrite(fd, p, k, off_t(at + done));
+    });
+}
+
+// The file is open in append mode: every write lands at its end, wherever another writer has put it.
+bool append_all(int fd, const void* data, std::size_t n) { return write_all(fd, data, n); }
 
 std::size_t read_some(int fd, void* into, std::size_t n) {
     while (true) {
@@ -305,6 +309,13 @@ void FolderNames::add(std::string_view name, Kind kind) {
                 Entry{std::string(name), kind});
 }
 
+void FolderNames::moved(std::string_view from, std::string_view to) {
+    Kind kind = Kind::file;
+    if (const std::string* name = find(from, &kind); !name || *name != from) kind = Kind::file;
+    add(to, kind);
+    remove(from);
+}
+
 void FolderNames::remove(std::string_view name) {
     const auto it = by_folded_.find(folded(name));
     if (it == by_folded_.end()) return;
@@ -327,11 +338,6 @@ std::string find_existing(std::string_view path) {
     if (matches.empty()) return host;
     std::sort(matches.begin(), matches.end());  // the same choice on every run
     return (cut == std::string::npos ? std::string() : host.substr(0, cut + 1)) + matches.front();
-}
-
-bool is_ordinary_file(std::string_view path) {
-    std::error_code ec;
-    return fs::is_regular_file(to_fs(find_existing(path)), ec);
 }
 
 bool is_folder(std::string_view path) {
@@ -831,11 +837,7 @@ Locked AppendFile::lock(std::chrono::milliseconds wait) {
 bool AppendFile::write_pending() {
     if (pending_ == 0) return true;
     changed_ = true;
-#if defined(_WIN32)
-    const bool ok = write_all(handle_, buffer_.get(), pending_, true);
-#else
-    const bool ok = write_all(handle_, buffer_.get(), pending_);
-#endif
+    const bool ok = append_all(handle_, buffer_.get(), pending_);
     pending_ = 0;
     return ok;
 }
@@ -845,11 +847,7 @@ bool AppendFile::append(std::string_view bytes) {
     if (pending_ + bytes.size() > buffer_size && !write_pending()) return false;
     if (bytes.size() > buffer_size) {
         changed_ = true;
-#if defined(_WIN32)
-        return write_all(handle_, bytes.data(), bytes.size(), true);
-#else
-        return write_all(handle_, bytes.data(), bytes.size());
-#endif
+        return append_all(handle_, bytes.data(), bytes.size());
     }
     std::memcpy(buffer_.get() + pending_, bytes.data(), bytes.size());
     pending_ += bytes.size();

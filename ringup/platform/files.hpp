@@ -24,7 +24,6 @@ std::string host_path(std::string_view path);
 // differs only in case stands in for it. Returns the host path to open (the exact one when none fits).
 std::string find_existing(std::string_view path);
 
-bool is_ordinary_file(std::string_view path);  // a regular file, found as find_existing finds it
 bool is_folder(std::string_view path);
 bool exists(std::string_view path);            // anything at all under the exact name, a dangling link too
 
@@ -71,6 +70,7 @@ public:
     const std::string* find(std::string_view name, Kind* kind = nullptr) const;  // null when none
     void add(std::string_view name, Kind kind);
     void remove(std::string_view name);
+    void moved(std::string_view from, std::string_view to);  // a rename: the new name keeps the kind
 
 private:
     struct Entry {

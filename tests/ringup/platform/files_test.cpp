@@ -224,8 +224,8 @@ TEST(Paths, NamesDifferingInCaseAndEitherSeparator) {
     dir.write("sub/telix.fon", "x");
     const std::string base = dir.path().string();
     EXPECT_EQ(find_existing(base + "\\sub\\TELIX.FON"), base + "/sub/telix.fon");
-    EXPECT_TRUE(is_ordinary_file(base + "/sub/Telix.Fon"));
-    EXPECT_FALSE(is_ordinary_file(base + "/sub"));
+    EXPECT_TRUE(is_file_or_link(base + "/sub/Telix.Fon"));
+    EXPECT_FALSE(is_file_or_link(base + "/sub"));
     EXPECT_TRUE(is_folder(base + "\\SUB"));
     EXPECT_EQ(find_existing(base + "/sub/NONE.FON"), base + "/sub/NONE.FON");
     EXPECT_EQ(host_path("C:\\TERM/x"), "C:/TERM/x");
