@@ -3,7 +3,8 @@
 #include <array>
 #include <cstddef>
 
-#include "bbslist/conversions.hpp"
+#include "bbslist/writers.hpp"
+#include "platform/byte_runs.hpp"
 
 namespace ringup::formats::qmodem {
 
@@ -22,6 +23,15 @@ constexpr unsigned epoch_year = 89;  // since 1900
 constexpr unsigned epoch_day_of_year = 262;
 static_assert(days_in_year * epoch_year + epoch_day_of_year + day_bias == epoch_number);
 static_assert(days_before_month[9] + 19 == epoch_day_of_year);
+
+// The month of each day of the year, from 1.
+constexpr auto month_of_day = [] {
+    std::array<unsigned char, days_in_year + 1> months{};
+    for (std::size_t s = 1; s <= days_in_year; ++s)
+        for (std::size_t m = 1; m < days_before_month.size(); ++m)
+            if (days_before_month[m] < s) months[s] = static_cast<unsigned char>(m);
+    return months;
+}();
 // Days from the epoch to the first of January 1990.
 constexpr unsigned days_to_first_new_year = days_in_year - epoch_day_of_year + 1;
 
@@ -37,7 +47,8 @@ struct DigitRun {
     bool empty() const { return digits == 0; }
 };
 
-DigitRun digits_at(std::string_view text, std::size_t pos) {
+// Inline: a date has three of them.
+RINGUP_ALWAYS_INLINE DigitRun digits_at(std::string_view text, std::size_t pos) {
     // The parts of a date are mostly two digits each: those need no loop.
     if (pos + 2 <= text.size() && is_digit(text[pos]) && is_digit(text[pos + 1]) &&
         (pos + 2 == text.size() || !is_digit(text[pos + 2]))) {
@@ -111,37 +122,54 @@ void get_day_number(std::uint16_t& day_number, std::string_view text, const plat
 }
 
 std::uint16_t day_number_of(const platform::LocalTime& run_date) {
-    std::uint16_t day_number = 0;
-    get_day_number(day_number, "", run_date);
-    return day_number;
+    // get_day_number of an empty text: the run date itself, never a year before it.
+    if (!is_month(std::uint32_t(run_date.month))) return 0;
+    return std::uint16_t(days_in_year * unsigned(run_date.year - 1900) + days_before_month[std::size_t(run_date.month)] +
+                         unsigned(run_date.day) + day_bias);
 }
 
-std::string day_number_text(std::uint16_t day_number) {
+DayText day_number_text(std::uint16_t day_number) {
     const unsigned v = day_number % epoch_number;  // days since the epoch
     unsigned year = epoch_year;
-    unsigned s = v + epoch_day_of_year;  // the day of the year, from 1
+    unsigned s = v + epoch_day_of_year;  // the day of the year, from 1 to 365
     if (v >= days_to_first_new_year) {
         year = (v - days_to_first_new_year) / days_in_year + epoch_year + 1;
         s = v + epoch_number - day_bias - days_in_year * year;
     }
-    std::size_t month = 1;
-    for (std::size_t m = 1; m < days_before_month.size(); ++m)
-        if (days_before_month[m] < s) month = m;
+    const unsigned month = month_of_day[s];
     const unsigned day = s - days_before_month[month];
 
-    const auto two_digits = [](unsigned n) {
-        return std::string{char('0' + n / 10 % 10), char('0' + n % 10)};
-    };
-    return two_digits(unsigned(month)) + "/" + two_digits(day) + "/" + std::to_string(year);
+    DayText text;
+    auto& c = text.chars;
+    c[0] = char('0' + month / 10);
+    c[1] = char('0' + month % 10);
+    c[2] = '/';
+    c[3] = char('0' + day / 10);
+    c[4] = char('0' + day % 10);
+    c[5] = '/';
+    // From 89 to 179: two digits or three.
+    std::size_t i = 6;
+    if (year >= 100) c[i++] = char('0' + year / 100);
+    c[i++] = char('0' + year / 10 % 10);
+    c[i++] = char('0' + year % 10);
+    text.size = i;
+    return text;
 }
 
 void put_day_number(Line& line, FieldSpec field, std::uint16_t day_number) {
-    if (field.length <= 0) return;
-    std::string text = day_number_text(day_number);
+    if (field.length <= 0 || field.column < 0) return;
+    DayText text = day_number_text(day_number);
+    const std::size_t width = std::size_t(field.length);
     // A year of the 2000s cut to fit an 8-wide column would read back as another year: two digits
     // of it fit and come back as the same year.
-    if (text.size() > std::size_t(field.length) && text.size() == 9) text.erase(6, 1);
-    put_text_right(line, field, text);
+    if (text.size == 9 && width < 9) {
+        text.chars[6] = text.chars[7];
+        text.chars[7] = text.chars[8];
+        text.size = 8;
+    }
+    // Right-aligned as put_text_right places a text; digits and strokes hold no line end to look for.
+    const std::size_t n = text.size < width ? text.size : width;
+    put_text(line, std::size_t(field.column) + width - n, text.view(), n, n);
 }
 
 }  // namespace ringup::formats::qmodem

@@ -2,8 +2,9 @@
 // September 19, 1989 is 32768.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "bbslist/format_line.hpp"
@@ -21,8 +22,14 @@ void get_day_number(std::uint16_t& day_number, std::string_view text, const plat
 // The run date's own day number: the date of a blank record.
 std::uint16_t day_number_of(const platform::LocalTime& run_date);
 
-// The date of a day number as mm/dd/y: '11/02/92', '01/10/100' in 2000.
-std::string day_number_text(std::uint16_t day_number);
+// The date of a day number as mm/dd/y: '11/02/92', '01/10/100' in 2000. Held in place: export
+// writes one for every record.
+struct DayText {
+    std::array<char, 9> chars{};
+    std::size_t size = 0;
+    std::string_view view() const { return {chars.data(), size}; }
+};
+DayText day_number_text(std::uint16_t day_number);
 
 // That text right-aligned in the field; a field narrower than the text gets its first characters.
 void put_day_number(Line& line, FieldSpec field, std::uint16_t day_number);

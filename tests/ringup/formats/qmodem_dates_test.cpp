@@ -106,7 +106,7 @@ TEST(QmodemDayNumber, TextOfADayNumber) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.day_number);
-        EXPECT_EQ(day_number_text(c.day_number), c.text);
+        EXPECT_EQ(day_number_text(c.day_number).view(), c.text);
     }
 }
 
@@ -124,8 +124,8 @@ TEST(QmodemDayNumber, EveryDateFrom1989To2079ComesBack) {
                 if (year == 179 && (month > 6 || (month == 6 && day > 28))) continue;
                 const std::string text = two_digits(month) + "/" + two_digits(day) + "/" + std::to_string(year);
                 const std::uint16_t n = day_number(text, nov_2_1992);
-                if (n != expected || day_number_text(n) != text) {
-                    ADD_FAILURE() << text << " gives " << n << " and back " << day_number_text(n);
+                if (n != expected || day_number_text(n).view() != text) {
+                    ADD_FAILURE() << text << " gives " << n << " and back " << day_number_text(n).view();
                     return;
                 }
                 ++expected;
