@@ -78,10 +78,8 @@ std::uint16_t years_since_1900(const DigitRun& y) {
     return y.wrapped;
 }
 
-}  // namespace
-
-void get_day_number(std::uint16_t& day_number, std::string_view text, const platform::LocalTime& run_date) {
-    if (!is_month(std::uint32_t(run_date.month))) return;
+// Any other form of date, part by part.
+void read_day_number(std::uint16_t& day_number, std::string_view text, const platform::LocalTime& run_date) {
     std::uint32_t month = std::uint32_t(run_date.month);
     std::uint16_t day = std::uint16_t(run_date.day);
     std::uint32_t day_capped = std::uint32_t(run_date.day);
@@ -119,6 +117,27 @@ void get_day_number(std::uint16_t& day_number, std::string_view text, const plat
     }
 
     day_number = std::uint16_t(days_in_year * year + days_before_month[month] + day + day_bias);
+}
+
+}  // namespace
+
+void get_day_number(std::uint16_t& day_number, std::string_view text, const platform::LocalTime& run_date) {
+    if (!is_month(std::uint32_t(run_date.month))) return;
+
+    // mm/dd/yy, the form nearly every list writes: what read_day_number makes of it, in one step.
+    if (text.size() >= 8 && is_digit(text[0]) && is_digit(text[1]) && !is_digit(text[2]) && is_digit(text[3]) &&
+        is_digit(text[4]) && !is_digit(text[5]) && is_digit(text[6]) && is_digit(text[7]) &&
+        (text.size() == 8 || !is_digit(text[8]))) {
+        const auto two_digits = [&](std::size_t pos) { return unsigned(text[pos] - '0') * 10 + unsigned(text[pos + 1] - '0'); };
+        const unsigned m = two_digits(0);
+        if (!is_month(m)) return;
+        const unsigned y = two_digits(6);
+        const unsigned year = y < epoch_year ? y + 100 : y;
+        day_number = std::uint16_t(days_in_year * year + days_before_month[m] + two_digits(3) + day_bias);
+        return;
+    }
+
+    read_day_number(day_number, text, run_date);
 }
 
 std::uint16_t day_number_of(const platform::LocalTime& run_date) {
