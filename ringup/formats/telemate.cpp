@@ -1,7 +1,12 @@
 // Telemate: 131-byte records that read as fixed-width text lines; memo texts go beside them.
 #include "formats/telemate.hpp"
 
-#include <string>
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <string_view>
 
 #include "bbslist/conversions.hpp"
 #include "bbslist/phone.hpp"
@@ -50,6 +55,7 @@ constexpr std::string_view line_end_bytes = "\r\n";
 constexpr std::size_t date_dash_1 = 2;  // the list's mm/dd/yy is kept as mm-dd-yy
 constexpr std::size_t date_dash_2 = 5;
 constexpr std::size_t memo_width = 30;  // the memo takes the line from the I column on, whatever follows
+constexpr std::size_t number_digits = std::numeric_limits<std::uint64_t>::digits10 + 1;  // of a record count
 constexpr int filler_step = 100;        // files are filled up to the next hundred records
 
 constexpr struct {
@@ -171,7 +177,13 @@ void import_record(Run& run, std::string_view line) {
 
     if (map['I'].length > 0) {
         const FieldSpec memo{map['I'].column, int(memo_width)};
-        write_secondary_line(run, std::to_string(run.record_count + 1) + ":" + std::string(field_text(line, memo)));
+        // The record's number, ":" and the memo, put together in place: a memo line for every entry.
+        std::array<char, number_digits + 1 + memo_width> text;
+        char* end = std::to_chars(text.data(), text.data() + number_digits, run.record_count + 1).ptr;
+        *end++ = ':';
+        const std::string_view memo_text = field_text(line, memo);
+        end = std::copy(memo_text.begin(), memo_text.end(), end);
+        write_secondary_line(run, std::string_view(text.data(), std::size_t(end - text.data())));
     }
 }
 
