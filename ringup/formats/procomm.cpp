@@ -1,6 +1,8 @@
 // Procomm 2.4.3: 150-byte header, then 60-byte records of text fields.
 #include "formats/procomm.hpp"
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "bbslist/conversions.hpp"
@@ -31,9 +33,16 @@ static_assert(tiles({name, phone, speed, parity, data_bits, stop_bits, fixed_n, 
 
 
 // The speed text without its first character: 19200 is kept as "9200" and 38400 as "8400".
+constexpr auto stored_speed_texts = [] {
+    std::array<std::string_view, speed_texts.size()> texts{};
+    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = speed_texts[i].substr(1);
+    return texts;
+}();
+
+// Every record gets its speed twice, the blank one and the entry's.
 void set_speed(std::span<std::byte> rec, int speed_index) {
     fill(rec, speed, 0);
-    set_text(rec, speed, speed_texts[std::size_t(speed_index)].substr(1));
+    set_text(rec, speed, stored_speed_texts[std::size_t(speed_index)]);
 }
 
 // The stored forms of 19200 and 115200 begin like those of 9600 and 1200: the whole text tells them
