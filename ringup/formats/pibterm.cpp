@@ -2,6 +2,9 @@
 // filled up to its 200 lines.
 #include "formats/pibterm.hpp"
 
+#include <array>
+#include <span>
+
 #include "bbslist/conversions.hpp"
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
@@ -52,6 +55,16 @@ constexpr CodePair entry_protocol2[] = {
     {'Y', 'M'}, {'1', 'T'}, {'B', 'X'}, {'C', 'B'}, {'G', 'M'}, {'K', 'E'},
 };
 
+// Both pair tables as looked up for every record: by letter, the second character of the last pair
+// that names it, 0 where none does.
+constexpr auto by_letter = [](std::span<const CodePair> pairs) {
+    std::array<char, 256> table{};
+    for (const CodePair& c : pairs) table[static_cast<unsigned char>(c.from)] = c.to;
+    return table;
+};
+constexpr auto blank_protocol2_of = by_letter(blank_protocol2);
+constexpr auto entry_protocol2_of = by_letter(entry_protocol2);
+
 // Emulation digits by emulation number; any other number is stored as '2'.
 constexpr struct {
     int code;
@@ -88,10 +101,8 @@ void prep_record(Run& run) {
     set_char(rec, emulation, '2');
     const char letter = run.settings.default_protocol;
     set_char(rec, protocol, letter);
-    char second = blank_protocol2_other;
-    for (const CodePair& c : blank_protocol2)
-        if (c.from == letter) second = c.to;
-    set_char(rec, protocol2, second);
+    const char second = blank_protocol2_of[static_cast<unsigned char>(letter)];
+    set_char(rec, protocol2, second != 0 ? second : blank_protocol2_other);
     set_text(rec, line_end, "\r\n");
 }
 
@@ -111,8 +122,8 @@ void import_record(Run& run, std::string_view line) {
         set_line_settings(rec, speed, parity, data_bits, p, run.settings);
         const char letter = get_protocol_code(p, run.settings.default_protocol);
         set_char(rec, protocol, letter);
-        for (const CodePair& c : entry_protocol2)
-            if (c.from == letter) set_char(rec, protocol2, c.to);
+        if (const char second = entry_protocol2_of[static_cast<unsigned char>(letter)]; second != 0)
+            set_char(rec, protocol2, second);
     }
     if (map['E'].length != 0) {
         const int code = get_emulation_code(field_text(line, map['E']));

@@ -25,7 +25,7 @@ constexpr Protocol protocol_letters[] = {
     {'I', 12, 12}, {'S', 13, 13}, {'Z', 14, 14}, {'M', 15, 15},
 };
 // By code from 0: 11 is another B and 16 an E.
-constexpr ProtocolTable protocols{protocol_letters, 2, " 7YTXBKACWGBISZME"};
+constexpr ProtocolTable protocols = protocol_table(protocol_letters, 2, " 7YTXBKACWGBISZME");
 
 // By emulation number from 0; a blank text writes nothing.
 constexpr std::array<std::string_view, 16> emulation_texts{

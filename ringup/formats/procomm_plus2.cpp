@@ -33,7 +33,7 @@ constexpr Protocol protocol_letters[] = {
     {'7', 1, 1},   {'T', 3, 3},   {'X', 4, 4},   {'Y', 5, 5},     {'K', 6, 6},   {'+', keep, 8},
     {'W', 9, 9},   {'G', 11, 11}, {'I', 12, 12}, {'S', 13, 13},   {'Z', 17, 17},
 };
-constexpr ProtocolTable protocols{protocol_letters, 4, " 7 TXYK +W GIS   Z"};
+constexpr ProtocolTable protocols = protocol_table(protocol_letters, 4, " 7 TXYK +W GIS   Z");
 
 // The emulation number of the readers and the code the record stores for it.
 constexpr struct {
@@ -44,6 +44,14 @@ constexpr struct {
     {emulation::adm, 22},  {emulation::tvi, 28},  {emulation::wyse, 31},  {13, 32},
     {emulation::ibm3270, 25}, {emulation::tty, 0},
 };
+
+// The same by number, for every entry; -1: the number has no code, the blank record's stays.
+constexpr auto emulation_code_of = [] {
+    std::array<int, emulation::tty + 1> codes{};
+    codes.fill(-1);
+    for (const auto& e : emulation_codes) codes[std::size_t(e.number)] = e.code;
+    return codes;
+}();
 
 // By stored code from 0; a blank text writes nothing. The codes that import stores for HE and 32 give
 // those texts back, so a list exported and imported again keeps its emulation.
@@ -73,8 +81,8 @@ void import_record(Run& run, std::string_view line) {
     import_common(run, line, speed_indexes, protocols);
     if (map['E'].length > 0) {
         const int number = get_emulation_code(field_text(line, map['E']));
-        for (const auto& e : emulation_codes)
-            if (e.number == number) set_byte(rec, emulation_code, e.code);
+        if (number >= 0 && std::size_t(number) < emulation_code_of.size() && emulation_code_of[std::size_t(number)] >= 0)
+            set_byte(rec, emulation_code, static_cast<unsigned char>(emulation_code_of[std::size_t(number)]));
     }
     get_cstring(bytes_of(rec, w_text), field_text(line, map['W']), w_text.width);
     if (const std::string_view at = field_text(line, map['@']); !at.empty() && at[0] >= '0' && at[0] <= '8')

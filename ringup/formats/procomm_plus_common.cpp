@@ -18,9 +18,7 @@ void prep_common(Run& run, const StoredSpeeds& speeds, const ProtocolTable& prot
                  unsigned char blank_emulation) {
     const auto rec = run.record();
     const Settings& s = run.settings;
-    int blank_protocol = protocols.other_blank_code;
-    for (const Protocol& p : protocols.letters)
-        if (p.letter == s.default_protocol) blank_protocol = p.blank_code;
+    const int blank_protocol = protocols.blank_codes[static_cast<unsigned char>(s.default_protocol)];
 
     fill_ending_in_zero(rec, name, ' ');
     fill_ending_in_zero(rec, phone, ' ');
@@ -51,10 +49,8 @@ void import_common(Run& run, std::string_view line, const StoredSpeeds& speeds, 
             set_byte(rec, parity, 2);
             set_byte(rec, data_bits, 7);
         }
-        const char letter = get_protocol_code(p, s.default_protocol);
-        for (const Protocol& code : protocols.letters)
-            if (code.letter == letter && code.import_code != keep)
-                set_byte(rec, protocol, static_cast<unsigned char>(code.import_code));
+        const int code = protocols.import_codes[static_cast<unsigned char>(get_protocol_code(p, s.default_protocol))];
+        if (code != keep) set_byte(rec, protocol, static_cast<unsigned char>(code));
     }
     if (s.keep_dates) get_cstring(bytes_of(rec, date), field_text(line, map['D']), date.width);
     add_int16_at(rec, count, field_text(line, map['C']));

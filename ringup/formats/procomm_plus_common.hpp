@@ -45,11 +45,27 @@ struct Protocol {
     int blank_code;
 };
 
+// Both codes by letter, looked up for every record: where two rows name one letter, the later one's.
 struct ProtocolTable {
-    std::span<const Protocol> letters;
-    int other_blank_code;           // the blank record's code for a letter the table lacks
-    std::string_view export_letters;  // by code; a blank: the code has no letter
+    std::array<std::int16_t, 256> import_codes;  // keep: the letter stores no code of its own
+    std::array<std::int16_t, 256> blank_codes;   // the blank record's code for /p:'s letter
+    std::string_view export_letters;             // by code; a blank: the code has no letter
 };
+
+// The table of the letters; other_blank_code is the blank record's code for a letter they lack.
+constexpr ProtocolTable protocol_table(std::span<const Protocol> letters, int other_blank_code,
+                                       std::string_view export_letters) {
+    ProtocolTable table{};
+    table.import_codes.fill(keep);
+    table.blank_codes.fill(std::int16_t(other_blank_code));
+    for (const Protocol& p : letters) {
+        const auto at = static_cast<unsigned char>(p.letter);
+        if (p.import_code != keep) table.import_codes[at] = std::int16_t(p.import_code);
+        table.blank_codes[at] = std::int16_t(p.blank_code);
+    }
+    table.export_letters = export_letters;
+    return table;
+}
 
 // The speed each speed index is stored as.
 using StoredSpeeds = std::array<std::uint16_t, 9>;
