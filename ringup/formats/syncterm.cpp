@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,6 +28,7 @@
 #include "bbslist/readers.hpp"
 #include "bbslist/speeds.hpp"
 #include "engine/run.hpp"
+#include "platform/byte_runs.hpp"
 #include "platform/run_error.hpp"
 
 namespace ringup::formats::syncterm {
@@ -72,6 +75,23 @@ constexpr struct {
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
+// A-Z to a-z eight bytes at a time: each byte's high bit says whether it is a capital, bytes
+// above 0x7F left as they are.
+void lower_in_place(std::string& text) {
+    using byte_runs::highs, byte_runs::ones;
+    std::size_t i = 0;
+    if constexpr (byte_runs::by_word) {
+        for (; i + 8 <= text.size(); i += 8) {
+            const std::uint64_t v = byte_runs::load8(text.data() + i);
+            const std::uint64_t low7 = v & ~highs;
+            const std::uint64_t capitals = (low7 + ones * (0x80 - 'A')) ^ (low7 + ones * (0x7F - 'Z'));
+            const std::uint64_t lowered = v | ((capitals & ~v & highs) >> 2);
+            std::memcpy(text.data() + i, &lowered, 8);
+        }
+    }
+    for (; i < text.size(); ++i) text[i] = lower(text[i]);
+}
+
 std::string lowered(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = lower(c);
@@ -82,10 +102,18 @@ bool same_nocase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
 }
 
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
 std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    std::size_t first = 0, end = text.size();
+    while (first < end && is_blank(text[first])) ++first;
+    // A field's blanks are mostly trailing spaces: those a word at a time.
+    for (;;) {
+        end = first + byte_runs::without_trailing_spaces(text.data() + first, end - first);
+        if (end == first || text[end - 1] != '\t') break;
+        --end;
+    }
+    return text.substr(first, end - first);
 }
 
 std::uint16_t default_port(Connection type) {
@@ -122,13 +150,60 @@ std::string two_digits(unsigned n) { return std::string(1, char('0' + n / 10 % 1
 
 // ---- import
 
-void put_key(std::string& out, std::string_view key, std::string_view value) {
-    out += '\t';
-    out += key;
-    out.append(key_width > key.size() ? key_width - key.size() : 0, ' ');
-    out += '=';
-    out += value;
-    out += '\n';
+// "\tKey<blanks>=" as the list's own writer sets a key out, made once for each key.
+struct KeyHead {
+    std::array<char, key_width + 2> text{};
+};
+
+consteval KeyHead key_head(std::string_view key) {
+    if (key.size() > key_width) throw "key wider than the list pads";
+    KeyHead head;
+    head.text.fill(' ');
+    head.text.front() = '\t';
+    std::copy(key.begin(), key.end(), head.text.begin() + 1);
+    head.text.back() = '=';
+    return head;
+}
+
+constexpr KeyHead address_key = key_head("Address"), connection_key = key_head("ConnectionType"),
+                  port_key = key_head("Port"), bps_key = key_head("BPSRate"), data_bits_key = key_head("DataBits"),
+                  parity_key = key_head("Parity"), terminal_key = key_head("TerminalType"),
+                  last_connected_key = key_head("LastConnected"), calls_key = key_head("TotalCalls"),
+                  comment_key = key_head("Comment"), user_key = key_head("UserName"), password_key = key_head("Password");
+
+// An entry's text, composed on the stack: a list line holds at most list_line_limit columns, so each
+// of an entry's texts is shorter than that, and the whole entry fits in far less than the buffer. An
+// entry that did not would go on in a string.
+class EntryText {
+public:
+    void add(std::string_view piece) {
+        if (spill_.empty() && piece.size() <= buffer_.size() - size_) {
+            byte_runs::copy(buffer_.data() + size_, piece.data(), piece.size());
+            size_ += piece.size();
+            return;
+        }
+        if (spill_.empty()) spill_.assign(buffer_.data(), size_);
+        spill_ += piece;
+    }
+    void add(char c) { add(std::string_view(&c, 1)); }
+    std::string_view text() const { return spill_.empty() ? std::string_view(buffer_.data(), size_) : spill_; }
+
+private:
+    std::array<char, 4096> buffer_;
+    std::size_t size_ = 0;
+    std::string spill_;
+};
+
+void put_key(EntryText& out, const KeyHead& key, std::string_view value) {
+    out.add(std::string_view(key.text.data(), key.text.size()));
+    out.add(value);
+    out.add('\n');
+}
+
+void put_key(EntryText& out, const KeyHead& key, std::uint32_t value) {
+    std::array<char, 10> digits;
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    put_key(out, key, std::string_view(digits.data(), std::size_t(end - digits.data())));
 }
 
 Connection connection_of(const Address& a) {
@@ -166,21 +241,30 @@ std::optional<unsigned> two_digit_number(std::string_view text, std::size_t at) 
 }
 
 // mm/dd/yy and HH:MM or HH:MM:SS as the list's dates read them: "Mon DD YYYY HH:MM:SS", the day
-// blank-padded. Two-digit years from 80 are the 1900s, the others the 2000s.
-std::string last_connected(std::string_view date, std::string_view time) {
+// blank-padded; empty for a date it cannot read. Two-digit years from 80 are the 1900s, the others
+// the 2000s.
+std::string_view last_connected(std::string_view date, std::string_view time, std::array<char, 20>& out) {
     const auto month = two_digit_number(date, 0), day = two_digit_number(date, 3), year = two_digit_number(date, 6);
     if (!month || !day || !year || *month < 1 || *month > 12 || *day < 1 || *day > 31) return {};
-    std::string out(months[*month - 1]);
-    out += ' ';
-    out += *day < 10 ? ' ' : char('0' + *day / 10);
-    out += char('0' + *day % 10);
-    out += ' ' + std::to_string(*year >= 80 ? 1900 + *year : 2000 + *year);
+    char* at = std::copy_n(months[*month - 1].data(), 3, out.data());
+    const auto put_two = [&at](char separator, unsigned n, char tens) {
+        *at++ = separator;
+        *at++ = tens;
+        *at++ = char('0' + n % 10);
+    };
+    put_two(' ', *day, *day < 10 ? ' ' : char('0' + *day / 10));
+    *at++ = ' ';
+    at = std::to_chars(at, out.data() + out.size(), *year >= 80 ? 1900 + *year : 2000 + *year).ptr;
     const auto hour = two_digit_number(time, 0), minute = two_digit_number(time, 3);
     if (hour && minute && *hour < 24 && *minute < 60 && time[2] == ':') {
         const auto second = time.size() > 5 && time[5] == ':' ? two_digit_number(time, 6) : std::optional<unsigned>(0);
-        if (second && *second < 60) out += ' ' + two_digits(*hour) + ':' + two_digits(*minute) + ':' + two_digits(*second);
+        if (second && *second < 60) {
+            put_two(' ', *hour, char('0' + *hour / 10 % 10));
+            put_two(':', *minute, char('0' + *minute / 10 % 10));
+            put_two(':', *second, char('0' + *second / 10 % 10));
+        }
     }
-    return out;
+    return {out.data(), std::size_t(at - out.data())};
 }
 
 // The host as the list keeps it: an IPv6 address without its brackets.
@@ -188,16 +272,29 @@ std::string_view host_key(std::string_view host) {
     return host.size() >= 2 && host.front() == '[' ? host.substr(1, host.size() - 2) : host;
 }
 
-std::string unique_name(Run& run, std::string_view name) {
-    std::string candidate(name);
-    if (run.entry_names.insert(lowered(candidate)).second) return candidate;
-    // Names are never given back within a file, so the numbers tried for this name before stay
-    // taken: the search goes on from the last one, and a list of many boards of one name stays linear.
-    int& n = run.next_name_number[lowered(name)];
-    if (n < 2) n = 2;
-    for (;; ++n) {
-        candidate = std::string(name) + " (" + std::to_string(n) + ")";
-        if (run.entry_names.insert(lowered(candidate)).second) return candidate;
+// Every name of the file, case-folded, is a key of next_name_number. Names are never given back
+// within a file, so the numbers tried for a name before stay taken: the search goes on after the
+// last one, and a list of many boards of one name stays linear.
+void append_unique_name(Run& run, std::string_view name, EntryText& out) {
+    out.add(name);
+    std::string key(name);
+    lower_in_place(key);
+    // try_emplace leaves the key as it was when the name is already taken.
+    const auto [at, fresh] = run.next_name_number.try_emplace(std::move(key), 2);
+    if (fresh) return;
+    int& n = at->second;
+    const std::size_t base = key.size();
+    std::array<char, 16> suffix{' ', '('};
+    for (;;) {
+        char* end = std::to_chars(suffix.data() + 2, suffix.data() + suffix.size() - 1, n++).ptr;
+        *end++ = ')';
+        const std::string_view number(suffix.data(), std::size_t(end - suffix.data()));  // the same in any case
+        key.resize(base);
+        key += number;
+        if (run.next_name_number.try_emplace(std::move(key), 2).second) {
+            out.add(number);
+            return;
+        }
     }
 }
 
@@ -349,60 +446,60 @@ void export_section(Run& run, const Section& s, const Keys& defaults, std::uint6
 
 }  // namespace
 
-void prep_header(Run& run) {
-    run.entry_names.clear();
-    run.next_name_number.clear();
-}
+void prep_header(Run& run) { run.next_name_number.clear(); }
 
 void import_record(Run& run, std::string_view line) {
     const FieldMap& map = run.field_map;
     const Settings& s = run.settings;
     const auto field = [&](char letter) { return trimmed(field_text(line, map[letter])); };
+    const std::string_view number = field('#'), name = field('N'), terminal = field('E'), calls = field('C'),
+                           comment = field('W'), user = field('H'), password = field('$');
 
-    const std::string_view number = field('#');
-    std::string name = unique_name(run, field('N').empty() ? number : field('N'));
-    std::string out = run.entry_names.size() > 1 ? "\n[" : "[";
-    out += name;
-    out += "]\n";
+    EntryText out;
+    out.add(run.next_name_number.empty() ? "[" : "\n[");
+    append_unique_name(run, name.empty() ? number : name, out);
+    out.add("]\n");
 
     if (const std::optional<Address> address = parse_address(number)) {
         const Connection type = connection_of(*address);
-        put_key(out, "Address", host_key(address->host));
-        put_key(out, "ConnectionType", name_of(type));
-        put_key(out, "Port", std::to_string(address->port != 0 ? address->port : default_port(type)));
+        put_key(out, address_key, host_key(address->host));
+        put_key(out, connection_key, name_of(type));
+        put_key(out, port_key, address->port != 0 ? address->port : default_port(type));
     } else {
-        put_key(out, "Address", dialing_number(s.area, run.entry_number(), max_dialed));
-        put_key(out, "ConnectionType", name_of(Connection::modem));
+        put_key(out, address_key, dialing_number(s.area, run.entry_number(), max_dialed));
+        put_key(out, connection_key, name_of(Connection::modem));
     }
 
     const std::string_view p = field_text(line, map['P']);
     if (s.fixed_speed || names_speed(p)) {
         const int index = s.fixed_speed ? *s.fixed_speed : get_speed_index(p, s.max_speed);
-        put_key(out, "BPSRate", trimmed(speeds[std::size_t(index)].text));
+        put_key(out, bps_key, trimmed(speeds[std::size_t(index)].text));
     }
     if (field_has_e(p)) {
-        put_key(out, "DataBits", "7");
-        put_key(out, "Parity", "Even");
+        put_key(out, data_bits_key, "7");
+        put_key(out, parity_key, "Even");
     }
-    if (!field('E').empty()) put_key(out, "TerminalType", terminal_type(field('E')));
+    if (!terminal.empty()) put_key(out, terminal_key, terminal_type(terminal));
     if (s.keep_dates) {
-        if (const std::string when = last_connected(field('D'), field('T')); !when.empty()) put_key(out, "LastConnected", when);
+        std::array<char, 20> text;
+        if (const std::string_view when = last_connected(field('D'), field('T'), text); !when.empty())
+            put_key(out, last_connected_key, when);
     }
-    if (const std::string_view c = field('C'); !c.empty() && c[0] >= '0' && c[0] <= '9') {
-        std::uint32_t calls = 0;
-        get_int32(calls, c);
-        put_key(out, "TotalCalls", std::to_string(calls));
+    if (!calls.empty() && calls[0] >= '0' && calls[0] <= '9') {
+        std::uint32_t count = 0;
+        get_int32(count, calls);
+        put_key(out, calls_key, count);
     }
-    if (!field('W').empty()) put_key(out, "Comment", field('W'));
-    if (!field('H').empty()) put_key(out, "UserName", field('H'));
-    if (!field('$').empty()) put_key(out, "Password", field('$'));
+    if (!comment.empty()) put_key(out, comment_key, comment);
+    if (!user.empty()) put_key(out, user_key, user);
+    if (!password.empty()) put_key(out, password_key, password);
     // The list's lines come as code page 437; the file keeps the list's own character set.
-    if (run.list.utf8()) {
+    if (run.list.utf8() && !is_ascii(out.text())) {
         std::string utf8;
-        append_cp437_as_utf8(out, utf8);
+        append_cp437_as_utf8(out.text(), utf8);
         write_text(run, utf8);
     } else {
-        write_text(run, out);
+        write_text(run, out.text());
     }
 }
 

@@ -63,6 +63,41 @@ TEST(SyncTermImport, OneSectionPerEntryWithTheKeysItsFieldsGive) {
                   key("BPSRate", "38400") + key("TerminalType", "vt102") + key("TotalCalls", "0"));
 }
 
+// A name taken, in any case, gets the first " (n)" from 2 on that is free, and a name that comes
+// again goes on after the number it had last. Only A to Z fold: the characters beside them, and
+// those above 0x7F, keep names apart.
+TEST(SyncTermImport, SectionNamesUniqueWithoutRegardToCase) {
+    constexpr struct {
+        std::string_view name, section;
+    } cases[] = {
+        {"Owl Express", "Owl Express"},
+        {"OWL EXPRESS", "OWL EXPRESS (2)"},
+        {"Owl Express (2)", "Owl Express (2) (2)"},
+        {"owl express", "owl express (3)"},
+        {"Owl Express (4)", "Owl Express (4)"},
+        {"owl EXPRESS", "owl EXPRESS (5)"},
+        {"Gate [One] @ Ten^", "Gate [One] @ Ten^"},
+        {"gate {one} ` ten~", "gate {one} ` ten~"},
+        {"GATE [ONE] @ TEN^", "GATE [ONE] @ TEN^ (2)"},
+        {"\u2554\u2550\u2550 Cosmic Gate", "\u2554\u2550\u2550 Cosmic Gate"},  // code page 437 0xC9 ...
+        {"\u0398\u2550\u2550 cosmic gate", "\u0398\u2550\u2550 cosmic gate"},  // ... and 0xE9
+        {"\u2554\u2550\u2550 COSMIC GATE", "\u2554\u2550\u2550 COSMIC GATE (2)"},
+    };
+    std::string list = format_line + "\n", expected;
+    for (const auto& c : cases) {
+        std::size_t columns = 0;  // of the UTF-8 name: the number goes in its column all the same
+        for (const char ch : c.name) columns += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+        list += std::string(c.name) + line_of({"", "bbs.example.org"}).substr(columns) + "\n";
+        expected += std::string(expected.empty() ? "[" : "\n[") + std::string(c.section) + "]\n" +
+                    key("Address", "bbs.example.org") + key("ConnectionType", "Telnet") + key("Port", "23");
+    }
+    ScratchDir dir;
+    dir.write("LIST.TXT", list);
+    const Result r = run_in_process(dir, {"LIST.TXT", "/o:S"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(dir.read("SYNCTERM.LST"), expected);
+}
+
 TEST(SyncTermImport, ConnectionTypeAndPortFromTheAddress) {
     constexpr struct {
         std::string_view number, address, type, port;
