@@ -17,9 +17,9 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bbslist/address.hpp"
 #include "bbslist/charset.hpp"
@@ -92,14 +92,11 @@ void lower_in_place(std::string& text) {
     for (; i < text.size(); ++i) text[i] = lower(text[i]);
 }
 
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = lower(c);
-    return out;
-}
-
 bool same_nocase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
 }
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -145,8 +142,6 @@ std::optional<std::uint32_t> number_of(std::string_view text, std::uint32_t max)
     if (value > max) return std::nullopt;
     return std::uint32_t(value);
 }
-
-std::string two_digits(unsigned n) { return std::string(1, char('0' + n / 10 % 10)) + char('0' + n % 10); }
 
 // ---- import
 
@@ -300,7 +295,30 @@ void append_unique_name(Run& run, std::string_view name, EntryText& out) {
 
 // ---- export
 
-using Keys = std::map<std::string, std::string, std::less<>>;
+// The keys an export reads; the others are passed over.
+enum class Key { address, connection_type, port, bps_rate, parity, terminal_type, last_connected, total_calls,
+                 comment, user_name, password };
+constexpr std::array<std::string_view, 11> key_names{"address", "connectiontype", "port", "bpsrate", "parity",
+                                                     "terminaltype", "lastconnected", "totalcalls", "comment",
+                                                     "username", "password"};
+
+std::optional<Key> key_named(std::string_view name) {
+    for (std::size_t k = 0; k < key_names.size(); ++k)
+        if (same_nocase(name, key_names[k])) return Key(k);
+    return std::nullopt;
+}
+
+// The values of the keys read, the last of each; their strings are kept from section to section.
+struct Keys {
+    std::array<std::string, key_names.size()> values;
+    std::array<bool, key_names.size()> given{};
+    void clear() { given.fill(false); }
+    void set(Key k, std::string_view value) {
+        values[std::size_t(k)] = value;
+        given[std::size_t(k)] = true;
+    }
+    const std::string* find(Key k) const { return given[std::size_t(k)] ? &values[std::size_t(k)] : nullptr; }
+};
 
 struct Section {
     std::string name;
@@ -308,9 +326,9 @@ struct Section {
 };
 
 // The section's value of a key, else the defaults' before the first section.
-std::optional<std::string_view> value_of(const Section& s, const Keys& defaults, std::string_view key) {
-    if (const auto at = s.keys.find(key); at != s.keys.end()) return at->second;
-    if (const auto at = defaults.find(key); at != defaults.end()) return at->second;
+std::optional<std::string_view> value_of(const Section& s, const Keys& defaults, Key key) {
+    if (const std::string* value = s.keys.find(key)) return *value;
+    if (const std::string* value = defaults.find(key)) return *value;
     return std::nullopt;
 }
 
@@ -350,12 +368,33 @@ std::optional<DateTime> date_time_of(std::string_view text) {
     return d;
 }
 
-bool is_plain_text(std::string_view line) {
-    for (const char c : line) {
-        const auto u = static_cast<unsigned char>(c);
-        if ((u < 0x20 && c != '\t') || u == 0x7F) return false;
+// Whether the line is plain text (no control character but the tab, no DEL) and whether it is
+// ASCII, eight bytes at a time; each mark below is exact for its byte, no carry crossing bytes.
+struct LineBytes {
+    bool plain = true, ascii = true;
+};
+
+LineBytes line_bytes(std::string_view line) {
+    using byte_runs::highs, byte_runs::ones;
+    const auto is_control = [](unsigned char u) { return (u < 0x20 && u != '\t') || u == 0x7F; };
+    std::uint64_t control = 0, high = 0;
+    std::size_t i = 0;
+    if constexpr (byte_runs::by_word) {
+        const auto zero_bytes = [](std::uint64_t x) { return ~(((x & ~highs) + ~highs) | x) & highs; };
+        for (; i + 8 <= line.size(); i += 8) {
+            const std::uint64_t v = byte_runs::load8(line.data() + i);
+            const std::uint64_t below_blank = ~((v & ~highs) + ones * (0x80 - 0x20)) & ~v & highs;
+            control |= (below_blank & ~zero_bytes(v ^ ones * '\t')) | zero_bytes(v ^ ones * 0x7F);
+            high |= v & highs;
+        }
     }
-    return true;
+    LineBytes bytes{control == 0, high == 0};
+    for (; i < line.size(); ++i) {
+        const auto u = static_cast<unsigned char>(line[i]);
+        if (is_control(u)) bytes.plain = false;
+        if (u >= 0x80) bytes.ascii = false;
+    }
+    return bytes;
 }
 
 // What the # field gets: the address with the scheme its connection needs and its port unless it
@@ -394,14 +433,14 @@ void put_speed_and_parity(Line& line, FieldSpec p, std::optional<std::string_vie
 }
 
 void export_section(Run& run, const Section& s, const Keys& defaults, std::uint64_t& without_address) {
-    const std::optional<std::string_view> address = value_of(s, defaults, "address");
+    const std::optional<std::string_view> address = value_of(s, defaults, Key::address);
     if (!address || address->empty()) {
         ++without_address;
         return;
     }
-    const std::optional<std::string_view> type_name = value_of(s, defaults, "connectiontype");
+    const std::optional<std::string_view> type_name = value_of(s, defaults, Key::connection_type);
     const std::optional<Connection> type = type_name ? connection_named(*type_name) : default_connection;
-    const std::optional<std::string_view> port_text = value_of(s, defaults, "port");
+    const std::optional<std::string_view> port_text = value_of(s, defaults, Key::port);
     const std::optional<std::uint32_t> given_port = port_text ? number_of(*port_text, 65535) : std::nullopt;
     std::optional<std::string> number;
     if (type) number = number_field(*type, *address, std::uint16_t(given_port.value_or(default_port(*type))));
@@ -423,22 +462,25 @@ void export_section(Run& run, const Section& s, const Keys& defaults, std::uint6
         put_phone_number(run.settings.area, line, map['#'], *number, number->size());
     else
         put_text(line, map['#'], *number, number->size());
-    put_speed_and_parity(line, map['P'], value_of(s, defaults, "bpsrate"), value_of(s, defaults, "parity"));
-    if (const auto terminal = value_of(s, defaults, "terminaltype")) put_text(line, map['E'], *terminal, terminal->size());
-    if (const auto when = value_of(s, defaults, "lastconnected")) {
+    put_speed_and_parity(line, map['P'], value_of(s, defaults, Key::bps_rate), value_of(s, defaults, Key::parity));
+    if (const auto terminal = value_of(s, defaults, Key::terminal_type)) put_text(line, map['E'], *terminal, terminal->size());
+    if (const auto when = value_of(s, defaults, Key::last_connected)) {
         if (const std::optional<DateTime> d = date_time_of(*when)) {
-            const std::string date = two_digits(d->month) + '/' + two_digits(d->day) + '/' + two_digits(d->year % 100);
-            put_text(line, map['D'], date, date.size());
+            const unsigned year = d->year % 100;
+            const std::array<char, 8> date{char('0' + d->month / 10), char('0' + d->month % 10), '/',
+                                           char('0' + d->day / 10),   char('0' + d->day % 10),   '/',
+                                           char('0' + year / 10),     char('0' + year % 10)};
+            put_text(line, map['D'], std::string_view(date.data(), date.size()), date.size());
             put_text(line, map['T'], d->time, d->time.size());
         }
     }
-    if (const auto calls = value_of(s, defaults, "totalcalls")) {
+    if (const auto calls = value_of(s, defaults, Key::total_calls)) {
         if (const auto n = number_of(*calls, 0x7FFFFFFF)) put_int32(line, map['C'], std::int32_t(*n));
     }
     constexpr struct {
-        std::string_view key;
+        Key key;
         char letter;
-    } texts[] = {{"comment", 'W'}, {"username", 'H'}, {"password", '$'}};
+    } texts[] = {{Key::comment, 'W'}, {Key::user_name, 'H'}, {Key::password, '$'}};
     for (const auto& t : texts)
         if (const auto value = value_of(s, defaults, t.key)) put_text(line, map[t.letter], *value, value->size());
     emit_line(run, line);
@@ -517,35 +559,65 @@ std::string_view in_code_page(std::string_view line, std::string& laid_out) {
     return laid_out;
 }
 
+// What in_code_page makes of the lines, trimmed. The file's own lines are ASCII, their only tabs
+// among the blanks they begin with, and most begin with the same ones: laid out, those blanks are
+// trimmed away again, and the rest stands as it is up to the limit their width leaves. That width
+// is laid out once for each run of blanks.
+class LineReader {
+public:
+    std::string_view trimmed_in_code_page(std::string_view line, bool ascii) {
+        std::size_t lead = 0;
+        while (lead < line.size() && is_blank(line[lead])) ++lead;
+        const std::string_view rest = line.substr(lead);
+        if (!ascii || std::memchr(rest.data(), '\t', rest.size())) return trimmed(in_code_page(line, laid_out_));
+        if (line.substr(0, lead) != blanks_) {
+            blanks_ = line.substr(0, lead);
+            std::vector<unsigned char> substitutes;
+            lay_out_line(blanks_, false, text_line_limit, laid_out_, substitutes);
+            blanks_width_ = laid_out_.size();
+        }
+        return trimmed(rest.substr(0, text_line_limit - blanks_width_));
+    }
+
+private:
+    std::string laid_out_, blanks_;
+    std::size_t blanks_width_ = 0;
+};
+
 }  // namespace
 
 void export_text(Run& run) {
     Keys defaults;
-    std::optional<Section> section;
+    Section section;
+    bool in_section = false;
     std::uint64_t without_address = 0;
     const auto finish = [&] {
-        if (!section || same_nocase(section->name, reserved_section)) return;
+        if (!in_section || same_nocase(section.name, reserved_section)) return;
         ++run.record_count;
-        export_section(run, *section, defaults, without_address);
+        export_section(run, section, defaults, without_address);
     };
 
-    std::string text, laid_out;
+    std::string text;
+    LineReader reader;
     for (bool first = true; read_directory_line(run, text); first = false) {
         std::string_view line = text;
         if (first && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
-        if (!is_plain_text(line)) plain_error(std::string(msg_not_text), run.file_name);
-        line = trimmed(in_code_page(line, laid_out));
+        const LineBytes bytes = line_bytes(line);
+        if (!bytes.plain) plain_error(std::string(msg_not_text), run.file_name);
+        line = reader.trimmed_in_code_page(line, bytes.ascii);
         if (line.empty() || line[0] == ';') continue;
         if (line[0] == '[') {
             finish();
             const std::size_t close = line.rfind(']');
-            section = Section{std::string(trimmed(line.substr(1, close == std::string_view::npos ? close : close - 1))), {}};
+            section.name = trimmed(line.substr(1, close == std::string_view::npos ? close : close - 1));
+            section.keys.clear();
+            in_section = true;
             continue;
         }
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) continue;
-        Keys& keys = section ? section->keys : defaults;
-        keys[lowered(trimmed(line.substr(0, equals)))] = std::string(trimmed(line.substr(equals + 1)));
+        if (const std::optional<Key> key = key_named(trimmed(line.substr(0, equals))))
+            (in_section ? section.keys : defaults).set(*key, trimmed(line.substr(equals + 1)));
     }
     finish();
     if (without_address > 0) *run.err << "  " + std::to_string(without_address) + std::string(msg_without_address) + '\n';

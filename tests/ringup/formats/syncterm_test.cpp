@@ -319,6 +319,26 @@ TEST(SyncTermExport, AnEncryptedListIsReportedAndNothingAppended) {
     EXPECT_EQ(dir.read("LIST.TXT"), format_line + "\n");
 }
 
+// A control character other than the tab, or DEL, anywhere in a line makes the file no plain text;
+// tabs and bytes above 0x7F do not. The positions reach into each eight bytes and the four after.
+TEST(SyncTermExport, ControlCharactersAnywhereInALine) {
+    constexpr struct {
+        char byte;
+        bool plain;
+    } cases[] = {{'\x01', false}, {'\r', false}, {'\x1F', false}, {'\x7F', false}, {'\x00', false},
+                 {'\t', true},    {' ', true},    {'~', true},     {'\x80', true},  {'\xFF', true}};
+    for (const auto& c : cases) {
+        for (const std::size_t at : {1, 7, 8, 15, 16, 23, 24, 26}) {
+            SCOPED_TRACE(testing::Message() << int(static_cast<unsigned char>(c.byte)) << " at " << at);
+            std::string note = "; " + std::string(26, 'x');  // a CR last would end the line
+            note[at] = c.byte;
+            const Exported e = export_list(note + "\n[Board]\nAddress=bbs.example.org\nConnectionType=Telnet\n");
+            EXPECT_EQ(e.result.status, c.plain ? 0 : 1);
+            EXPECT_EQ(e.lines, c.plain ? appended({"Board", "bbs.example.org"}) : "");
+        }
+    }
+}
+
 TEST(SyncTermExport, ByteOrderMarkAndAMissingFile) {
     EXPECT_EQ(export_list("\xEF\xBB\xBF[Board]\nAddress=bbs.example.org\nConnectionType=Telnet").lines,
               appended({"Board", "bbs.example.org"}));
