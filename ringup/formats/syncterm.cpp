@@ -77,19 +77,19 @@ char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 // A-Z to a-z eight bytes at a time: each byte's high bit says whether it is a capital, bytes
 // above 0x7F left as they are.
-void lower_in_place(std::string& text) {
+void lower_in_place(char* text, std::size_t n) {
     using byte_runs::highs, byte_runs::ones;
     std::size_t i = 0;
     if constexpr (byte_runs::by_word) {
-        for (; i + 8 <= text.size(); i += 8) {
-            const std::uint64_t v = byte_runs::load8(text.data() + i);
+        for (; i + 8 <= n; i += 8) {
+            const std::uint64_t v = byte_runs::load8(text + i);
             const std::uint64_t low7 = v & ~highs;
             const std::uint64_t capitals = (low7 + ones * (0x80 - 'A')) ^ (low7 + ones * (0x7F - 'Z'));
             const std::uint64_t lowered = v | ((capitals & ~v & highs) >> 2);
-            std::memcpy(text.data() + i, &lowered, 8);
+            std::memcpy(text + i, &lowered, 8);
         }
     }
-    for (; i < text.size(); ++i) text[i] = lower(text[i]);
+    for (; i < n; ++i) text[i] = lower(text[i]);
 }
 
 bool same_nocase(std::string_view a, std::string_view b) {
@@ -101,17 +101,31 @@ bool same_nocase(std::string_view a, std::string_view b) {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view trimmed(std::string_view text) {
-    std::size_t first = 0, end = text.size();
-    while (first < end && is_blank(text[first])) ++first;
+std::string_view without_leading_blanks(std::string_view text) {
+    std::size_t first = 0;
+    while (first < text.size() && is_blank(text[first])) ++first;
+    return text.substr(first);
+}
+
+std::string_view without_trailing_blanks(std::string_view text) {
     // A field's blanks are mostly trailing spaces: those a word at a time.
+    std::size_t end = text.size();
     for (;;) {
-        end = first + byte_runs::without_trailing_spaces(text.data() + first, end - first);
-        if (end == first || text[end - 1] != '\t') break;
+        end = byte_runs::without_trailing_spaces(text.data(), end);
+        if (end == 0 || text[end - 1] != '\t') break;
         --end;
     }
-    return text.substr(first, end - first);
+    return text.substr(0, end);
 }
+
+std::string_view trimmed(std::string_view text) { return without_trailing_blanks(without_leading_blanks(text)); }
+
+// The speeds' texts as the list's BPSRate holds them, without the blanks that align them.
+constexpr auto bps_texts = [] {
+    std::array<std::string_view, speeds.size()> texts{};
+    for (std::size_t i = 0; i < speeds.size(); ++i) texts[i] = speeds[i].text.substr(speeds[i].text.find_first_not_of(' '));
+    return texts;
+}();
 
 std::uint16_t default_port(Connection type) {
     for (const auto& c : connections)
@@ -273,7 +287,7 @@ std::string_view host_key(std::string_view host) {
 void append_unique_name(Run& run, std::string_view name, EntryText& out) {
     out.add(name);
     std::string key(name);
-    lower_in_place(key);
+    lower_in_place(key.data(), key.size());
     // try_emplace leaves the key as it was when the name is already taken.
     const auto [at, fresh] = run.next_name_number.try_emplace(std::move(key), 2);
     if (fresh) return;
@@ -303,8 +317,13 @@ constexpr std::array<std::string_view, 11> key_names{"address", "connectiontype"
                                                      "username", "password"};
 
 std::optional<Key> key_named(std::string_view name) {
+    std::array<char, 16> folded{};  // wider than every key
+    if (name.size() > folded.size()) return std::nullopt;
+    std::copy(name.begin(), name.end(), folded.begin());
+    lower_in_place(folded.data(), folded.size());
+    const std::string_view key(folded.data(), name.size());
     for (std::size_t k = 0; k < key_names.size(); ++k)
-        if (same_nocase(name, key_names[k])) return Key(k);
+        if (key == key_names[k]) return Key(k);
     return std::nullopt;
 }
 
@@ -351,8 +370,12 @@ std::optional<DateTime> date_time_of(std::string_view text) {
     }
     if (count != 3 && count != 4) return std::nullopt;
     DateTime d;
-    for (std::size_t m = 0; m < months.size(); ++m)
-        if (same_nocase(words[0], months[m])) d.month = unsigned(m + 1);
+    if (words[0].size() == 3) {
+        std::array<char, 3> month{lower(words[0][0]), lower(words[0][1]), lower(words[0][2])};
+        for (std::size_t m = 0; m < months.size(); ++m)
+            if (month[0] == lower(months[m][0]) && month[1] == months[m][1] && month[2] == months[m][2])
+                d.month = unsigned(m + 1);
+    }
     const auto day = number_of(words[1], 31), year = number_of(words[2], 9999);
     if (d.month == 0 || !day || *day == 0 || !year || words[2].size() != 4) return std::nullopt;
     d.day = *day;
@@ -381,11 +404,16 @@ LineBytes line_bytes(std::string_view line) {
     std::size_t i = 0;
     if constexpr (byte_runs::by_word) {
         const auto zero_bytes = [](std::uint64_t x) { return ~(((x & ~highs) + ~highs) | x) & highs; };
-        for (; i + 8 <= line.size(); i += 8) {
-            const std::uint64_t v = byte_runs::load8(line.data() + i);
+        const auto add = [&](std::uint64_t v) {
             const std::uint64_t below_blank = ~((v & ~highs) + ones * (0x80 - 0x20)) & ~v & highs;
             control |= (below_blank & ~zero_bytes(v ^ ones * '\t')) | zero_bytes(v ^ ones * 0x7F);
             high |= v & highs;
+        };
+        for (; i + 8 <= line.size(); i += 8) add(byte_runs::load8(line.data() + i));
+        // The last word overlaps bytes already seen, which changes nothing.
+        if (i > 0 && i < line.size()) {
+            add(byte_runs::load8(line.data() + line.size() - 8));
+            i = line.size();
         }
     }
     LineBytes bytes{control == 0, high == 0};
@@ -426,8 +454,8 @@ std::optional<std::string> number_field(Connection type, std::string_view addres
 
 void put_speed_and_parity(Line& line, FieldSpec p, std::optional<std::string_view> bps, std::optional<std::string_view> parity) {
     if (bps) {
-        for (const Speed& s : speeds)
-            if (trimmed(s.text) == *bps) put_field_char(line, p, 0, s.digit);
+        for (std::size_t i = 0; i < speeds.size(); ++i)
+            if (bps_texts[i] == *bps) put_field_char(line, p, 0, speeds[i].digit);
     }
     if (parity && same_nocase(*parity, "Even")) put_field_char(line, p, 2, 'E');
 }
@@ -515,7 +543,7 @@ void import_record(Run& run, std::string_view line) {
     const std::string_view p = field_text(line, map['P']);
     if (s.fixed_speed || names_speed(p)) {
         const int index = s.fixed_speed ? *s.fixed_speed : get_speed_index(p, s.max_speed);
-        put_key(out, bps_key, trimmed(speeds[std::size_t(index)].text));
+        put_key(out, bps_key, bps_texts[std::size_t(index)]);
     }
     if (field_has_e(p)) {
         put_key(out, data_bits_key, "7");
@@ -576,7 +604,7 @@ public:
             lay_out_line(blanks_, false, text_line_limit, laid_out_, substitutes);
             blanks_width_ = laid_out_.size();
         }
-        return trimmed(rest.substr(0, text_line_limit - blanks_width_));
+        return without_trailing_blanks(rest.substr(0, text_line_limit - blanks_width_));  // rest begins with no blank
     }
 
 private:
@@ -616,8 +644,9 @@ void export_text(Run& run) {
         }
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) continue;
-        if (const std::optional<Key> key = key_named(trimmed(line.substr(0, equals))))
-            (in_section ? section.keys : defaults).set(*key, trimmed(line.substr(equals + 1)));
+        // The line is trimmed: its key begins with no blank, its value ends with none.
+        if (const std::optional<Key> key = key_named(without_trailing_blanks(line.substr(0, equals))))
+            (in_section ? section.keys : defaults).set(*key, without_leading_blanks(line.substr(equals + 1)));
     }
     finish();
     if (without_address > 0) *run.err << "  " + std::to_string(without_address) + std::string(msg_without_address) + '\n';
