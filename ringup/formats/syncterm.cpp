@@ -286,7 +286,9 @@ std::string_view host_key(std::string_view host) {
 // last one, and a list of many boards of one name stays linear.
 void append_unique_name(Run& run, std::string_view name, EntryText& out) {
     out.add(name);
-    std::string key(name);
+    std::string key;
+    key.reserve(name.size() + 16);  // and room for a number, should the name be taken
+    key.append(name);
     lower_in_place(key.data(), key.size());
     // try_emplace leaves the key as it was when the name is already taken.
     const auto [at, fresh] = run.next_name_number.try_emplace(std::move(key), 2);
@@ -333,7 +335,8 @@ struct Keys {
     std::array<bool, key_names.size()> given{};
     void clear() { given.fill(false); }
     void set(Key k, std::string_view value) {
-        values[std::size_t(k)] = value;
+        values[std::size_t(k)].clear();
+        values[std::size_t(k)].append(value);  // into the room the key's earlier values left
         given[std::size_t(k)] = true;
     }
     const std::string* find(Key k) const { return given[std::size_t(k)] ? &values[std::size_t(k)] : nullptr; }
