@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -394,36 +395,42 @@ std::optional<DateTime> date_time_of(std::string_view text) {
     return d;
 }
 
-// Whether the line is plain text (no control character but the tab, no DEL) and whether it is
-// ASCII, eight bytes at a time; each mark below is exact for its byte, no carry crossing bytes.
+// Whether the line is plain text (no control character but the tab, no DEL), whether it is ASCII,
+// and where its last tab ends, eight bytes at a time; each mark below is exact for its byte, no
+// carry crossing bytes.
 struct LineBytes {
     bool plain = true, ascii = true;
+    std::size_t tabs_end = 0;  // one past the last tab; 0 for none
 };
 
 LineBytes line_bytes(std::string_view line) {
     using byte_runs::highs, byte_runs::ones;
     const auto is_control = [](unsigned char u) { return (u < 0x20 && u != '\t') || u == 0x7F; };
     std::uint64_t control = 0, high = 0;
-    std::size_t i = 0;
+    std::size_t tabs_end = 0, i = 0;
     if constexpr (byte_runs::by_word) {
         const auto zero_bytes = [](std::uint64_t x) { return ~(((x & ~highs) + ~highs) | x) & highs; };
-        const auto add = [&](std::uint64_t v) {
+        const auto add = [&](std::size_t at) {
+            const std::uint64_t v = byte_runs::load8(line.data() + at);
             const std::uint64_t below_blank = ~((v & ~highs) + ones * (0x80 - 0x20)) & ~v & highs;
-            control |= (below_blank & ~zero_bytes(v ^ ones * '\t')) | zero_bytes(v ^ ones * 0x7F);
+            const std::uint64_t tabs = zero_bytes(v ^ ones * '\t');
+            control |= (below_blank & ~tabs) | zero_bytes(v ^ ones * 0x7F);
             high |= v & highs;
+            if (tabs != 0) tabs_end = at + 8 - std::size_t(std::countl_zero(tabs)) / 8;
         };
-        for (; i + 8 <= line.size(); i += 8) add(byte_runs::load8(line.data() + i));
+        for (; i + 8 <= line.size(); i += 8) add(i);
         // The last word overlaps bytes already seen, which changes nothing.
         if (i > 0 && i < line.size()) {
-            add(byte_runs::load8(line.data() + line.size() - 8));
+            add(line.size() - 8);
             i = line.size();
         }
     }
-    LineBytes bytes{control == 0, high == 0};
+    LineBytes bytes{control == 0, high == 0, tabs_end};
     for (; i < line.size(); ++i) {
         const auto u = static_cast<unsigned char>(line[i]);
         if (is_control(u)) bytes.plain = false;
         if (u >= 0x80) bytes.ascii = false;
+        if (u == '\t') bytes.tabs_end = i + 1;
     }
     return bytes;
 }
@@ -596,11 +603,11 @@ std::string_view in_code_page(std::string_view line, std::string& laid_out) {
 // is laid out once for each run of blanks.
 class LineReader {
 public:
-    std::string_view trimmed_in_code_page(std::string_view line, bool ascii) {
+    std::string_view trimmed_in_code_page(std::string_view line, const LineBytes& bytes) {
         std::size_t lead = 0;
         while (lead < line.size() && is_blank(line[lead])) ++lead;
         const std::string_view rest = line.substr(lead);
-        if (!ascii || std::memchr(rest.data(), '\t', rest.size())) return trimmed(in_code_page(line, laid_out_));
+        if (!bytes.ascii || bytes.tabs_end > lead) return trimmed(in_code_page(line, laid_out_));
         if (line.substr(0, lead) != blanks_) {
             blanks_ = line.substr(0, lead);
             std::vector<unsigned char> substitutes;
@@ -635,7 +642,7 @@ void export_text(Run& run) {
         if (first && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
         const LineBytes bytes = line_bytes(line);
         if (!bytes.plain) plain_error(std::string(msg_not_text), run.file_name);
-        line = reader.trimmed_in_code_page(line, bytes.ascii);
+        line = reader.trimmed_in_code_page(line, bytes);
         if (line.empty() || line[0] == ';') continue;
         if (line[0] == '[') {
             finish();

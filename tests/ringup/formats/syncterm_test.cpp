@@ -319,6 +319,23 @@ TEST(SyncTermExport, AnEncryptedListIsReportedAndNothingAppended) {
     EXPECT_EQ(dir.read("LIST.TXT"), format_line + "\n");
 }
 
+// Tabs go to the next eighth column, as in the list's own lines: among the blanks a line begins
+// with they are trimmed away, inside it they are blanks; a line laid out wider than the limit is cut
+// there, its tabs counted at their width.
+TEST(SyncTermExport, TabsLaidOutToTheirColumns) {
+    const std::string cut = std::string(4096 - 24, 'a');  // "\t\tAddress=" takes 24 columns laid out
+    const Exported e = export_list("[One]\n \t \tAddress =one.example.org\n\tConnectionType\t=Telnet\n"
+                                   "\tComment=a\tb\n\tTerminalType\t= \tvt\t100\t\n"
+                                   "[Two]\n\tConnectionType=Modem\n\t\tAddress=" + cut + "xyz\n"
+                                   "[Three]\nAddress=three.example.org\n\tComment=Caf\u00e9\tau lait\n");
+    EXPECT_EQ(e.result.status, 0) << e.result.err;
+    EXPECT_NE(e.result.err.find("[Two] " + cut + "\n"), std::string::npos) << e.result.err;
+    // Laid out in code page 437, one byte a column; the list takes the line in UTF-8.
+    std::string three = appended({"Three", "ssh://three.example.org", "", "", "", "", "", "", "", "Caf\x82    au lait"});
+    three.replace(three.find('\x82'), 1, "\u00e9");
+    EXPECT_EQ(e.lines, appended({"One", "one.example.org", "", "vt      1", "", "", "", "", "", "a       b"}) + three);
+}
+
 // A control character other than the tab, or DEL, anywhere in a line makes the file no plain text;
 // tabs and bytes above 0x7F do not. The positions reach into each eight bytes and the four after.
 TEST(SyncTermExport, ControlCharactersAnywhereInALine) {
