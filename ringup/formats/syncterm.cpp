@@ -599,8 +599,8 @@ std::string_view in_code_page(std::string_view line, std::string& laid_out) {
 
 // What in_code_page makes of the lines, trimmed. The file's own lines are ASCII, their only tabs
 // among the blanks they begin with, and most begin with the same ones: laid out, those blanks are
-// trimmed away again, and the rest stands as it is up to the limit their width leaves. That width
-// is laid out once for each run of blanks.
+// trimmed away again, and the rest stands as it is up to the limit their width leaves. The width of
+// blanks with a tab among them is laid out once for each run of them.
 class LineReader {
 public:
     std::string_view trimmed_in_code_page(std::string_view line, const LineBytes& bytes) {
@@ -608,6 +608,7 @@ public:
         while (lead < line.size() && is_blank(line[lead])) ++lead;
         const std::string_view rest = line.substr(lead);
         if (!bytes.ascii || bytes.tabs_end > lead) return trimmed(in_code_page(line, laid_out_));
+        if (bytes.tabs_end == 0) return without_trailing_blanks(rest);  // as it stands: a space is a column
         if (line.substr(0, lead) != blanks_) {
             blanks_ = line.substr(0, lead);
             std::vector<unsigned char> substitutes;
