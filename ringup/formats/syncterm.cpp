@@ -196,6 +196,20 @@ public:
         spill_ += piece;
     }
     void add(char c) { add(std::string_view(&c, 1)); }
+    // "\tKey<blanks>=value" and the line end, in one step where they fit.
+    void add_key(std::string_view head, std::string_view value) {
+        if (!spill_.empty() || head.size() + value.size() + 1 > buffer_.size() - size_) {
+            add(head);
+            add(value);
+            add('\n');
+            return;
+        }
+        char* at = buffer_.data() + size_;
+        byte_runs::copy(at, head.data(), head.size());
+        byte_runs::copy(at + head.size(), value.data(), value.size());
+        at[head.size() + value.size()] = '\n';
+        size_ += head.size() + value.size() + 1;
+    }
     std::string_view text() const { return spill_.empty() ? std::string_view(buffer_.data(), size_) : spill_; }
 
 private:
@@ -205,9 +219,7 @@ private:
 };
 
 void put_key(EntryText& out, const KeyHead& key, std::string_view value) {
-    out.add(std::string_view(key.text.data(), key.text.size()));
-    out.add(value);
-    out.add('\n');
+    out.add_key(std::string_view(key.text.data(), key.text.size()), value);
 }
 
 void put_key(EntryText& out, const KeyHead& key, std::uint32_t value) {
