@@ -210,6 +210,20 @@ public:
         at[head.size() + value.size()] = '\n';
         size_ += head.size() + value.size() + 1;
     }
+    // Three pieces in one step where they fit.
+    void add(std::string_view a, std::string_view b, std::string_view c) {
+        if (!spill_.empty() || a.size() + b.size() + c.size() > buffer_.size() - size_) {
+            add(a);
+            add(b);
+            add(c);
+            return;
+        }
+        char* at = buffer_.data() + size_;
+        byte_runs::copy(at, a.data(), a.size());
+        byte_runs::copy(at + a.size(), b.data(), b.size());
+        byte_runs::copy(at + a.size() + b.size(), c.data(), c.size());
+        size_ += a.size() + b.size() + c.size();
+    }
     std::string_view text() const { return spill_.empty() ? std::string_view(buffer_.data(), size_) : spill_; }
 
 private:
@@ -294,29 +308,35 @@ std::string_view host_key(std::string_view host) {
     return host.size() >= 2 && host.front() == '[' ? host.substr(1, host.size() - 2) : host;
 }
 
-// Every name of the file, case-folded, is a key of next_name_number. Names are never given back
-// within a file, so the numbers tried for a name before stay taken: the search goes on after the
-// last one, and a list of many boards of one name stays linear.
-void append_unique_name(Run& run, std::string_view name, EntryText& out) {
-    out.add(name);
+// "[Name]" and its line end, after a blank line from the second on. Every name of the file,
+// case-folded, is a key of next_name_number. Names are never given back within a file, so the
+// numbers tried for a name before stay taken: the search goes on after the last one, and a list of
+// many boards of one name stays linear.
+void add_section_head(Run& run, std::string_view name, EntryText& out) {
+    const std::string_view open = run.next_name_number.empty() ? "[" : "\n[";
     std::string key;
     key.reserve(name.size() + 16);  // and room for a number, should the name be taken
     key.append(name);
     lower_in_place(key.data(), key.size());
     // try_emplace leaves the key as it was when the name is already taken.
     const auto [at, fresh] = run.next_name_number.try_emplace(std::move(key), 2);
-    if (fresh) return;
+    if (fresh) {
+        out.add(open, name, "]\n");
+        return;
+    }
     int& n = at->second;
     const std::size_t base = key.size();
-    std::array<char, 16> suffix{' ', '('};
+    std::array<char, 18> suffix{' ', '('};
     for (;;) {
-        char* end = std::to_chars(suffix.data() + 2, suffix.data() + suffix.size() - 1, n++).ptr;
+        char* end = std::to_chars(suffix.data() + 2, suffix.data() + suffix.size() - 3, n++).ptr;
         *end++ = ')';
         const std::string_view number(suffix.data(), std::size_t(end - suffix.data()));  // the same in any case
         key.resize(base);
         key += number;
         if (run.next_name_number.try_emplace(std::move(key), 2).second) {
-            out.add(number);
+            *end++ = ']';
+            *end++ = '\n';
+            out.add(open, name, std::string_view(suffix.data(), std::size_t(end - suffix.data())));
             return;
         }
     }
@@ -548,9 +568,7 @@ void import_record(Run& run, std::string_view line) {
                            comment = field('W'), user = field('H'), password = field('$');
 
     EntryText out;
-    out.add(run.next_name_number.empty() ? "[" : "\n[");
-    append_unique_name(run, name.empty() ? number : name, out);
-    out.add("]\n");
+    add_section_head(run, name.empty() ? number : name, out);
 
     if (const std::optional<Address> address = parse_address(number)) {
         const Connection type = connection_of(*address);
