@@ -1,6 +1,8 @@
 // K9 Express: no header; each record is one 79-character text line ended by CR LF, in pages of 38.
 #include "formats/k9_express.hpp"
 
+#include <array>
+
 #include "bbslist/conversions.hpp"
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
@@ -52,6 +54,21 @@ constexpr struct {
 };
 constexpr char protocol_letter_other = 'Z';
 
+// The two tables by letter and by number, for a lookup a record.
+constexpr auto number_by_letter = [] {
+    std::array<std::string_view, 256> numbers{};
+    numbers.fill(protocol_number_other);
+    for (const auto& n : protocol_numbers) numbers[static_cast<unsigned char>(n.letter)] = n.number;
+    return numbers;
+}();
+constexpr std::size_t two_digit_numbers = 100;
+constexpr auto letter_by_number = [] {
+    std::array<char, two_digit_numbers> letters{};
+    letters.fill(protocol_letter_other);
+    for (const auto& l : protocol_letters) letters[std::size_t(l.number)] = l.letter;
+    return letters;
+}();
+
 // The two characters as a decimal number: a leading blank is passed over, anything else ends it.
 int protocol_number(std::string_view text) {
     std::size_t i = 0;
@@ -97,10 +114,7 @@ void import_record(Run& run, std::string_view line) {
         const std::string_view p = field_text(line, map['P']);
         set_line_settings(rec, speed, parity, data_bits, p, run.settings, highest_list_speed);
         const char letter = get_protocol_code(p, run.settings.default_protocol);
-        std::string_view number = protocol_number_other;
-        for (const auto& n : protocol_numbers)
-            if (n.letter == letter) number = n.number;
-        set_text(rec, protocol, number);
+        set_text(rec, protocol, number_by_letter[static_cast<unsigned char>(letter)]);
     }
     if (run.settings.keep_dates) {
         get_text(rec, time, field_text(line, map['T']));
@@ -117,10 +131,8 @@ void export_record(Run& run, std::span<const std::byte> record) {
     put_phone_number(run.settings.area, out, map['#'], without_trailing_blanks(text_at(record, phone)),
                      phone.width);
     put_text(out, map['F'], raw_text_at(record, script), script.width);
-    const int number = protocol_number(raw_text_at(record, protocol));
-    char letter = protocol_letter_other;
-    for (const auto& l : protocol_letters)
-        if (l.number == number) letter = l.letter;
+    const int number = protocol_number(raw_text_at(record, protocol));  // two digits at most
+    const char letter = std::size_t(number) < two_digit_numbers ? letter_by_number[std::size_t(number)] : protocol_letter_other;
     put_p_field(out, map['P'], speed_text_char(raw_text_at(record, speed)), char_at(record, parity) != 'N', letter);
     put_text(out, map['D'], raw_text_at(record, date), date.width);
     put_text(out, map['T'], raw_text_at(record, time), time.width);

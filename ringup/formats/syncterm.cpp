@@ -14,10 +14,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <charconv>
 #include <cstdint>
-#include <map>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bbslist/address.hpp"
 #include "bbslist/charset.hpp"
@@ -26,6 +29,7 @@
 #include "bbslist/readers.hpp"
 #include "bbslist/speeds.hpp"
 #include "engine/run.hpp"
+#include "platform/byte_runs.hpp"
 #include "platform/run_error.hpp"
 
 namespace ringup::formats::syncterm {
@@ -72,21 +76,57 @@ constexpr struct {
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = lower(c);
-    return out;
+// A-Z to a-z eight bytes at a time: each byte's high bit says whether it is a capital, bytes
+// above 0x7F left as they are.
+void lower_in_place(char* text, std::size_t n) {
+    using byte_runs::highs, byte_runs::ones;
+    std::size_t i = 0;
+    if constexpr (byte_runs::by_word) {
+        for (; i + 8 <= n; i += 8) {
+            const std::uint64_t v = byte_runs::load8(text + i);
+            const std::uint64_t low7 = v & ~highs;
+            const std::uint64_t capitals = (low7 + ones * (0x80 - 'A')) ^ (low7 + ones * (0x7F - 'Z'));
+            const std::uint64_t lowered = v | ((capitals & ~v & highs) >> 2);
+            std::memcpy(text + i, &lowered, 8);
+        }
+    }
+    for (; i < n; ++i) text[i] = lower(text[i]);
 }
 
 bool same_nocase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
 }
 
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view without_leading_blanks(std::string_view text) {
+    std::size_t first = 0;
+    while (first < text.size() && is_blank(text[first])) ++first;
+    return text.substr(first);
 }
+
+std::string_view without_trailing_blanks(std::string_view text) {
+    // A field's blanks are mostly trailing spaces: those a word at a time.
+    std::size_t end = text.size();
+    for (;;) {
+        end = byte_runs::without_trailing_spaces(text.data(), end);
+        if (end == 0 || text[end - 1] != '\t') break;
+        --end;
+    }
+    return text.substr(0, end);
+}
+
+std::string_view trimmed(std::string_view text) { return without_trailing_blanks(without_leading_blanks(text)); }
+
+// The speeds' texts as the list's BPSRate holds them, without the blanks that align them.
+constexpr auto bps_texts = [] {
+    std::array<std::string_view, speeds.size()> texts{};
+    for (std::size_t i = 0; i < speeds.size(); ++i) texts[i] = speeds[i].text.substr(speeds[i].text.find_first_not_of(' '));
+    return texts;
+}();
 
 std::uint16_t default_port(Connection type) {
     for (const auto& c : connections)
@@ -118,17 +158,88 @@ std::optional<std::uint32_t> number_of(std::string_view text, std::uint32_t max)
     return std::uint32_t(value);
 }
 
-std::string two_digits(unsigned n) { return std::string(1, char('0' + n / 10 % 10)) + char('0' + n % 10); }
-
 // ---- import
 
-void put_key(std::string& out, std::string_view key, std::string_view value) {
-    out += '\t';
-    out += key;
-    out.append(key_width > key.size() ? key_width - key.size() : 0, ' ');
-    out += '=';
-    out += value;
-    out += '\n';
+// "\tKey<blanks>=" as the list's own writer sets a key out, made once for each key.
+struct KeyHead {
+    std::array<char, key_width + 2> text{};
+};
+
+consteval KeyHead key_head(std::string_view key) {
+    if (key.size() > key_width) throw "key wider than the list pads";
+    KeyHead head;
+    head.text.fill(' ');
+    head.text.front() = '\t';
+    std::copy(key.begin(), key.end(), head.text.begin() + 1);
+    head.text.back() = '=';
+    return head;
+}
+
+constexpr KeyHead address_key = key_head("Address"), connection_key = key_head("ConnectionType"),
+                  port_key = key_head("Port"), bps_key = key_head("BPSRate"), data_bits_key = key_head("DataBits"),
+                  parity_key = key_head("Parity"), terminal_key = key_head("TerminalType"),
+                  last_connected_key = key_head("LastConnected"), calls_key = key_head("TotalCalls"),
+                  comment_key = key_head("Comment"), user_key = key_head("UserName"), password_key = key_head("Password");
+
+// An entry's text, composed on the stack: a list line holds at most list_line_limit columns, so each
+// of an entry's texts is shorter than that, and the whole entry fits in far less than the buffer. An
+// entry that did not would go on in a string.
+class EntryText {
+public:
+    void add(std::string_view piece) {
+        if (spill_.empty() && piece.size() <= buffer_.size() - size_) {
+            byte_runs::copy(buffer_.data() + size_, piece.data(), piece.size());
+            size_ += piece.size();
+            return;
+        }
+        if (spill_.empty()) spill_.assign(buffer_.data(), size_);
+        spill_ += piece;
+    }
+    void add(char c) { add(std::string_view(&c, 1)); }
+    // "\tKey<blanks>=value" and the line end, in one step where they fit.
+    void add_key(std::string_view head, std::string_view value) {
+        if (!spill_.empty() || head.size() + value.size() + 1 > buffer_.size() - size_) {
+            add(head);
+            add(value);
+            add('\n');
+            return;
+        }
+        char* at = buffer_.data() + size_;
+        byte_runs::copy(at, head.data(), head.size());
+        byte_runs::copy(at + head.size(), value.data(), value.size());
+        at[head.size() + value.size()] = '\n';
+        size_ += head.size() + value.size() + 1;
+    }
+    // Three pieces in one step where they fit.
+    void add(std::string_view a, std::string_view b, std::string_view c) {
+        if (!spill_.empty() || a.size() + b.size() + c.size() > buffer_.size() - size_) {
+            add(a);
+            add(b);
+            add(c);
+            return;
+        }
+        char* at = buffer_.data() + size_;
+        byte_runs::copy(at, a.data(), a.size());
+        byte_runs::copy(at + a.size(), b.data(), b.size());
+        byte_runs::copy(at + a.size() + b.size(), c.data(), c.size());
+        size_ += a.size() + b.size() + c.size();
+    }
+    std::string_view text() const { return spill_.empty() ? std::string_view(buffer_.data(), size_) : spill_; }
+
+private:
+    std::array<char, 4096> buffer_;
+    std::size_t size_ = 0;
+    std::string spill_;
+};
+
+void put_key(EntryText& out, const KeyHead& key, std::string_view value) {
+    out.add_key(std::string_view(key.text.data(), key.text.size()), value);
+}
+
+void put_key(EntryText& out, const KeyHead& key, std::uint32_t value) {
+    std::array<char, 10> digits;
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    put_key(out, key, std::string_view(digits.data(), std::size_t(end - digits.data())));
 }
 
 Connection connection_of(const Address& a) {
@@ -166,21 +277,30 @@ std::optional<unsigned> two_digit_number(std::string_view text, std::size_t at) 
 }
 
 // mm/dd/yy and HH:MM or HH:MM:SS as the list's dates read them: "Mon DD YYYY HH:MM:SS", the day
-// blank-padded. Two-digit years from 80 are the 1900s, the others the 2000s.
-std::string last_connected(std::string_view date, std::string_view time) {
+// blank-padded; empty for a date it cannot read. Two-digit years from 80 are the 1900s, the others
+// the 2000s.
+std::string_view last_connected(std::string_view date, std::string_view time, std::array<char, 20>& out) {
     const auto month = two_digit_number(date, 0), day = two_digit_number(date, 3), year = two_digit_number(date, 6);
     if (!month || !day || !year || *month < 1 || *month > 12 || *day < 1 || *day > 31) return {};
-    std::string out(months[*month - 1]);
-    out += ' ';
-    out += *day < 10 ? ' ' : char('0' + *day / 10);
-    out += char('0' + *day % 10);
-    out += ' ' + std::to_string(*year >= 80 ? 1900 + *year : 2000 + *year);
+    char* at = std::copy_n(months[*month - 1].data(), 3, out.data());
+    const auto put_two = [&at](char separator, unsigned n, char tens) {
+        *at++ = separator;
+        *at++ = tens;
+        *at++ = char('0' + n % 10);
+    };
+    put_two(' ', *day, *day < 10 ? ' ' : char('0' + *day / 10));
+    *at++ = ' ';
+    at = std::to_chars(at, out.data() + out.size(), *year >= 80 ? 1900 + *year : 2000 + *year).ptr;
     const auto hour = two_digit_number(time, 0), minute = two_digit_number(time, 3);
     if (hour && minute && *hour < 24 && *minute < 60 && time[2] == ':') {
         const auto second = time.size() > 5 && time[5] == ':' ? two_digit_number(time, 6) : std::optional<unsigned>(0);
-        if (second && *second < 60) out += ' ' + two_digits(*hour) + ':' + two_digits(*minute) + ':' + two_digits(*second);
+        if (second && *second < 60) {
+            put_two(' ', *hour, char('0' + *hour / 10 % 10));
+            put_two(':', *minute, char('0' + *minute / 10 % 10));
+            put_two(':', *second, char('0' + *second / 10 % 10));
+        }
     }
-    return out;
+    return {out.data(), std::size_t(at - out.data())};
 }
 
 // The host as the list keeps it: an IPv6 address without its brackets.
@@ -188,22 +308,72 @@ std::string_view host_key(std::string_view host) {
     return host.size() >= 2 && host.front() == '[' ? host.substr(1, host.size() - 2) : host;
 }
 
-std::string unique_name(Run& run, std::string_view name) {
-    std::string candidate(name);
-    if (run.entry_names.insert(lowered(candidate)).second) return candidate;
-    // Names are never given back within a file, so the numbers tried for this name before stay
-    // taken: the search goes on from the last one, and a list of many boards of one name stays linear.
-    int& n = run.next_name_number[lowered(name)];
-    if (n < 2) n = 2;
-    for (;; ++n) {
-        candidate = std::string(name) + " (" + std::to_string(n) + ")";
-        if (run.entry_names.insert(lowered(candidate)).second) return candidate;
+// "[Name]" and its line end, after a blank line from the second on. Every name of the file,
+// case-folded, is a key of next_name_number. Names are never given back within a file, so the
+// numbers tried for a name before stay taken: the search goes on after the last one, and a list of
+// many boards of one name stays linear.
+void add_section_head(Run& run, std::string_view name, EntryText& out) {
+    const std::string_view open = run.next_name_number.empty() ? "[" : "\n[";
+    std::string key;
+    key.reserve(name.size() + 16);  // and room for a number, should the name be taken
+    key.append(name);
+    lower_in_place(key.data(), key.size());
+    // try_emplace leaves the key as it was when the name is already taken.
+    const auto [at, fresh] = run.next_name_number.try_emplace(std::move(key), 2);
+    if (fresh) {
+        out.add(open, name, "]\n");
+        return;
+    }
+    int& n = at->second;
+    const std::size_t base = key.size();
+    std::array<char, 18> suffix{' ', '('};
+    for (;;) {
+        char* end = std::to_chars(suffix.data() + 2, suffix.data() + suffix.size() - 3, n++).ptr;
+        *end++ = ')';
+        const std::string_view number(suffix.data(), std::size_t(end - suffix.data()));  // the same in any case
+        key.resize(base);
+        key += number;
+        if (run.next_name_number.try_emplace(std::move(key), 2).second) {
+            *end++ = ']';
+            *end++ = '\n';
+            out.add(open, name, std::string_view(suffix.data(), std::size_t(end - suffix.data())));
+            return;
+        }
     }
 }
 
 // ---- export
 
-using Keys = std::map<std::string, std::string, std::less<>>;
+// The keys an export reads; the others are passed over.
+enum class Key { address, connection_type, port, bps_rate, parity, terminal_type, last_connected, total_calls,
+                 comment, user_name, password };
+constexpr std::array<std::string_view, 11> key_names{"address", "connectiontype", "port", "bpsrate", "parity",
+                                                     "terminaltype", "lastconnected", "totalcalls", "comment",
+                                                     "username", "password"};
+
+std::optional<Key> key_named(std::string_view name) {
+    std::array<char, 16> folded{};  // wider than every key
+    if (name.size() > folded.size()) return std::nullopt;
+    std::copy(name.begin(), name.end(), folded.begin());
+    lower_in_place(folded.data(), folded.size());
+    const std::string_view key(folded.data(), name.size());
+    for (std::size_t k = 0; k < key_names.size(); ++k)
+        if (key == key_names[k]) return Key(k);
+    return std::nullopt;
+}
+
+// The values of the keys read, the last of each; their strings are kept from section to section.
+struct Keys {
+    std::array<std::string, key_names.size()> values;
+    std::array<bool, key_names.size()> given{};
+    void clear() { given.fill(false); }
+    void set(Key k, std::string_view value) {
+        values[std::size_t(k)].clear();
+        values[std::size_t(k)].append(value);  // into the room the key's earlier values left
+        given[std::size_t(k)] = true;
+    }
+    const std::string* find(Key k) const { return given[std::size_t(k)] ? &values[std::size_t(k)] : nullptr; }
+};
 
 struct Section {
     std::string name;
@@ -211,9 +381,9 @@ struct Section {
 };
 
 // The section's value of a key, else the defaults' before the first section.
-std::optional<std::string_view> value_of(const Section& s, const Keys& defaults, std::string_view key) {
-    if (const auto at = s.keys.find(key); at != s.keys.end()) return at->second;
-    if (const auto at = defaults.find(key); at != defaults.end()) return at->second;
+std::optional<std::string_view> value_of(const Section& s, const Keys& defaults, Key key) {
+    if (const std::string* value = s.keys.find(key)) return *value;
+    if (const std::string* value = defaults.find(key)) return *value;
     return std::nullopt;
 }
 
@@ -236,8 +406,12 @@ std::optional<DateTime> date_time_of(std::string_view text) {
     }
     if (count != 3 && count != 4) return std::nullopt;
     DateTime d;
-    for (std::size_t m = 0; m < months.size(); ++m)
-        if (same_nocase(words[0], months[m])) d.month = unsigned(m + 1);
+    if (words[0].size() == 3) {
+        std::array<char, 3> month{lower(words[0][0]), lower(words[0][1]), lower(words[0][2])};
+        for (std::size_t m = 0; m < months.size(); ++m)
+            if (month[0] == lower(months[m][0]) && month[1] == months[m][1] && month[2] == months[m][2])
+                d.month = unsigned(m + 1);
+    }
     const auto day = number_of(words[1], 31), year = number_of(words[2], 9999);
     if (d.month == 0 || !day || *day == 0 || !year || words[2].size() != 4) return std::nullopt;
     d.day = *day;
@@ -253,12 +427,44 @@ std::optional<DateTime> date_time_of(std::string_view text) {
     return d;
 }
 
-bool is_plain_text(std::string_view line) {
-    for (const char c : line) {
-        const auto u = static_cast<unsigned char>(c);
-        if ((u < 0x20 && c != '\t') || u == 0x7F) return false;
+// Whether the line is plain text (no control character but the tab, no DEL), whether it is ASCII,
+// and where its last tab ends, eight bytes at a time; each mark below is exact for its byte, no
+// carry crossing bytes.
+struct LineBytes {
+    bool plain = true, ascii = true;
+    std::size_t tabs_end = 0;  // one past the last tab; 0 for none
+};
+
+LineBytes line_bytes(std::string_view line) {
+    using byte_runs::highs, byte_runs::ones;
+    const auto is_control = [](unsigned char u) { return (u < 0x20 && u != '\t') || u == 0x7F; };
+    std::uint64_t control = 0, high = 0;
+    std::size_t tabs_end = 0, i = 0;
+    if constexpr (byte_runs::by_word) {
+        const auto zero_bytes = [](std::uint64_t x) { return ~(((x & ~highs) + ~highs) | x) & highs; };
+        const auto add = [&](std::size_t at) {
+            const std::uint64_t v = byte_runs::load8(line.data() + at);
+            const std::uint64_t below_blank = ~((v & ~highs) + ones * (0x80 - 0x20)) & ~v & highs;
+            const std::uint64_t tabs = zero_bytes(v ^ ones * '\t');
+            control |= (below_blank & ~tabs) | zero_bytes(v ^ ones * 0x7F);
+            high |= v & highs;
+            if (tabs != 0) tabs_end = at + 8 - std::size_t(std::countl_zero(tabs)) / 8;
+        };
+        for (; i + 8 <= line.size(); i += 8) add(i);
+        // The last word overlaps bytes already seen, which changes nothing.
+        if (i > 0 && i < line.size()) {
+            add(line.size() - 8);
+            i = line.size();
+        }
     }
-    return true;
+    LineBytes bytes{control == 0, high == 0, tabs_end};
+    for (; i < line.size(); ++i) {
+        const auto u = static_cast<unsigned char>(line[i]);
+        if (is_control(u)) bytes.plain = false;
+        if (u >= 0x80) bytes.ascii = false;
+        if (u == '\t') bytes.tabs_end = i + 1;
+    }
+    return bytes;
 }
 
 // What the # field gets: the address with the scheme its connection needs and its port unless it
@@ -290,21 +496,21 @@ std::optional<std::string> number_field(Connection type, std::string_view addres
 
 void put_speed_and_parity(Line& line, FieldSpec p, std::optional<std::string_view> bps, std::optional<std::string_view> parity) {
     if (bps) {
-        for (const Speed& s : speeds)
-            if (trimmed(s.text) == *bps) put_field_char(line, p, 0, s.digit);
+        for (std::size_t i = 0; i < speeds.size(); ++i)
+            if (bps_texts[i] == *bps) put_field_char(line, p, 0, speeds[i].digit);
     }
     if (parity && same_nocase(*parity, "Even")) put_field_char(line, p, 2, 'E');
 }
 
 void export_section(Run& run, const Section& s, const Keys& defaults, std::uint64_t& without_address) {
-    const std::optional<std::string_view> address = value_of(s, defaults, "address");
+    const std::optional<std::string_view> address = value_of(s, defaults, Key::address);
     if (!address || address->empty()) {
         ++without_address;
         return;
     }
-    const std::optional<std::string_view> type_name = value_of(s, defaults, "connectiontype");
+    const std::optional<std::string_view> type_name = value_of(s, defaults, Key::connection_type);
     const std::optional<Connection> type = type_name ? connection_named(*type_name) : default_connection;
-    const std::optional<std::string_view> port_text = value_of(s, defaults, "port");
+    const std::optional<std::string_view> port_text = value_of(s, defaults, Key::port);
     const std::optional<std::uint32_t> given_port = port_text ? number_of(*port_text, 65535) : std::nullopt;
     std::optional<std::string> number;
     if (type) number = number_field(*type, *address, std::uint16_t(given_port.value_or(default_port(*type))));
@@ -326,22 +532,25 @@ void export_section(Run& run, const Section& s, const Keys& defaults, std::uint6
         put_phone_number(run.settings.area, line, map['#'], *number, number->size());
     else
         put_text(line, map['#'], *number, number->size());
-    put_speed_and_parity(line, map['P'], value_of(s, defaults, "bpsrate"), value_of(s, defaults, "parity"));
-    if (const auto terminal = value_of(s, defaults, "terminaltype")) put_text(line, map['E'], *terminal, terminal->size());
-    if (const auto when = value_of(s, defaults, "lastconnected")) {
+    put_speed_and_parity(line, map['P'], value_of(s, defaults, Key::bps_rate), value_of(s, defaults, Key::parity));
+    if (const auto terminal = value_of(s, defaults, Key::terminal_type)) put_text(line, map['E'], *terminal, terminal->size());
+    if (const auto when = value_of(s, defaults, Key::last_connected)) {
         if (const std::optional<DateTime> d = date_time_of(*when)) {
-            const std::string date = two_digits(d->month) + '/' + two_digits(d->day) + '/' + two_digits(d->year % 100);
-            put_text(line, map['D'], date, date.size());
+            const unsigned year = d->year % 100;
+            const std::array<char, 8> date{char('0' + d->month / 10), char('0' + d->month % 10), '/',
+                                           char('0' + d->day / 10),   char('0' + d->day % 10),   '/',
+                                           char('0' + year / 10),     char('0' + year % 10)};
+            put_text(line, map['D'], std::string_view(date.data(), date.size()), date.size());
             put_text(line, map['T'], d->time, d->time.size());
         }
     }
-    if (const auto calls = value_of(s, defaults, "totalcalls")) {
+    if (const auto calls = value_of(s, defaults, Key::total_calls)) {
         if (const auto n = number_of(*calls, 0x7FFFFFFF)) put_int32(line, map['C'], std::int32_t(*n));
     }
     constexpr struct {
-        std::string_view key;
+        Key key;
         char letter;
-    } texts[] = {{"comment", 'W'}, {"username", 'H'}, {"password", '$'}};
+    } texts[] = {{Key::comment, 'W'}, {Key::user_name, 'H'}, {Key::password, '$'}};
     for (const auto& t : texts)
         if (const auto value = value_of(s, defaults, t.key)) put_text(line, map[t.letter], *value, value->size());
     emit_line(run, line);
@@ -349,60 +558,58 @@ void export_section(Run& run, const Section& s, const Keys& defaults, std::uint6
 
 }  // namespace
 
-void prep_header(Run& run) {
-    run.entry_names.clear();
-    run.next_name_number.clear();
-}
+void prep_header(Run& run) { run.next_name_number.clear(); }
 
 void import_record(Run& run, std::string_view line) {
     const FieldMap& map = run.field_map;
     const Settings& s = run.settings;
     const auto field = [&](char letter) { return trimmed(field_text(line, map[letter])); };
+    const std::string_view number = field('#'), name = field('N'), terminal = field('E'), calls = field('C'),
+                           comment = field('W'), user = field('H'), password = field('$');
 
-    const std::string_view number = field('#');
-    std::string name = unique_name(run, field('N').empty() ? number : field('N'));
-    std::string out = run.entry_names.size() > 1 ? "\n[" : "[";
-    out += name;
-    out += "]\n";
+    EntryText out;
+    add_section_head(run, name.empty() ? number : name, out);
 
     if (const std::optional<Address> address = parse_address(number)) {
         const Connection type = connection_of(*address);
-        put_key(out, "Address", host_key(address->host));
-        put_key(out, "ConnectionType", name_of(type));
-        put_key(out, "Port", std::to_string(address->port != 0 ? address->port : default_port(type)));
+        put_key(out, address_key, host_key(address->host));
+        put_key(out, connection_key, name_of(type));
+        put_key(out, port_key, address->port != 0 ? address->port : default_port(type));
     } else {
-        put_key(out, "Address", dialing_number(s.area, run.entry_number(), max_dialed));
-        put_key(out, "ConnectionType", name_of(Connection::modem));
+        put_key(out, address_key, dialing_number(s.area, run.entry_number(), max_dialed));
+        put_key(out, connection_key, name_of(Connection::modem));
     }
 
     const std::string_view p = field_text(line, map['P']);
     if (s.fixed_speed || names_speed(p)) {
         const int index = s.fixed_speed ? *s.fixed_speed : get_speed_index(p, s.max_speed);
-        put_key(out, "BPSRate", trimmed(speeds[std::size_t(index)].text));
+        put_key(out, bps_key, bps_texts[std::size_t(index)]);
     }
     if (field_has_e(p)) {
-        put_key(out, "DataBits", "7");
-        put_key(out, "Parity", "Even");
+        put_key(out, data_bits_key, "7");
+        put_key(out, parity_key, "Even");
     }
-    if (!field('E').empty()) put_key(out, "TerminalType", terminal_type(field('E')));
+    if (!terminal.empty()) put_key(out, terminal_key, terminal_type(terminal));
     if (s.keep_dates) {
-        if (const std::string when = last_connected(field('D'), field('T')); !when.empty()) put_key(out, "LastConnected", when);
+        std::array<char, 20> text;
+        if (const std::string_view when = last_connected(field('D'), field('T'), text); !when.empty())
+            put_key(out, last_connected_key, when);
     }
-    if (const std::string_view c = field('C'); !c.empty() && c[0] >= '0' && c[0] <= '9') {
-        std::uint32_t calls = 0;
-        get_int32(calls, c);
-        put_key(out, "TotalCalls", std::to_string(calls));
+    if (!calls.empty() && calls[0] >= '0' && calls[0] <= '9') {
+        std::uint32_t count = 0;
+        get_int32(count, calls);
+        put_key(out, calls_key, count);
     }
-    if (!field('W').empty()) put_key(out, "Comment", field('W'));
-    if (!field('H').empty()) put_key(out, "UserName", field('H'));
-    if (!field('$').empty()) put_key(out, "Password", field('$'));
+    if (!comment.empty()) put_key(out, comment_key, comment);
+    if (!user.empty()) put_key(out, user_key, user);
+    if (!password.empty()) put_key(out, password_key, password);
     // The list's lines come as code page 437; the file keeps the list's own character set.
-    if (run.list.utf8()) {
+    if (run.list.utf8() && !is_ascii(out.text())) {
         std::string utf8;
-        append_cp437_as_utf8(out, utf8);
+        append_cp437_as_utf8(out.text(), utf8);
         write_text(run, utf8);
     } else {
-        write_text(run, out);
+        write_text(run, out.text());
     }
 }
 
@@ -420,35 +627,67 @@ std::string_view in_code_page(std::string_view line, std::string& laid_out) {
     return laid_out;
 }
 
+// What in_code_page makes of the lines, trimmed. The file's own lines are ASCII, their only tabs
+// among the blanks they begin with, and most begin with the same ones: laid out, those blanks are
+// trimmed away again, and the rest stands as it is up to the limit their width leaves. The width of
+// blanks with a tab among them is laid out once for each run of them.
+class LineReader {
+public:
+    std::string_view trimmed_in_code_page(std::string_view line, const LineBytes& bytes) {
+        std::size_t lead = 0;
+        while (lead < line.size() && is_blank(line[lead])) ++lead;
+        const std::string_view rest = line.substr(lead);
+        if (!bytes.ascii || bytes.tabs_end > lead) return trimmed(in_code_page(line, laid_out_));
+        if (bytes.tabs_end == 0) return without_trailing_blanks(rest);  // as it stands: a space is a column
+        if (line.substr(0, lead) != blanks_) {
+            blanks_ = line.substr(0, lead);
+            std::vector<unsigned char> substitutes;
+            lay_out_line(blanks_, false, text_line_limit, laid_out_, substitutes);
+            blanks_width_ = laid_out_.size();
+        }
+        return without_trailing_blanks(rest.substr(0, text_line_limit - blanks_width_));  // rest begins with no blank
+    }
+
+private:
+    std::string laid_out_, blanks_;
+    std::size_t blanks_width_ = 0;
+};
+
 }  // namespace
 
 void export_text(Run& run) {
     Keys defaults;
-    std::optional<Section> section;
+    Section section;
+    bool in_section = false;
     std::uint64_t without_address = 0;
     const auto finish = [&] {
-        if (!section || same_nocase(section->name, reserved_section)) return;
+        if (!in_section || same_nocase(section.name, reserved_section)) return;
         ++run.record_count;
-        export_section(run, *section, defaults, without_address);
+        export_section(run, section, defaults, without_address);
     };
 
-    std::string text, laid_out;
+    std::string text;
+    LineReader reader;
     for (bool first = true; read_directory_line(run, text); first = false) {
         std::string_view line = text;
         if (first && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
-        if (!is_plain_text(line)) plain_error(std::string(msg_not_text), run.file_name);
-        line = trimmed(in_code_page(line, laid_out));
+        const LineBytes bytes = line_bytes(line);
+        if (!bytes.plain) plain_error(std::string(msg_not_text), run.file_name);
+        line = reader.trimmed_in_code_page(line, bytes);
         if (line.empty() || line[0] == ';') continue;
         if (line[0] == '[') {
             finish();
             const std::size_t close = line.rfind(']');
-            section = Section{std::string(trimmed(line.substr(1, close == std::string_view::npos ? close : close - 1))), {}};
+            section.name = trimmed(line.substr(1, close == std::string_view::npos ? close : close - 1));
+            section.keys.clear();
+            in_section = true;
             continue;
         }
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) continue;
-        Keys& keys = section ? section->keys : defaults;
-        keys[lowered(trimmed(line.substr(0, equals)))] = std::string(trimmed(line.substr(equals + 1)));
+        // The line is trimmed: its key begins with no blank, its value ends with none.
+        if (const std::optional<Key> key = key_named(without_trailing_blanks(line.substr(0, equals))))
+            (in_section ? section.keys : defaults).set(*key, without_leading_blanks(line.substr(equals + 1)));
     }
     finish();
     if (without_address > 0) *run.err << "  " + std::to_string(without_address) + std::string(msg_without_address) + '\n';

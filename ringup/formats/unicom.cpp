@@ -1,6 +1,9 @@
 // Unicom: no header; each record is one 170-character text line ended by CR LF.
 #include "formats/unicom.hpp"
 
+#include <array>
+#include <iterator>
+
 #include "bbslist/conversions.hpp"
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
@@ -56,10 +59,19 @@ constexpr struct {
     {'Z', "zmodem"}, {'G', "ymodemg"}, {'K', "kermit"}, {'X', "xmodemcrc"}, {'Y', "ymodembat"},
 };
 
+// The table's row for each letter, -1 for none, for a lookup a record.
+constexpr auto row_by_letter = [] {
+    std::array<signed char, 256> rows{};
+    rows.fill(-1);
+    for (std::size_t i = 0; i < std::size(protocol_names); ++i)
+        rows[static_cast<unsigned char>(protocol_names[i].letter)] = static_cast<signed char>(i);
+    return rows;
+}();
+
 // A letter outside the table leaves the field as it is.
 void set_protocol(std::span<std::byte> rec, char letter) {
-    for (const auto& p : protocol_names)
-        if (p.letter == letter) set_name(rec, protocol, p.name);
+    if (const int row = row_by_letter[static_cast<unsigned char>(letter)]; row >= 0)
+        set_name(rec, protocol, protocol_names[row].name);
 }
 
 std::string_view emulation_name(int code) {

@@ -63,6 +63,41 @@ TEST(SyncTermImport, OneSectionPerEntryWithTheKeysItsFieldsGive) {
                   key("BPSRate", "38400") + key("TerminalType", "vt102") + key("TotalCalls", "0"));
 }
 
+// A name taken, in any case, gets the first " (n)" from 2 on that is free, and a name that comes
+// again goes on after the number it had last. Only A to Z fold: the characters beside them, and
+// those above 0x7F, keep names apart.
+TEST(SyncTermImport, SectionNamesUniqueWithoutRegardToCase) {
+    constexpr struct {
+        std::string_view name, section;
+    } cases[] = {
+        {"Owl Express", "Owl Express"},
+        {"OWL EXPRESS", "OWL EXPRESS (2)"},
+        {"Owl Express (2)", "Owl Express (2) (2)"},
+        {"owl express", "owl express (3)"},
+        {"Owl Express (4)", "Owl Express (4)"},
+        {"owl EXPRESS", "owl EXPRESS (5)"},
+        {"Gate [One] @ Ten^", "Gate [One] @ Ten^"},
+        {"gate {one} ` ten~", "gate {one} ` ten~"},
+        {"GATE [ONE] @ TEN^", "GATE [ONE] @ TEN^ (2)"},
+        {"\u2554\u2550\u2550 Cosmic Gate", "\u2554\u2550\u2550 Cosmic Gate"},  // code page 437 0xC9 ...
+        {"\u0398\u2550\u2550 cosmic gate", "\u0398\u2550\u2550 cosmic gate"},  // ... and 0xE9
+        {"\u2554\u2550\u2550 COSMIC GATE", "\u2554\u2550\u2550 COSMIC GATE (2)"},
+    };
+    std::string list = format_line + "\n", expected;
+    for (const auto& c : cases) {
+        std::size_t columns = 0;  // of the UTF-8 name: the number goes in its column all the same
+        for (const char ch : c.name) columns += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+        list += std::string(c.name) + line_of({"", "bbs.example.org"}).substr(columns) + "\n";
+        expected += std::string(expected.empty() ? "[" : "\n[") + std::string(c.section) + "]\n" +
+                    key("Address", "bbs.example.org") + key("ConnectionType", "Telnet") + key("Port", "23");
+    }
+    ScratchDir dir;
+    dir.write("LIST.TXT", list);
+    const Result r = run_in_process(dir, {"LIST.TXT", "/o:S"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(dir.read("SYNCTERM.LST"), expected);
+}
+
 TEST(SyncTermImport, ConnectionTypeAndPortFromTheAddress) {
     constexpr struct {
         std::string_view number, address, type, port;
@@ -282,6 +317,43 @@ TEST(SyncTermExport, AnEncryptedListIsReportedAndNothingAppended) {
                                 " ERROR : Not a plain text list (encrypted?) on SYNCTERM.LST\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(dir.read("LIST.TXT"), format_line + "\n");
+}
+
+// Tabs go to the next eighth column, as in the list's own lines: among the blanks a line begins
+// with they are trimmed away, inside it they are blanks; a line laid out wider than the limit is cut
+// there, its tabs counted at their width.
+TEST(SyncTermExport, TabsLaidOutToTheirColumns) {
+    const std::string cut = std::string(4096 - 24, 'a');  // "\t\tAddress=" takes 24 columns laid out
+    const Exported e = export_list("[One]\n \t \tAddress =one.example.org\n\tConnectionType\t=Telnet\n"
+                                   "\tComment=a\tb\n\tTerminalType\t= \tvt\t100\t\n"
+                                   "[Two]\n\tConnectionType=Modem\n\t\tAddress=" + cut + "xyz\n"
+                                   "[Three]\nAddress=three.example.org\n\tComment=Caf\u00e9\tau lait\n");
+    EXPECT_EQ(e.result.status, 0) << e.result.err;
+    EXPECT_NE(e.result.err.find("[Two] " + cut + "\n"), std::string::npos) << e.result.err;
+    // Laid out in code page 437, one byte a column; the list takes the line in UTF-8.
+    std::string three = appended({"Three", "ssh://three.example.org", "", "", "", "", "", "", "", "Caf\x82    au lait"});
+    three.replace(three.find('\x82'), 1, "\u00e9");
+    EXPECT_EQ(e.lines, appended({"One", "one.example.org", "", "vt      1", "", "", "", "", "", "a       b"}) + three);
+}
+
+// A control character other than the tab, or DEL, anywhere in a line makes the file no plain text;
+// tabs and bytes above 0x7F do not. The positions reach into each eight bytes and the four after.
+TEST(SyncTermExport, ControlCharactersAnywhereInALine) {
+    constexpr struct {
+        char byte;
+        bool plain;
+    } cases[] = {{'\x01', false}, {'\r', false}, {'\x1F', false}, {'\x7F', false}, {'\x00', false},
+                 {'\t', true},    {' ', true},    {'~', true},     {'\x80', true},  {'\xFF', true}};
+    for (const auto& c : cases) {
+        for (const std::size_t at : {1, 7, 8, 15, 16, 23, 24, 26}) {
+            SCOPED_TRACE(testing::Message() << int(static_cast<unsigned char>(c.byte)) << " at " << at);
+            std::string note = "; " + std::string(26, 'x');  // a CR last would end the line
+            note[at] = c.byte;
+            const Exported e = export_list(note + "\n[Board]\nAddress=bbs.example.org\nConnectionType=Telnet\n");
+            EXPECT_EQ(e.result.status, c.plain ? 0 : 1);
+            EXPECT_EQ(e.lines, c.plain ? appended({"Board", "bbs.example.org"}) : "");
+        }
+    }
 }
 
 TEST(SyncTermExport, ByteOrderMarkAndAMissingFile) {
