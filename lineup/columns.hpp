@@ -89,12 +89,36 @@ private:
 // Cuts every width to the maximum and returns the total line length.
 long long clamp_widths(ColumnWidths& widths, int max_width, int divider);
 
+// Where the blocks of cells go. A write that fails throws a RunError.
+class BlockOutput {
+public:
+    virtual void write(const char* data, std::size_t size) = 0;
+    virtual void finish() {}
+
+protected:
+    ~BlockOutput() = default;
+};
+
+class StreamOutput final : public BlockOutput {
+public:
+    explicit StreamOutput(std::ostream& out) : out_(out) {}
+    void write(const char* data, std::size_t size) override;
+    void finish() override;
+
+private:
+    std::ostream& out_;
+};
+
 // Writes pieces as aligned cells into a buffer of its own, also as the Scanner's sink. A write
 // that fails throws a RunError, so the caller's finish() is what sends the last block: a
 // destructor could not report it.
 class CellWriter {
 public:
-    CellWriter(std::ostream& out, const ColumnWidths& widths, int max_width, int divider, Charset charset);
+    static constexpr std::size_t default_flush_size = 128 * 1024;
+
+    // Sends a block once it holds flush_size bytes.
+    CellWriter(BlockOutput& out, const ColumnWidths& widths, int max_width, int divider, Charset charset,
+               std::size_t flush_size = default_flush_size);
     CellWriter(const CellWriter&) = delete;
     CellWriter& operator=(const CellWriter&) = delete;
 
@@ -118,10 +142,11 @@ public:
         char* to = room(size);
         for (std::size_t at = 0; at < size; at += copy_block) std::memcpy(to + at, text.data() + at, copy_block);
         used_ += size;
-        if (used_ >= flush_size) flush();
+        if (used_ >= flush_size_) flush();
     }
     void write_piece(const Piece& piece);
     void write_row(const Row& row);
+    void flush();
     void finish();
 
 private:
@@ -133,15 +158,14 @@ private:
         if (used_ + bytes + copy_block > buffer_.size()) make_room(bytes);
         return buffer_.data() + used_;
     }
-    void flush();
 
-    static constexpr std::size_t flush_size = 128 * 1024;
     // Copies and fills of up to a block are made whole, of a fixed size the compiler turns into a few moves.
     static constexpr std::size_t copy_block = 32;
     static constexpr std::string_view blank_run = "                                ";
     static_assert(blank_run.size() == copy_block);
 
-    std::ostream& out_;
+    BlockOutput& out_;
+    std::size_t flush_size_;
     std::vector<long long> targets_;   // the cell of each column: divider + width + 1
     std::size_t columns_;
     long long beyond_target_;          // for columns the first pass never saw (the file grew)
@@ -185,7 +209,7 @@ inline void CellWriter::put(std::size_t field, std::string_view text, bool high,
     to += fill;
     if (break_size) std::memcpy(to, line_break->data(), break_size);
     used_ += cut.bytes + fill + break_size;
-    if (line_break && used_ >= flush_size) flush();
+    if (line_break && used_ >= flush_size_) flush();
 }
 
 }  // namespace lineup

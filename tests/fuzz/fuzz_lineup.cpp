@@ -50,13 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lineup::clamp_widths(scanned, max_width, 1);
     std::ostringstream plain_out, scanned_out;
     {
-        lineup::CellWriter writer(plain_out, scanned, max_width, 1, charset);
+        lineup::StreamOutput plain_out_stream(plain_out);
+        lineup::CellWriter writer(plain_out_stream, scanned, max_width, 1, charset);
         std::stringbuf again(text);
         lineup::for_each_piece(again, comment, charset, [&](const lineup::Piece& piece) { writer.write_piece(piece); });
         writer.finish();
     }
     {
-        lineup::CellWriter writer(scanned_out, scanned, max_width, 1, charset);
+        lineup::StreamOutput scanned_out_stream(scanned_out);
+        lineup::CellWriter writer(scanned_out_stream, scanned, max_width, 1, charset);
         std::stringbuf again(text);
         lineup::scan_pieces(again, comment, charset, writer);
         writer.finish();
