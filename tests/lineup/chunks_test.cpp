@@ -5,33 +5,19 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
 
 #include "lineup/run_error.hpp"
+#include "tests/lineup/text_input.hpp"
 
 namespace {
 
 using lineup::Charset;
 using lineup::ColumnWidths;
 
-class TextInput final : public lineup::RandomAccess {
-public:
-    explicit TextInput(std::string text) : text_(std::move(text)) {}
-    std::size_t read_at(std::uint64_t offset, char* to, std::size_t most) override {
-        if (offset >= text_.size()) return 0;
-        std::size_t got = std::min<std::size_t>(most, text_.size() - offset);
-        std::memcpy(to, text_.data() + offset, got);
-        return got;
-    }
-    std::uint64_t size() override { return text_.size(); }
-
-private:
-    std::string text_;
-};
+using lineup_test::TextInput;
 
 class StringOutput final : public lineup::BlockOutput {
 public:
