@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <exception>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -72,21 +73,64 @@ void scan_chunk(RandomAccess& input, const Chunk& chunk, std::optional<char> com
 // Thrown into the threads that wait for a turn once another has failed.
 struct Stopped {};
 
-// The chunks' turns at the output, one after the other in chunk order.
+class Turns;
+
+// A writer's blocks go out only in its chunk's turn.
+class TurnOutput final : public BlockOutput {
+public:
+    TurnOutput(Turns& turns, BlockOutput& out) : turns_(turns), out_(out) {}
+    void write(const char* data, std::size_t size) override;
+    std::uint64_t chunk = 0;
+
+private:
+    Turns& turns_;
+    BlockOutput& out_;
+};
+
+// A chunk's cells on their way out.
+struct Slot {
+    Slot(Turns& turns, BlockOutput& out, const ColumnWidths& widths, int max_width, int divider, Charset charset)
+        : output(turns, out), writer(output, widths, max_width, divider, charset, chunk_flush_size) {}
+    TurnOutput output;
+    CellWriter writer;
+};
+
+// The chunks' turns at the output, one after the other in chunk order. A chunk done before its
+// turn leaves its slot to be written when the turn comes, and its thread goes on with a free one.
 class Turns {
 public:
+    void add(Slot& slot) { free_.push_back(&slot); }
+
     void wait_for(std::uint64_t chunk) {
         std::unique_lock<std::mutex> lock(mutex_);
         changed_.wait(lock, [&] { return turn_ == chunk || stopped_; });
         if (stopped_) throw Stopped{};
     }
-    void pass(std::uint64_t chunk) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            turn_ = chunk + 1;
+
+    // Gives the slot for the thread's next chunk.
+    Slot& done(Slot& slot) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (turn_ != slot.output.chunk) {
+            parked_.emplace(slot.output.chunk, &slot);
+            return take(lock);
         }
+        // Every chunk before this one is out, and those after it that are done go out now.
+        for (Slot* ready = &slot;;) {
+            lock.unlock();
+            ready->writer.flush();
+            lock.lock();
+            ++turn_;
+            if (ready != &slot) free_.push_back(ready);
+            auto next = parked_.find(turn_);
+            if (next == parked_.end()) break;
+            ready = next->second;
+            parked_.erase(next);
+        }
+        lock.unlock();
         changed_.notify_all();
+        return slot;
     }
+
     void stop() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -96,26 +140,26 @@ public:
     }
 
 private:
+    Slot& take(std::unique_lock<std::mutex>& lock) {
+        changed_.wait(lock, [&] { return !free_.empty() || stopped_; });
+        if (stopped_) throw Stopped{};
+        Slot* slot = free_.back();
+        free_.pop_back();
+        return *slot;
+    }
+
     std::mutex mutex_;
     std::condition_variable changed_;
     std::uint64_t turn_ = 0;
+    std::map<std::uint64_t, Slot*> parked_;
+    std::vector<Slot*> free_;
     bool stopped_ = false;
 };
 
-// A writer's blocks go out only in its chunk's turn.
-class TurnOutput final : public BlockOutput {
-public:
-    TurnOutput(Turns& turns, BlockOutput& out) : turns_(turns), out_(out) {}
-    void write(const char* data, std::size_t size) override {
-        turns_.wait_for(chunk);
-        out_.write(data, size);
-    }
-    std::uint64_t chunk = 0;
-
-private:
-    Turns& turns_;
-    BlockOutput& out_;
-};
+void TurnOutput::write(const char* data, std::size_t size) {
+    turns_.wait_for(chunk);
+    out_.write(data, size);
+}
 
 std::vector<Chunk> chunks_of(RandomAccess& input, const ChunkPlan& plan) {
     std::uint64_t size = std::max<std::uint64_t>(plan.size, 1);
@@ -192,25 +236,23 @@ void print_in_chunks(RandomAccess& input, std::optional<char> comment, Charset c
     std::vector<Chunk> chunks = chunks_of(input, plan);
     unsigned workers = workers_for(plan, chunks.size());
     Turns turns;
-    struct Worker {
-        Worker(Turns& turns, BlockOutput& out, const ColumnWidths& widths, int max_width, int divider, Charset charset)
-            : output(turns, out), writer(output, widths, max_width, divider, charset, chunk_flush_size) {}
-        TurnOutput output;
-        CellWriter writer;
-        std::vector<char> buffer;
-    };
-    std::vector<std::unique_ptr<Worker>> state;
-    for (unsigned worker = 0; worker < workers; ++worker) {
-        state.push_back(std::make_unique<Worker>(turns, out, widths, max_width, divider, charset));
+    // Two slots a thread: one filling, one waiting for its turn. A thread has one before it takes
+    // a chunk, so the chunk whose turn it is never waits for a slot.
+    std::vector<std::unique_ptr<Slot>> slots;
+    std::vector<Slot*> filling;
+    for (unsigned slot = 0; slot < 2 * workers; ++slot) {
+        slots.push_back(std::make_unique<Slot>(turns, out, widths, max_width, divider, charset));
+        if (slot < workers) filling.push_back(slots.back().get());
+        else turns.add(*slots.back());
     }
+    std::vector<std::vector<char>> buffers(workers);
     share_chunks(
         workers, chunks.size(),
         [&](unsigned worker, std::size_t chunk) {
-            Worker& own = *state[worker];
-            own.output.chunk = chunk;
-            scan_chunk(input, chunks[chunk], comment, charset, own.writer, own.buffer);
-            own.writer.flush();
-            turns.pass(chunk);
+            Slot& slot = *filling[worker];
+            slot.output.chunk = chunk;
+            scan_chunk(input, chunks[chunk], comment, charset, slot.writer, buffers[worker]);
+            filling[worker] = &turns.done(slot);
         },
         [&] { turns.stop(); });
 }

@@ -79,13 +79,14 @@ CellWriter::CellWriter(BlockOutput& out, const ColumnWidths& widths, int max_wid
       beyond_target_(divider + 1LL),
       max_width_(max_width < 0 ? std::numeric_limits<std::size_t>::max() : static_cast<std::size_t>(max_width)),
       charset_(charset),
-      buffer_(flush_size + flush_size / 2 + copy_block) {
+      capacity_(flush_size + flush_size / 2 + copy_block),
+      buffer_(std::make_unique_for_overwrite<char[]>(capacity_)) {
     for (int width : widths) targets_.push_back(divider + 1LL + width);
     columns_ = targets_.size();
 }
 
 void CellWriter::flush() {
-    out_.write(buffer_.data(), used_);
+    out_.write(buffer_.get(), used_);
     used_ = 0;
 }
 
@@ -97,9 +98,12 @@ void CellWriter::finish() {
 // Room for bytes more and a block of slack, which the copies below may write past the end.
 void CellWriter::make_room(std::size_t bytes) {
     std::size_t needed = bytes + blank_run.size();
-    if (used_ + needed <= buffer_.size()) return;
+    if (used_ + needed <= capacity_) return;
     flush();
-    if (needed > buffer_.size()) buffer_.resize(needed);
+    if (needed > capacity_) {
+        buffer_ = std::make_unique_for_overwrite<char[]>(needed);
+        capacity_ = needed;
+    }
 }
 
 void CellWriter::write_piece(const Piece& piece) {

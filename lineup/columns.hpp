@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <streambuf>
@@ -130,8 +131,11 @@ public:
         long long target = field < columns_ ? targets_[field] : beyond_target_;
         std::size_t fill = target > static_cast<long long>(kept) ? static_cast<std::size_t>(target) - kept : 0;
         char* to = room(kept + fill);
-        for (std::size_t at = 0; at < kept; at += copy_block) std::memcpy(to + at, text.data() + at, copy_block);
-        for (std::size_t at = kept; at < kept + fill; at += copy_block) std::memcpy(to + at, blank_run.data(), copy_block);
+        // The first block of each goes unasked: most cells are shorter than a block.
+        std::memcpy(to, text.data(), copy_block);
+        for (std::size_t at = copy_block; at < kept; at += copy_block) std::memcpy(to + at, text.data() + at, copy_block);
+        std::memcpy(to + kept, blank_run.data(), copy_block);
+        for (std::size_t at = kept + copy_block; at < kept + fill; at += copy_block) std::memcpy(to + at, blank_run.data(), copy_block);
         used_ += kept + fill;
     }
     [[gnu::always_inline]] void last(std::size_t field, std::string_view text, bool high, std::string_view line_break) {
@@ -140,7 +144,8 @@ public:
         // The line break follows the text in the Scanner's buffer: both go in one copy.
         std::size_t size = text.size() + line_break.size();
         char* to = room(size);
-        for (std::size_t at = 0; at < size; at += copy_block) std::memcpy(to + at, text.data() + at, copy_block);
+        std::memcpy(to, text.data(), copy_block);
+        for (std::size_t at = copy_block; at < size; at += copy_block) std::memcpy(to + at, text.data() + at, copy_block);
         used_ += size;
         if (used_ >= flush_size_) flush();
     }
@@ -155,8 +160,8 @@ private:
     void put(std::size_t field, std::string_view text, bool high, const std::string_view* line_break);
     void make_room(std::size_t bytes);
     char* room(std::size_t bytes) {
-        if (used_ + bytes + copy_block > buffer_.size()) make_room(bytes);
-        return buffer_.data() + used_;
+        if (used_ + bytes + copy_block > capacity_) make_room(bytes);
+        return buffer_.get() + used_;
     }
 
     // Copies and fills of up to a block are made whole, of a fixed size the compiler turns into a few moves.
@@ -171,7 +176,8 @@ private:
     long long beyond_target_;          // for columns the first pass never saw (the file grew)
     std::size_t max_width_;            // no limit for a negative maximum
     Charset charset_;
-    std::vector<char> buffer_;
+    std::size_t capacity_;
+    std::unique_ptr<char[]> buffer_;   // left unwritten until used: a page counts once it holds cells
     std::size_t used_ = 0;
 };
 
@@ -193,8 +199,8 @@ inline void CellWriter::put(std::size_t field, std::string_view text, bool high,
         if (target > static_cast<long long>(cut.columns)) fill = static_cast<std::size_t>(target) - cut.columns;
     }
     std::size_t break_size = line_break ? line_break->size() : 0;
-    if (used_ + cut.bytes + fill + break_size + copy_block > buffer_.size()) make_room(cut.bytes + fill + break_size);
-    char* to = buffer_.data() + used_;
+    if (used_ + cut.bytes + fill + break_size + copy_block > capacity_) make_room(cut.bytes + fill + break_size);
+    char* to = buffer_.get() + used_;
     if (padded && cut.bytes <= 4 * copy_block) {
         for (std::size_t at = 0; at < cut.bytes; at += copy_block) std::memcpy(to + at, text.data() + at, copy_block);
     } else {
