@@ -61,35 +61,49 @@ long long clamp_widths(ColumnWidths& widths, int max_width, int divider) {
     return total;
 }
 
-CellWriter::CellWriter(std::ostream& out, const ColumnWidths& widths, int max_width, int divider, Charset charset)
+void StreamOutput::write(const char* data, std::size_t size) {
+    auto count = static_cast<std::streamsize>(size);
+    errno = 0;
+    if (out_.rdbuf()->sputn(data, count) != count) write_failed();
+}
+
+void StreamOutput::finish() {
+    errno = 0;
+    if (out_.rdbuf()->pubsync() == -1) write_failed();
+}
+
+CellWriter::CellWriter(BlockOutput& out, const ColumnWidths& widths, int max_width, int divider, Charset charset,
+                       std::size_t flush_size)
     : out_(out),
+      flush_size_(flush_size),
       beyond_target_(divider + 1LL),
       max_width_(max_width < 0 ? std::numeric_limits<std::size_t>::max() : static_cast<std::size_t>(max_width)),
       charset_(charset),
-      buffer_(2 * flush_size + copy_block) {
+      capacity_(flush_size + flush_size / 2 + copy_block),
+      buffer_(std::make_unique_for_overwrite<char[]>(capacity_)) {
     for (int width : widths) targets_.push_back(divider + 1LL + width);
     columns_ = targets_.size();
 }
 
 void CellWriter::flush() {
-    auto size = static_cast<std::streamsize>(used_);
-    errno = 0;
-    if (out_.rdbuf()->sputn(buffer_.data(), size) != size) write_failed();
+    out_.write(buffer_.get(), used_);
     used_ = 0;
 }
 
 void CellWriter::finish() {
     flush();
-    errno = 0;
-    if (out_.rdbuf()->pubsync() == -1) write_failed();
+    out_.finish();
 }
 
 // Room for bytes more and a block of slack, which the copies below may write past the end.
 void CellWriter::make_room(std::size_t bytes) {
     std::size_t needed = bytes + blank_run.size();
-    if (used_ + needed <= buffer_.size()) return;
+    if (used_ + needed <= capacity_) return;
     flush();
-    if (needed > buffer_.size()) buffer_.resize(needed);
+    if (needed > capacity_) {
+        buffer_ = std::make_unique_for_overwrite<char[]>(needed);
+        capacity_ = needed;
+    }
 }
 
 void CellWriter::write_piece(const Piece& piece) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <streambuf>
@@ -89,12 +90,36 @@ private:
 // Cuts every width to the maximum and returns the total line length.
 long long clamp_widths(ColumnWidths& widths, int max_width, int divider);
 
+// Where the blocks of cells go. A write that fails throws a RunError.
+class BlockOutput {
+public:
+    virtual void write(const char* data, std::size_t size) = 0;
+    virtual void finish() {}
+
+protected:
+    ~BlockOutput() = default;
+};
+
+class StreamOutput final : public BlockOutput {
+public:
+    explicit StreamOutput(std::ostream& out) : out_(out) {}
+    void write(const char* data, std::size_t size) override;
+    void finish() override;
+
+private:
+    std::ostream& out_;
+};
+
 // Writes pieces as aligned cells into a buffer of its own, also as the Scanner's sink. A write
 // that fails throws a RunError, so the caller's finish() is what sends the last block: a
 // destructor could not report it.
 class CellWriter {
 public:
-    CellWriter(std::ostream& out, const ColumnWidths& widths, int max_width, int divider, Charset charset);
+    static constexpr std::size_t default_flush_size = 128 * 1024;
+
+    // Sends a block once it holds flush_size bytes.
+    CellWriter(BlockOutput& out, const ColumnWidths& widths, int max_width, int divider, Charset charset,
+               std::size_t flush_size = default_flush_size);
     CellWriter(const CellWriter&) = delete;
     CellWriter& operator=(const CellWriter&) = delete;
 
@@ -106,8 +131,11 @@ public:
         long long target = field < columns_ ? targets_[field] : beyond_target_;
         std::size_t fill = target > static_cast<long long>(kept) ? static_cast<std::size_t>(target) - kept : 0;
         char* to = room(kept + fill);
-        for (std::size_t at = 0; at < kept; at += copy_block) std::memcpy(to + at, text.data() + at, copy_block);
-        for (std::size_t at = kept; at < kept + fill; at += copy_block) std::memcpy(to + at, blank_run.data(), copy_block);
+        // The first block of each goes unasked: most cells are shorter than a block.
+        std::memcpy(to, text.data(), copy_block);
+        for (std::size_t at = copy_block; at < kept; at += copy_block) std::memcpy(to + at, text.data() + at, copy_block);
+        std::memcpy(to + kept, blank_run.data(), copy_block);
+        for (std::size_t at = kept + copy_block; at < kept + fill; at += copy_block) std::memcpy(to + at, blank_run.data(), copy_block);
         used_ += kept + fill;
     }
     [[gnu::always_inline]] void last(std::size_t field, std::string_view text, bool high, std::string_view line_break) {
@@ -116,12 +144,14 @@ public:
         // The line break follows the text in the Scanner's buffer: both go in one copy.
         std::size_t size = text.size() + line_break.size();
         char* to = room(size);
-        for (std::size_t at = 0; at < size; at += copy_block) std::memcpy(to + at, text.data() + at, copy_block);
+        std::memcpy(to, text.data(), copy_block);
+        for (std::size_t at = copy_block; at < size; at += copy_block) std::memcpy(to + at, text.data() + at, copy_block);
         used_ += size;
-        if (used_ >= flush_size) flush();
+        if (used_ >= flush_size_) flush();
     }
     void write_piece(const Piece& piece);
     void write_row(const Row& row);
+    void flush();
     void finish();
 
 private:
@@ -130,24 +160,24 @@ private:
     void put(std::size_t field, std::string_view text, bool high, const std::string_view* line_break);
     void make_room(std::size_t bytes);
     char* room(std::size_t bytes) {
-        if (used_ + bytes + copy_block > buffer_.size()) make_room(bytes);
-        return buffer_.data() + used_;
+        if (used_ + bytes + copy_block > capacity_) make_room(bytes);
+        return buffer_.get() + used_;
     }
-    void flush();
 
-    static constexpr std::size_t flush_size = 128 * 1024;
     // Copies and fills of up to a block are made whole, of a fixed size the compiler turns into a few moves.
     static constexpr std::size_t copy_block = 32;
     static constexpr std::string_view blank_run = "                                ";
     static_assert(blank_run.size() == copy_block);
 
-    std::ostream& out_;
+    BlockOutput& out_;
+    std::size_t flush_size_;
     std::vector<long long> targets_;   // the cell of each column: divider + width + 1
     std::size_t columns_;
     long long beyond_target_;          // for columns the first pass never saw (the file grew)
     std::size_t max_width_;            // no limit for a negative maximum
     Charset charset_;
-    std::vector<char> buffer_;
+    std::size_t capacity_;
+    std::unique_ptr<char[]> buffer_;   // left unwritten until used: a page counts once it holds cells
     std::size_t used_ = 0;
 };
 
@@ -169,8 +199,8 @@ inline void CellWriter::put(std::size_t field, std::string_view text, bool high,
         if (target > static_cast<long long>(cut.columns)) fill = static_cast<std::size_t>(target) - cut.columns;
     }
     std::size_t break_size = line_break ? line_break->size() : 0;
-    if (used_ + cut.bytes + fill + break_size + copy_block > buffer_.size()) make_room(cut.bytes + fill + break_size);
-    char* to = buffer_.data() + used_;
+    if (used_ + cut.bytes + fill + break_size + copy_block > capacity_) make_room(cut.bytes + fill + break_size);
+    char* to = buffer_.get() + used_;
     if (padded && cut.bytes <= 4 * copy_block) {
         for (std::size_t at = 0; at < cut.bytes; at += copy_block) std::memcpy(to + at, text.data() + at, copy_block);
     } else {
@@ -185,7 +215,7 @@ inline void CellWriter::put(std::size_t field, std::string_view text, bool high,
     to += fill;
     if (break_size) std::memcpy(to, line_break->data(), break_size);
     used_ += cut.bytes + fill + break_size;
-    if (line_break && used_ >= flush_size) flush();
+    if (line_break && used_ >= flush_size_) flush();
 }
 
 }  // namespace lineup

@@ -1,8 +1,11 @@
 #include "lineup/input_file.hpp"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <vector>
 
 #include <fcntl.h>
@@ -33,6 +36,13 @@ int stat_of(int fd, Stat& st) { return _fstat64(fd, &st); }
 Offset seek_to(int fd, Offset at) { return _lseeki64(fd, at, SEEK_SET); }
 Offset position_of(int fd) { return _lseeki64(fd, 0, SEEK_CUR); }
 int read_some(int fd, char* to, std::size_t n) { return _read(fd, to, static_cast<unsigned>(n)); }
+// No read at an offset that leaves the file position alone: a seek and a read, one thread at a time.
+std::mutex positioned_reads;
+int read_some_at(int fd, char* to, std::size_t n, Offset at) {
+    std::lock_guard<std::mutex> lock(positioned_reads);
+    if (seek_to(fd, at) == -1) return -1;
+    return read_some(fd, to, n);
+}
 int write_some(int fd, const char* from, std::size_t n) { return _write(fd, from, static_cast<unsigned>(n)); }
 int close_fd(int fd) { return _close(fd); }
 bool is_regular(const Stat& st) { return (st.st_mode & _S_IFMT) == _S_IFREG; }
@@ -45,6 +55,7 @@ int stat_of(int fd, Stat& st) { return ::fstat(fd, &st); }
 Offset seek_to(int fd, Offset at) { return ::lseek(fd, at, SEEK_SET); }
 Offset position_of(int fd) { return ::lseek(fd, 0, SEEK_CUR); }
 ssize_t read_some(int fd, char* to, std::size_t n) { return ::read(fd, to, n); }
+ssize_t read_some_at(int fd, char* to, std::size_t n, Offset at) { return ::pread(fd, to, n, at); }
 ssize_t write_some(int fd, const char* from, std::size_t n) { return ::write(fd, from, n); }
 int close_fd(int fd) { return ::close(fd); }
 bool is_regular(const Stat& st) { return S_ISREG(st.st_mode); }
@@ -103,7 +114,7 @@ bool path_exists(std::string_view name) {
     return std::filesystem::exists(std::filesystem::path(std::string(name)), ec);
 }
 
-class InputFile::Buffer : public std::streambuf {
+class InputFile::Buffer : public std::streambuf, public RandomAccess {
 public:
     Buffer(int fd, std::string name, bool owned) : fd_(fd), owned_(owned), name_(std::move(name)) {
         Stat st;
@@ -152,11 +163,33 @@ public:
     }
 
     void rewind() {
-        if (seek_to(fd_, start_) == -1) read_error_ = errno;
+        if (seek_to(fd_, start_) == -1) note_error(errno);
     }
 
     void check_read() const {
-        if (read_error_) throw RunError{std::string(file_read_error), name_, 1, false, system_reason(read_error_)};
+        if (int read_error = read_error_) throw RunError{std::string(file_read_error), name_, 1, false, system_reason(read_error)};
+    }
+
+    std::size_t read_at(std::uint64_t offset, char* to, std::size_t most) override {
+        std::size_t done = 0;
+        // Reads of a few MiB at most, as every system takes them whole.
+        while (done < most && !read_error_) {
+            std::size_t part = std::min<std::size_t>(most - done, 1 << 24);
+            auto got = read_some_at(fd_, to + done, part, start_ + static_cast<Offset>(offset + done));
+            if (got == 0) break;
+            if (got < 0) {
+                if (errno != EINTR) note_error(errno);
+                continue;
+            }
+            done += static_cast<std::size_t>(got);
+        }
+        return read_error_ ? 0 : done;
+    }
+
+    std::uint64_t size() override {
+        Stat st;
+        if (stat_of(fd_, st) != 0 || st.st_size <= start_) return 0;
+        return static_cast<std::uint64_t>(st.st_size - start_);
     }
 
 protected:
@@ -166,7 +199,7 @@ protected:
             auto got = read_some(fd_, to + done, static_cast<std::size_t>(n - done));
             if (got == 0) break;
             if (got < 0) {
-                if (errno != EINTR) read_error_ = errno;
+                if (errno != EINTR) note_error(errno);
                 continue;
             }
             done += got;
@@ -179,11 +212,17 @@ protected:
     }
 
 private:
+    // The first error is the one told.
+    void note_error(int error) {
+        int none = 0;
+        read_error_.compare_exchange_strong(none, error);
+    }
+
     int fd_;
     bool owned_;
     bool regular_ = false;
     Offset start_ = 0;
-    int read_error_ = 0;
+    std::atomic<int> read_error_ = 0;
     char one_ = 0;
     std::string name_;
 };
@@ -218,6 +257,8 @@ std::streambuf& InputFile::rewound() {
     buffer_->rewind();
     return *buffer_;
 }
+
+RandomAccess& InputFile::random_access() { return *buffer_; }
 
 void InputFile::check_read() const { buffer_->check_read(); }
 

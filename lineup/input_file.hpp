@@ -1,6 +1,7 @@
 // The input, read twice from its start: the only code of LINEUP, besides main, that calls the system.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <streambuf>
 #include <string>
@@ -17,6 +18,18 @@ bool standard_input_is_terminal();
 
 // Whether the name, as typed, names anything that exists (a file, a folder, a device).
 bool path_exists(std::string_view name);
+
+// The input read at any offset, by several threads at once.
+class RandomAccess {
+public:
+    // Up to most bytes from offset, fewer only at the end of the input; none after a read error.
+    virtual std::size_t read_at(std::uint64_t offset, char* to, std::size_t most) = 0;
+    // The size as it is now: the input may still grow.
+    virtual std::uint64_t size() = 0;
+
+protected:
+    ~RandomAccess() = default;
+};
 
 class InputFile {
 public:
@@ -36,6 +49,8 @@ public:
 
     // The input from its start. A read that fails ends the pass; check_read then throws.
     std::streambuf& rewound();
+    // The same input at any offset from its start, once it is rereadable.
+    RandomAccess& random_access();
     void check_read() const;
 
 private:

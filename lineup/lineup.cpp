@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "lineup/chunks.hpp"
 #include "lineup/columns.hpp"
 #include "lineup/run_error.hpp"
-#include "lineup/scanner.hpp"
 #include "lineup/switches.hpp"
 
 namespace lineup {
@@ -42,9 +42,7 @@ bool measure(Settings& settings, Charset charset, bool check_utf8, ColumnWidths&
             if (std::all_of(row.fields.begin(), row.fields.end(), check)) measure_row(widths, row, charset);
         });
     } else {
-        WidthMeter meter(widths, charset, check_utf8);
-        scan_pieces(input.rewound(), settings.comment, charset, meter);
-        utf8_so_far = meter.utf8_so_far();
+        utf8_so_far = measure_in_chunks(input.random_access(), settings.comment, charset, check_utf8, widths);
     }
     input.check_read();
     return utf8_so_far;
@@ -67,11 +65,17 @@ void convert(Settings& settings, std::ostream& out, std::ostream& err) {
     err << " The maximum line length is " << total << " characters.\n";
 
     // The second pass reads as the first did, so the two agree on every line.
-    CellWriter writer(out, widths, settings.max_width, settings.divider, charset);
-    if (settings.quotes) for_each_row(input.rewound(), settings.comment, charset, [&](const Row& row) { writer.write_row(row); });
-    else scan_pieces(input.rewound(), settings.comment, charset, writer);
-    input.check_read();
-    writer.finish();
+    StreamOutput stream(out);
+    if (settings.quotes) {
+        CellWriter writer(stream, widths, settings.max_width, settings.divider, charset);
+        for_each_row(input.rewound(), settings.comment, charset, [&](const Row& row) { writer.write_row(row); });
+        input.check_read();
+        writer.finish();
+    } else {
+        print_in_chunks(input.random_access(), settings.comment, charset, widths, settings.max_width, settings.divider, stream);
+        input.check_read();
+        stream.finish();
+    }
 }
 
 }  // namespace

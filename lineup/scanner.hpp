@@ -5,6 +5,7 @@
 //   sink.cell(field, text, high)               a field that a comma closes
 //   sink.last(field, text, high, line_break)   the last field of a piece
 // where high tells that the text holds a byte above 0x7F (always false when bytes are characters).
+// A source gives bytes in order: std::size_t read(char* to, std::size_t most), 0 at its end.
 #pragma once
 
 #include <bit>
@@ -68,18 +69,45 @@ inline BlockMasks block_masks(const char* block) { return block_masks_portable(b
 // Bytes past the data that a block or a cell may read; they are zero, so they mark nothing.
 constexpr std::size_t scan_slack = 64;
 
-template <class Sink>
+struct StreamSource {
+    std::streambuf& stream;
+    std::size_t read(char* to, std::size_t most) {
+        auto got = stream.sgetn(to, static_cast<std::streamsize>(most));
+        return got > 0 ? static_cast<std::size_t>(got) : 0;
+    }
+};
+
+// The Scanner's buffer: a source that reads no more than this at a time is read in one call.
+constexpr std::size_t scan_block_size = 256 * 1024;
+
+// No line at which the scan must end: it goes on to the end of the source.
+constexpr std::uint64_t to_the_end = UINT64_MAX;
+
+template <class Sink, class Source = StreamSource>
 class Scanner {
 public:
-    Scanner(std::streambuf& source, std::optional<char> comment, Charset charset, Sink& sink)
+    // The source starts at a line's start; the scan ends with the line that holds the byte at
+    // offset last_line_at of the source, or at the source's end.
+    // The buffer may come from the caller, kept from one scan to the next.
+    Scanner(Source source, std::optional<char> comment, Charset charset, Sink& sink, std::uint64_t last_line_at = to_the_end,
+            std::vector<char>* buffer = nullptr)
         : source_(source), comment_(comment), utf8_(charset == Charset::utf8), charset_(charset), sink_(sink),
-          buffer_(block_size + scan_slack, '\0') {}
+          buffer_(buffer ? *buffer : own_), last_line_at_(last_line_at) {
+        if (buffer_.size() < scan_block_size + scan_slack) buffer_.assign(scan_block_size + scan_slack, '\0');
+    }
 
     void run() {
         for (;;) {
             bool more = refill();
             // Whole blocks only while more is to come: the last bytes wait for the next refill.
             std::size_t stop = more ? end_ - (end_ - scanned_) % 64 : end_;
+            if (base_ + stop > last_line_at_) {
+                std::size_t from = last_line_at_ > base_ + scanned_ ? static_cast<std::size_t>(last_line_at_ - base_) : scanned_;
+                if (auto lf = static_cast<const char*>(std::memchr(buffer_.data() + from, '\n', end_ - from))) {
+                    scan_blocks(static_cast<std::size_t>(lf - buffer_.data()) + 1);
+                    return;
+                }
+            }
             scan_blocks(stop);
             cut_while_full();
             if (!more) break;
@@ -89,8 +117,6 @@ public:
     }
 
 private:
-    static constexpr std::size_t block_size = 256 * 1024;
-
     // The common case inline, on local copies of the state: a comma or a line feed within a piece,
     // on a line whose first character has been seen and is no comment. Everything else goes to mark().
     void scan_blocks(std::size_t stop) {
@@ -249,39 +275,36 @@ private:
         std::size_t keep = in_comment_ ? scanned_ : piece_;
         if (in_comment_) piece_ = field_start_ = keep;   // nothing of a comment is kept
         std::memmove(buffer_.data(), buffer_.data() + keep, end_ - keep);
+        base_ += keep;
         end_ -= keep;
         scanned_ -= keep;
         piece_ -= keep;
         field_start_ -= keep;
         last_high_ = last_high_ >= static_cast<long long>(keep) ? last_high_ - static_cast<long long>(keep) : -1;
-        bool more = true;
-        while (end_ < block_size) {
-            auto got = source_.sgetn(buffer_.data() + end_, static_cast<std::streamsize>(block_size - end_));
-            if (got <= 0) {
-                more = false;
-                break;
-            }
-            end_ += static_cast<std::size_t>(got);
-        }
+        std::size_t got = source_.read(buffer_.data() + end_, scan_block_size - end_);
+        end_ += got;
         std::memset(buffer_.data() + end_, 0, scan_slack);
-        return more;
+        return got > 0;
     }
 
-    std::streambuf& source_;
+    Source source_;
     std::optional<char> comment_;
     bool utf8_;
     Charset charset_;
     Sink& sink_;
-    std::vector<char> buffer_;
+    std::vector<char> own_;
+    std::vector<char>& buffer_;
     std::size_t end_ = 0, scanned_ = 0;
     std::size_t piece_ = 0, field_start_ = 0, field_ = 0;
     long long last_high_ = -1;
     bool line_unchecked_ = true, in_comment_ = false;
+    std::uint64_t base_ = 0;   // the source's offset of the buffer's first byte
+    std::uint64_t last_line_at_;
 };
 
 template <class Sink>
 void scan_pieces(std::streambuf& source, std::optional<char> comment, Charset charset, Sink& sink) {
-    Scanner<Sink>(source, comment, charset, sink).run();
+    Scanner<Sink>(StreamSource{source}, comment, charset, sink).run();
 }
 
 }  // namespace lineup

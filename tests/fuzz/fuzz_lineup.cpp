@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "fuzz_support.hpp"
+#include "lineup/chunks.hpp"
 #include "lineup/columns.hpp"
 #include "lineup/lineup.hpp"
 #include "lineup/scanner.hpp"
+#include "tests/lineup/text_input.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const fuzz::Scratch scratch;
@@ -50,17 +52,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lineup::clamp_widths(scanned, max_width, 1);
     std::ostringstream plain_out, scanned_out;
     {
-        lineup::CellWriter writer(plain_out, scanned, max_width, 1, charset);
+        lineup::StreamOutput plain_out_stream(plain_out);
+        lineup::CellWriter writer(plain_out_stream, scanned, max_width, 1, charset);
         std::stringbuf again(text);
         lineup::for_each_piece(again, comment, charset, [&](const lineup::Piece& piece) { writer.write_piece(piece); });
         writer.finish();
     }
     {
-        lineup::CellWriter writer(scanned_out, scanned, max_width, 1, charset);
+        lineup::StreamOutput scanned_out_stream(scanned_out);
+        lineup::CellWriter writer(scanned_out_stream, scanned, max_width, 1, charset);
         std::stringbuf again(text);
         lineup::scan_pieces(again, comment, charset, writer);
         writer.finish();
     }
     if (plain_out.str() != scanned_out.str()) __builtin_trap();
+
+    // And so must the reading in chunks, their ends anywhere.
+    lineup_test::TextInput input(text);
+    lineup::ChunkPlan plan{1 + (text.size() * 7 + static_cast<std::size_t>(max_width + 1)) % 40, 2};
+    lineup::ColumnWidths chunked;
+    lineup::measure_in_chunks(input, comment, charset, false, chunked, plan);
+    lineup::clamp_widths(chunked, max_width, 1);
+    if (chunked != scanned) __builtin_trap();
+    std::ostringstream chunked_out;
+    lineup::StreamOutput chunked_stream(chunked_out);
+    lineup::print_in_chunks(input, comment, charset, chunked, max_width, 1, chunked_stream, plan);
+    if (chunked_out.str() != scanned_out.str()) __builtin_trap();
     return 0;
 }

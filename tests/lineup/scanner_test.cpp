@@ -80,14 +80,16 @@ TEST(Scanner, AgreesWithThePlainReading) {
         lineup::clamp_widths(widths, setup.max_width, setup.divider);
         std::ostringstream expected_out, out;
         {
-            lineup::CellWriter writer(expected_out, widths, setup.max_width, setup.divider, setup.charset);
+            lineup::StreamOutput expected_out_stream(expected_out);
+            lineup::CellWriter writer(expected_out_stream, widths, setup.max_width, setup.divider, setup.charset);
             std::stringbuf again(input);
             lineup::for_each_piece(again, setup.comment, setup.charset,
                                    [&](const lineup::Piece& piece) { writer.write_piece(piece); });
             writer.finish();
         }
         {
-            lineup::CellWriter writer(out, widths, setup.max_width, setup.divider, setup.charset);
+            lineup::StreamOutput out_stream(out);
+            lineup::CellWriter writer(out_stream, widths, setup.max_width, setup.divider, setup.charset);
             std::stringbuf again(input);
             lineup::scan_pieces(again, setup.comment, setup.charset, writer);
             writer.finish();

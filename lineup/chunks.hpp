@@ -1,0 +1,33 @@
+// The plain reading of a file in chunks, on several threads: chunk k holds the lines that start
+// in its stretch of bytes [k * size, (k + 1) * size). A line is scanned the same wherever it
+// starts, so the chunks measure what one scan would, and print it in the same bytes, handed on
+// in chunk order.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "lineup/columns.hpp"
+#include "lineup/input_file.hpp"
+#include "lineup/scanner.hpp"
+
+namespace lineup {
+
+struct ChunkPlan {
+    // A chunk and the little past it that ends its last line fit in one read of the Scanner.
+    std::uint64_t size = scan_block_size - 16 * 1024;
+    unsigned threads = default_threads();
+
+    static unsigned default_threads();
+};
+
+// The first pass: widths as one scan would find them; false when a field held a byte that is no
+// UTF-8 (only looked for when check_utf8 is set).
+bool measure_in_chunks(RandomAccess& input, std::optional<char> comment, Charset charset, bool check_utf8,
+                       ColumnWidths& widths, const ChunkPlan& plan = {});
+
+// The second pass, into out in the order of the file. A write that fails ends it with its RunError.
+void print_in_chunks(RandomAccess& input, std::optional<char> comment, Charset charset, const ColumnWidths& widths,
+                     int max_width, int divider, BlockOutput& out, const ChunkPlan& plan = {});
+
+}  // namespace lineup
