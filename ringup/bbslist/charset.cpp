@@ -6,6 +6,10 @@
 
 #include <utf8proc.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ringup {
 
 namespace {
@@ -93,6 +97,13 @@ std::uint64_t word_at(const char* p) {
 std::size_t ascii_run(const char* p, std::size_t n) {
     constexpr std::uint64_t high = 0x8080808080808080u;
     std::size_t i = 0;
+#if defined(__SSE2__)
+    // The high bits of 16 bytes in one instruction.
+    while (i + 32 <= n && _mm_movemask_epi8(_mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)),
+                                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16)))) == 0)
+        i += 32;
+    if (i + 16 <= n && _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))) == 0) i += 16;
+#endif
     while (i + 32 <= n && ((word_at(p + i) | word_at(p + i + 8) | word_at(p + i + 16) | word_at(p + i + 24)) & high) == 0) i += 32;
     while (i + 8 <= n && (word_at(p + i) & high) == 0) i += 8;
     while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;

@@ -37,8 +37,6 @@ public:
         if (undecided_) decide();
         return utf8_;
     }
-    // Whether the character set matters to these bytes, or is known already: utf8() costs nothing then.
-    bool utf8_known_for(std::string_view bytes) const { return !undecided_ || is_ascii(bytes); }
 
     // One line, however long: its first list_line_limit columns, without the line end. The view is
     // valid until the next read.

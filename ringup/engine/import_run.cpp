@@ -187,9 +187,7 @@ void import_lines(Run& run) {
 
 void no_hook(Run&) {}
 
-void check_interrupted() {
-    if (const std::string_view by = platform::interruption(); !by.empty()) interrupted_error(by);
-}
+void stop_interrupted() { interrupted_error(platform::interruption()); }
 
 void leave_out(Run& run, std::string_view warning, std::string_view what) {
     *run.err << std::string(warning) + visible(what) + '\n';
