@@ -151,10 +151,27 @@ void get_phone_number(const AreaRules& rules, EntryNumber number, std::span<std:
     std::size_t used = 0;
     const auto add = [&](std::string_view piece) {
         const std::size_t n = std::min(piece.size(), work.size() - used);
-        std::copy_n(piece.begin(), n, work.begin() + std::ptrdiff_t(used));
+        byte_runs::copy(work.data() + used, piece.data(), n);
         used += n;
     };
-    add(rules.ld_prefix);
+    const std::string_view prefix = rules.ld_prefix;
+    if (!in_local_area && rules.metro_exchanges.empty() && prefix.size() + written.size() <= work.size()) {
+        // The usual long-distance number: the prefix in front, cut after the last digit. The search
+        // for it starts at the composed text's end, which lies within prefix and room.
+        std::size_t digits = written.size();
+        while (digits > 0 && !is_digit(written[digits - 1])) --digits;
+        if (digits == 0) {
+            std::size_t kept = prefix.size();
+            while (kept > 0 && !is_digit(prefix[kept - 1])) --kept;
+            write_number(dest, length, kept == 0 ? listed : prefix.substr(0, kept), room);
+            return;
+        }
+        add(prefix);
+        add(written.substr(0, digits));
+        write_number(dest, length, std::string_view(work.data(), used), room);
+        return;
+    }
+    add(prefix);
     if (in_local_area) add(local);
     add(written);
     const std::string_view composed(work.data(), used);
