@@ -34,7 +34,7 @@ struct DotOrBracket {
         return byte_runs::zero_marks(v ^ (byte_runs::ones * '.')) | byte_runs::zero_marks(v ^ (byte_runs::ones * '['));
     }
 };
-inline bool may_be_address(std::string_view text) {
+RINGUP_ALWAYS_INLINE bool may_be_address(std::string_view text) {
     return byte_runs::find<DotOrBracket>(text.data(), text.size()) < text.size();
 }
 

@@ -103,6 +103,8 @@ std::size_t ascii_run(const char* p, std::size_t n) {
                                                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16)))) == 0)
         i += 32;
     if (i + 16 <= n && _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))) == 0) i += 16;
+    // The rest in one look at the last 16 bytes, which overlap those already passed.
+    if (i < n && n >= 16 && n - i <= 16 && _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16))) == 0) return n;
 #endif
     while (i + 32 <= n && ((word_at(p + i) | word_at(p + i + 8) | word_at(p + i + 16) | word_at(p + i + 24)) & high) == 0) i += 32;
     while (i + 8 <= n && (word_at(p + i) & high) == 0) i += 8;

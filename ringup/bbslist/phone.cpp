@@ -133,7 +133,7 @@ void get_phone_number(const AreaRules& rules, std::string_view phone_text, std::
 void get_phone_number(const AreaRules& rules, EntryNumber number, std::span<std::byte> dest, std::byte* length,
                       std::size_t maximum) {
     const std::string_view phone_text = number.text;
-    const std::size_t room = std::min({maximum, dest.size(), length ? max_counted_length : SIZE_MAX});
+    const std::size_t room = std::min(std::min(maximum, dest.size()), length ? max_counted_length : SIZE_MAX);
     // The rules are for phone numbers: an address is dialed as it stands.
     if (number.is_address) {
         write_number(dest, length, phone_text, room);

@@ -40,12 +40,6 @@ constexpr std::array<char, 256> digit_of_stored_char = [] {
 
 }  // namespace
 
-Line blank_line() {
-    Line line;
-    line.fill(' ');
-    return line;
-}
-
 // Decimal text without a string to hold it: every exported record writes several numbers.
 template <typename Number>
 void put_decimal(Line& line, FieldSpec field, Number number) {

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Inlined wherever they are used, whatever the compiler would weigh: a call costs more than a field.
 #if defined(__GNUC__)
 #define RINGUP_ALWAYS_INLINE [[gnu::always_inline]] inline
@@ -161,6 +165,15 @@ RINGUP_ALWAYS_INLINE void fill(void* dest, unsigned char value, std::size_t n) {
 RINGUP_ALWAYS_INLINE std::size_t without_trailing_spaces(const char* p, std::size_t n) {
     if constexpr (by_word) {
         // A composed line is mostly blanks: 32 at a time first.
+#if defined(__SSE2__)
+        if (n >= 32) {
+            const __m128i blanks = _mm_set1_epi8(' ');
+            while (n >= 32 && _mm_movemask_epi8(_mm_and_si128(
+                                  _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16)), blanks),
+                                  _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 32)), blanks))) == 0xFFFF)
+                n -= 32;
+        }
+#endif
         while (n >= 32 && ((load8(p + n - 8) ^ spaces) | (load8(p + n - 16) ^ spaces) | (load8(p + n - 24) ^ spaces) |
                            (load8(p + n - 32) ^ spaces)) == 0)
             n -= 32;

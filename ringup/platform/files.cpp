@@ -858,8 +858,10 @@ bool AppendFile::append(std::string_view text, std::string_view line_end) {
     const std::size_t size = text.size() + line_end.size();
     if (handle_ == no_handle || size > buffer_size) return append(std::string(text) += line_end);
     if (pending_ + size > buffer_size && !write_pending()) return false;
-    std::memcpy(buffer_.get() + pending_, text.data(), text.size());
-    std::memcpy(buffer_.get() + pending_ + text.size(), line_end.data(), line_end.size());
+    char* at = buffer_.get() + pending_;
+    std::memcpy(at, text.data(), text.size());
+    at += text.size();
+    for (const char c : line_end) *at++ = c;  // a byte or two: no call
     pending_ += size;
     return true;
 }

@@ -11,7 +11,7 @@
 namespace ringup::byte_runs {
 namespace {
 
-constexpr std::size_t longest = 41;
+constexpr std::size_t longest = 72;  // past two of the 32-byte blocks a trim takes at once
 
 template <class Match>
 std::size_t plain_find(std::string_view s) {
