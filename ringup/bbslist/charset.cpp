@@ -98,13 +98,15 @@ std::size_t ascii_run(const char* p, std::size_t n) {
     constexpr std::uint64_t high = 0x8080808080808080u;
     std::size_t i = 0;
 #if defined(__SSE2__)
-    // The high bits of 16 bytes in one instruction.
-    while (i + 32 <= n && _mm_movemask_epi8(_mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)),
-                                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16)))) == 0)
-        i += 32;
-    if (i + 16 <= n && _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))) == 0) i += 16;
+    // The high bits of 16 bytes in one instruction; a whole file's pass takes 64 at a time.
+    const auto at = [p](std::size_t k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)); };
+    while (i + 64 <= n &&
+           _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(at(i), at(i + 16)), _mm_or_si128(at(i + 32), at(i + 48)))) == 0)
+        i += 64;
+    while (i + 32 <= n && _mm_movemask_epi8(_mm_or_si128(at(i), at(i + 16))) == 0) i += 32;
+    if (i + 16 <= n && _mm_movemask_epi8(at(i)) == 0) i += 16;
     // The rest in one look at the last 16 bytes, which overlap those already passed.
-    if (i < n && n >= 16 && n - i <= 16 && _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16))) == 0) return n;
+    if (i < n && n >= 16 && n - i <= 16 && _mm_movemask_epi8(at(n - 16)) == 0) return n;
 #endif
     while (i + 32 <= n && ((word_at(p + i) | word_at(p + i + 8) | word_at(p + i + 16) | word_at(p + i + 24)) & high) == 0) i += 32;
     while (i + 8 <= n && (word_at(p + i) & high) == 0) i += 8;

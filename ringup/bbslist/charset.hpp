@@ -28,6 +28,10 @@ bool is_ascii(std::string_view bytes);
 // surrogates, nothing past U+10FFFF).
 class Utf8Check {
 public:
+    Utf8Check() = default;
+    // For the validity alone: the search for tabs is left out, and plain() is false.
+    struct ValidityOnly {};
+    explicit Utf8Check(ValidityOnly) : plain_(false) {}
     void feed(std::string_view piece);
     bool valid() const { return valid_ && carried_ == 0; }  // a sequence cut off at the end is not
     bool failed() const { return !valid_; }                  // whatever follows

@@ -33,7 +33,7 @@ void ListText::decide() {
     // Lines appended meanwhile are plain ASCII (anything else would have decided first), so the
     // file gives the verdict it gave before the run.
     platform::TextFile scan = platform::TextFile::open_read(file_.path());
-    Utf8Check check;
+    Utf8Check check{Utf8Check::ValidityOnly{}};
     std::string_view piece;
     while (!check.failed() && scan.read_piece(piece)) check.feed(piece);
     // A list that cannot be read again is taken as its bytes, as the DOS program took every list.
