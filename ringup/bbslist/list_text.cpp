@@ -40,8 +40,7 @@ void ListText::decide() {
     utf8_ = scan.is_open() && check.valid();
 }
 
-bool ListText::read_line(std::string_view& text, platform::LineEnd& end) {
-    if (plain_) return file_.read_line(text, end, raw_, list_line_limit);
+bool ListText::read_laid_out(std::string_view& text, platform::LineEnd& end) {
     substitutes_.clear();
     if (!file_.read_line(text, end, raw_, raw_line_limit)) return false;
     if (undecided_ && !is_ascii(text)) decide();

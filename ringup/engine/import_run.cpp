@@ -233,9 +233,7 @@ void open_directory(Run& run) {
     }
 }
 
-void write_record(Run& run) {
-    if (run.directory.write(run.record()) < run.record().size()) write_failed(run.file_name);
-}
+void directory_write_failed(const Run& run) { write_failed(run.file_name); }
 
 void rewrite_header(Run& run) {
     if (!run.directory.seek(0)) write_failed(run.file_name);

@@ -706,7 +706,7 @@ bool TextFile::read_line(std::string& text, LineEnd& end, std::size_t limit) {
     return true;
 }
 
-bool TextFile::read_line(std::string_view& text, LineEnd& end, std::string& spill, std::size_t limit) {
+bool TextFile::read_line_through(std::string_view& text, LineEnd& end, std::string& spill, std::size_t limit) {
     text = {};
     end = LineEnd::none;
     if (handle_ == no_handle) return false;

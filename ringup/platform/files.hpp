@@ -167,8 +167,22 @@ public:
     // rest of the line is passed over. A CR LF counts as one line end. False at the end of the file.
     bool read_line(std::string& text, LineEnd& end, std::size_t limit = dos_line_limit);
     // The same, without a copy: `text` is valid until the next read. It lies in the file's buffer
-    // when the whole line does, and in `spill` when not.
-    bool read_line(std::string_view& text, LineEnd& end, std::string& spill, std::size_t limit = dos_line_limit);
+    // when the whole line does, and in `spill` when not. Inline for the usual line, whole in the
+    // buffer: one memchr and no call besides.
+    bool read_line(std::string_view& text, LineEnd& end, std::string& spill, std::size_t limit = dos_line_limit) {
+        if (pos_ < len_) {
+            const char* from = buffer_.get() + pos_;
+            if (const void* lf = std::memchr(from, '\n', len_ - pos_)) {
+                std::size_t n = std::size_t(static_cast<const char*>(lf) - from);
+                pos_ += n + 1;
+                end = n > 0 && from[n - 1] == '\r' ? LineEnd::crlf : LineEnd::lf;
+                if (end == LineEnd::crlf) --n;
+                text = std::string_view(from, n < limit ? n : limit);
+                return true;
+            }
+        }
+        return read_line_through(text, end, spill, limit);
+    }
 
     // The bytes from here on as they are read, a piece at a time (valid until the next call); false
     // at the end of the file. For a pass over the whole file before its lines are read.
@@ -181,6 +195,7 @@ public:
 private:
     TextFile(NativeHandle h, std::string path);
     static TextFile open_text(std::string_view path, bool for_update);
+    bool read_line_through(std::string_view& text, LineEnd& end, std::string& spill, std::size_t limit);
     bool fill();
     void release();
     NativeHandle handle_ = no_handle;
