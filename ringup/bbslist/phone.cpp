@@ -183,7 +183,7 @@ void get_phone_number(const AreaRules& rules, EntryNumber number, std::span<std:
 
 void put_phone_number(const AreaRules& rules, Line& line, FieldSpec field, std::string_view number,
                       std::size_t limit) {
-    number = number.substr(0, std::min(number.find('\0'), number.size()));
+    number = number.substr(0, byte_runs::find<byte_runs::Zero>(number.data(), number.size()));
     if (field.length <= 0 || field.column < 0) return;
     const std::size_t place = std::size_t(field.column);
     const std::size_t width = std::size_t(field.length);

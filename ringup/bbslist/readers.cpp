@@ -38,8 +38,6 @@ char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 template <typename Number>
 void add_digits(Number& number, std::string_view source) {
-    // The blanks behind the digits would only be passed over, one at a time.
-    source = source.substr(0, byte_runs::without_trailing_spaces(source.data(), source.size()));
     for (const char c : source) {
         if (is_white(c)) continue;
         if (!is_digit(c)) return;

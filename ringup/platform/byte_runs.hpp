@@ -166,17 +166,23 @@ RINGUP_ALWAYS_INLINE std::size_t without_trailing_spaces(const char* p, std::siz
     if constexpr (by_word) {
         // A composed line is mostly blanks: 32 at a time first.
 #if defined(__SSE2__)
-        if (n >= 32) {
+        // Sixteen bytes a test, and the last other byte's place read from the test's mask.
+        if (n >= 16) {
             const __m128i blanks = _mm_set1_epi8(' ');
-            while (n >= 32 && _mm_movemask_epi8(_mm_and_si128(
-                                  _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16)), blanks),
-                                  _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 32)), blanks))) == 0xFFFF)
-                n -= 32;
+            const auto blank_bits = [&](std::size_t end) {
+                return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + end - 16)), blanks)));
+            };
+            while (n >= 32 && (blank_bits(n) & blank_bits(n - 16)) == 0xFFFF) n -= 32;
+            while (n >= 16) {
+                if (const unsigned other = ~blank_bits(n) & 0xFFFFu) return n - 16 + std::size_t(std::bit_width(other));
+                n -= 16;
+            }
         }
-#endif
+#else
         while (n >= 32 && ((load8(p + n - 8) ^ spaces) | (load8(p + n - 16) ^ spaces) | (load8(p + n - 24) ^ spaces) |
                            (load8(p + n - 32) ^ spaces)) == 0)
             n -= 32;
+#endif
         while (n >= 8) {
             const std::uint64_t other = load8(p + n - 8) ^ spaces;
             if (other != 0) return n - std::size_t(std::countl_zero(other)) / 8;
