@@ -52,9 +52,8 @@ std::string_view without_leading_blanks(std::string_view text) {
 }
 
 std::string_view without_trailing_blanks(std::string_view text) {
-    std::size_t n = text.size();
-    while (n > 1 && text[n - 1] == ' ') --n;
-    return text.substr(0, n);
+    if (text.empty()) return text;
+    return text.substr(0, std::max<std::size_t>(byte_runs::without_trailing_spaces(text.data(), text.size()), 1));
 }
 
 void put_field_char(Line& line, FieldSpec field, std::size_t index, char c) {
@@ -96,7 +95,7 @@ void put_p_field_digit(Line& line, FieldSpec p, std::uint16_t speed, bool even, 
 void put_text_right(Line& line, FieldSpec field, std::string_view text) {
     if (field.length <= 0 || field.column < 0) return;
     // The text ends where put_text would end it, so that it is aligned by what is written of it.
-    text = text.substr(0, std::min(text.find_first_of(std::string_view("\0\r\n", 3)), text.size()));
+    text = text.substr(0, byte_runs::find<byte_runs::TextEnd>(text.data(), text.size()));
     const std::size_t width = std::size_t(field.length);
     const std::size_t n = text.size() < width ? text.size() : width;
     put_text(line, std::size_t(field.column) + width - n, text, n, n);
