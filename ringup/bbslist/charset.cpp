@@ -6,9 +6,7 @@
 
 #include <utf8proc.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/byte_runs.hpp"
 
 namespace ringup {
 
@@ -87,32 +85,7 @@ std::optional<char32_t> decode(const unsigned char* p, std::size_t n) {
     return c;
 }
 
-std::uint64_t word_at(const char* p) {
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    return word;
-}
-
-// The length of the ASCII run at the start: most of a list is ASCII, so 32 bytes at a time first.
-std::size_t ascii_run(const char* p, std::size_t n) {
-    constexpr std::uint64_t high = 0x8080808080808080u;
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    // The high bits of 16 bytes in one instruction; a whole file's pass takes 64 at a time.
-    const auto at = [p](std::size_t k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)); };
-    while (i + 64 <= n &&
-           _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(at(i), at(i + 16)), _mm_or_si128(at(i + 32), at(i + 48)))) == 0)
-        i += 64;
-    while (i + 32 <= n && _mm_movemask_epi8(_mm_or_si128(at(i), at(i + 16))) == 0) i += 32;
-    if (i + 16 <= n && _mm_movemask_epi8(at(i)) == 0) i += 16;
-    // The rest in one look at the last 16 bytes, which overlap those already passed.
-    if (i < n && n >= 16 && n - i <= 16 && _mm_movemask_epi8(at(n - 16)) == 0) return n;
-#endif
-    while (i + 32 <= n && ((word_at(p + i) | word_at(p + i + 8) | word_at(p + i + 16) | word_at(p + i + 24)) & high) == 0) i += 32;
-    while (i + 8 <= n && (word_at(p + i) & high) == 0) i += 8;
-    while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;
-    return i;
-}
+std::size_t ascii_run(const char* p, std::size_t n) { return byte_runs::ascii_prefix(p, n); }
 
 bool all_ascii(const char* p, std::size_t n) { return ascii_run(p, n) == n; }
 
@@ -148,8 +121,6 @@ void append_cp437_as_utf8(std::string_view bytes, std::string& out) {
             append_utf8(upper_chars[b - 0x80], out);
     }
 }
-
-bool is_ascii(std::string_view bytes) { return all_ascii(bytes.data(), bytes.size()); }
 
 void Utf8Check::feed(std::string_view piece) {
     // One scan of a piece of ASCII, the usual case, tells both.

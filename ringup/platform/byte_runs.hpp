@@ -198,4 +198,26 @@ RINGUP_ALWAYS_INLINE std::size_t without_trailing_spaces(const char* p, std::siz
     return n;
 }
 
+// The length of the run of bytes below 0x80 at the start: most of a list is ASCII, so whole blocks first.
+RINGUP_ALWAYS_INLINE std::size_t ascii_prefix(const char* p, std::size_t n) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // The high bits of 16 bytes in one instruction; a whole file's pass takes 64 at a time.
+    const auto at = [p](std::size_t k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)); };
+    while (i + 64 <= n &&
+           _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(at(i), at(i + 16)), _mm_or_si128(at(i + 32), at(i + 48)))) == 0)
+        i += 64;
+    while (i + 32 <= n && _mm_movemask_epi8(_mm_or_si128(at(i), at(i + 16))) == 0) i += 32;
+    if (i + 16 <= n && _mm_movemask_epi8(at(i)) == 0) i += 16;
+    // The rest in one look at the last 16 bytes, which overlap those already passed.
+    if (i < n && n >= 16 && n - i <= 16 && _mm_movemask_epi8(at(n - 16)) == 0) return n;
+#endif
+    if constexpr (by_word) {
+        while (i + 32 <= n && ((load8(p + i) | load8(p + i + 8) | load8(p + i + 16) | load8(p + i + 24)) & highs) == 0) i += 32;
+        while (i + 8 <= n && (load8(p + i) & highs) == 0) i += 8;
+    }
+    while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;
+    return i;
+}
+
 }  // namespace ringup::byte_runs

@@ -854,16 +854,11 @@ bool AppendFile::append(std::string_view bytes) {
     return true;
 }
 
-bool AppendFile::append(std::string_view text, std::string_view line_end) {
+bool AppendFile::append_through(std::string_view text, std::string_view line_end) {
     const std::size_t size = text.size() + line_end.size();
     if (handle_ == no_handle || size > buffer_size) return append(std::string(text) += line_end);
     if (pending_ + size > buffer_size && !write_pending()) return false;
-    char* at = buffer_.get() + pending_;
-    std::memcpy(at, text.data(), text.size());
-    at += text.size();
-    for (const char c : line_end) *at++ = c;  // a byte or two: no call
-    pending_ += size;
-    return true;
+    return append(text, line_end);  // the buffer has room now
 }
 
 bool AppendFile::flush() { return handle_ != no_handle && write_pending(); }

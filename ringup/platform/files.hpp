@@ -230,14 +230,26 @@ public:
     // Whole lines only: the file is written in pieces that end where a call's bytes end, so a run
     // stopped between two writes leaves whole lines.
     bool append(std::string_view bytes);
-    // A line and its line end as one piece, with no string to join them in first.
-    bool append(std::string_view text, std::string_view line_end);
+    // A line and its line end as one piece, with no string to join them in first. Inline for the
+    // usual line, which fits behind what the buffer holds.
+    bool append(std::string_view text, std::string_view line_end) {
+        if (handle_ != no_handle && pending_ + text.size() + line_end.size() <= file_buffer_size) {
+            char* at = buffer_.get() + pending_;
+            std::memcpy(at, text.data(), text.size());
+            at += text.size();
+            for (const char c : line_end) *at++ = c;  // a byte or two: no call
+            pending_ += text.size() + line_end.size();
+            return true;
+        }
+        return append_through(text, line_end);
+    }
     bool flush();   // buffered bytes written, still to be taken back without a commit
     bool commit();  // buffered bytes written, flushed to the disk, closed
     bool roll_back();  // truncated back to the locked size and closed
 
 private:
     explicit AppendFile(NativeHandle h);
+    bool append_through(std::string_view text, std::string_view line_end);
     bool write_pending();
     NativeHandle handle_ = no_handle;
     std::unique_ptr<char[]> buffer_;
