@@ -204,6 +204,7 @@ private:
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
     bool eof_ = false;
+    bool from_start_ = true;  // the buffer's first byte is the file's first
 };
 
 // Lines appended to a text file as one change: until commit, a failure or an interruption takes the
