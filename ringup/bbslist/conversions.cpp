@@ -33,19 +33,6 @@ std::string dialing_number(const AreaRules& rules, EntryNumber number, std::size
     return std::string(text_at(work, Slot{0, work.size()}));
 }
 
-void set_text_right(std::span<std::byte> rec, Slot s, std::string_view text) {
-    if (text.size() >= s.width) {
-        set_text(rec, s, text);
-        return;
-    }
-    set_text(rec, Slot{s.end() - text.size(), text.size()}, text);
-}
-
-void fill_ending_in_zero(std::span<std::byte> rec, Slot s, unsigned char filler) {
-    fill(rec, s, filler);
-    set_byte(rec, Slot{s.end() - 1, 1}, 0);
-}
-
 std::string_view without_leading_blanks(std::string_view text) {
     const std::size_t first = text.find_first_not_of(' ');
     return first == std::string_view::npos ? std::string_view{} : text.substr(first);
@@ -54,11 +41,6 @@ std::string_view without_leading_blanks(std::string_view text) {
 std::string_view without_trailing_blanks(std::string_view text) {
     if (text.empty()) return text;
     return text.substr(0, std::max<std::size_t>(byte_runs::without_trailing_spaces(text.data(), text.size()), 1));
-}
-
-void put_field_char(Line& line, FieldSpec field, std::size_t index, char c) {
-    if (field.length <= 0 || field.column < 0 || index >= std::size_t(field.length)) return;
-    put_char(line, std::size_t(field.column) + index, c);
 }
 
 void put_p_field(Line& line, FieldSpec p, char speed_char, bool even, char protocol) {
@@ -101,16 +83,6 @@ void put_text_right(Line& line, FieldSpec field, std::string_view text) {
     put_text(line, std::size_t(field.column) + width - n, text, n, n);
 }
 
-std::string_view counted_text_at(std::span<const std::byte> rec, Slot length, Slot text) {
-    const std::size_t n = byte_at(rec, length);
-    return raw_text_at(rec, text).substr(0, n < text.width ? n : text.width);
-}
-
-void put_protocol_char(Line& line, FieldSpec p_field, char letter) {
-    const auto c = static_cast<unsigned char>(letter);
-    if (c < 0x20 || c == 0x7F) return;
-    put_field_char(line, p_field, 3, letter);
-}
 
 namespace {
 
