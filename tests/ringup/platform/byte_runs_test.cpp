@@ -54,6 +54,10 @@ TEST(ByteRuns, CopiesUpToTheMatchAndLeavesTheRest) {
         ASSERT_EQ(k, plain_find<TextEnd>(text));
         EXPECT_EQ(dest, "#" + std::string(text.substr(0, k)) + std::string(text.size() - k, '#') + "#")
             << testing::PrintToString(text);
+        std::string to_zero(text.size() + 2, '#');
+        const std::size_t z = copy_until<Zero>(to_zero.data() + 1, text.data(), text.size());
+        ASSERT_EQ(z, plain_find<Zero>(text));
+        EXPECT_EQ(to_zero, "#" + std::string(text.substr(0, z)) + std::string(text.size() - z, '#') + "#");
     });
 }
 
