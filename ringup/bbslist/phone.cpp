@@ -166,6 +166,18 @@ void get_phone_number(const AreaRules& rules, EntryNumber number, std::span<std:
             write_number(dest, length, kept == 0 ? listed : prefix.substr(0, kept), room);
             return;
         }
+        // Straight into the field when it takes the whole number: it ends in a digit, so nothing is
+        // trimmed, and only a zero byte (then the composed text below) would end it early.
+        const std::size_t n = prefix.size() + digits;
+        auto* out = reinterpret_cast<char*>(dest.data());
+        if (n <= room && byte_runs::copy_until<byte_runs::Zero>(out, prefix.data(), prefix.size()) == prefix.size() &&
+            byte_runs::copy_until<byte_runs::Zero>(out + prefix.size(), written.data(), digits) == digits) {
+            if (length)
+                *length = std::byte(static_cast<unsigned char>(n));
+            else if (n < room)
+                dest[n] = std::byte{0};
+            return;
+        }
         add(prefix);
         add(written.substr(0, digits));
         write_number(dest, length, std::string_view(work.data(), used), room);
