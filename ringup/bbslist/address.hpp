@@ -38,6 +38,6 @@ RINGUP_ALWAYS_INLINE bool may_be_address(std::string_view text) {
     return byte_runs::find<DotOrBracket>(text.data(), text.size()) < text.size();
 }
 
-inline bool is_address(std::string_view text) { return may_be_address(text) && parse_address(text).has_value(); }
+RINGUP_ALWAYS_INLINE bool is_address(std::string_view text) { return may_be_address(text) && parse_address(text).has_value(); }
 
 }  // namespace ringup

@@ -111,8 +111,21 @@ char get_protocol_code(std::string_view source, char default_protocol) {
 }
 
 int field_has_e(std::string_view source) {
-    for (const char c : source)
-        if (c == 'E' || c == 'e') return 1;
+    // With bit 5 set, E and e alone give e: eight (or two overlapping four) at a time.
+    const char* p = source.data();
+    const std::size_t n = source.size();
+    if constexpr (byte_runs::by_word) {
+        using namespace byte_runs;
+        const auto has_e = [](std::uint64_t v) { return zero_marks((v | ones * 0x20) ^ (ones * 'e')) != 0; };
+        if (n >= 8) {
+            for (std::size_t i = 0; i + 8 <= n; i += 8)
+                if (has_e(load8(p + i))) return 1;
+            return has_e(load8(p + n - 8)) ? 1 : 0;
+        }
+        if (n >= 4) return (has_e(load4(p) | (std::uint64_t(load4(p + n - 4)) << 32))) ? 1 : 0;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (p[i] == 'E' || p[i] == 'e') return 1;
     return 0;
 }
 

@@ -22,6 +22,10 @@ void put_number(Line& line, FieldSpec field, std::string_view text) {
     if (width == 0) return;
     const std::size_t n = std::min(text.size(), width);
     const std::size_t start = place_of(field) + width - n;
+    if (start + n <= line.size()) {
+        byte_runs::copy(line.data() + start, text.data(), n);
+        return;
+    }
     for (std::size_t i = 0; i < n; ++i) put_char(line, start + i, text[i]);
 }
 
