@@ -28,7 +28,10 @@ std::string dialing_number(const AreaRules& rules, EntryNumber number, std::size
         on_heap.resize(maximum + 1);
         work = on_heap;
     }
-    std::fill(work.begin(), work.end(), std::byte{0});
+    // The number is written from the start and ends in a zero byte unless it fills the field, or
+    // is not written at all: zeros there are enough, and the rest is never read.
+    work.front() = std::byte{0};
+    work.back() = std::byte{0};
     get_phone_number(rules, number, work.first(maximum), nullptr, maximum);
     return std::string(text_at(work, Slot{0, work.size()}));
 }
@@ -48,11 +51,6 @@ void put_p_field(Line& line, FieldSpec p, char speed_char, bool even, char proto
     put_speed_char(line, std::size_t(p.column), speed_char);
     if (even) put_field_char(line, p, 2, 'E');
     put_protocol_char(line, p, protocol);
-}
-
-void set_speed_text(std::span<std::byte> rec, Slot s, int speed_index) {
-    const std::size_t i = speed_index < 0 ? 0 : std::min(std::size_t(speed_index), speed_texts.size() - 1);
-    set_text(rec, s, speed_texts[i]);
 }
 
 void set_line_settings(std::span<std::byte> rec, Slot speed, Slot parity, Slot data_bits, std::string_view p,

@@ -62,7 +62,12 @@ RINGUP_ALWAYS_INLINE void put_field_char(Line& line, FieldSpec field, std::size_
 void put_p_field(Line& line, FieldSpec p, char speed_char, bool even, char protocol);
 
 // The speed's text of speed_texts, as much of it as the slot holds: "11520" for 115200 in five bytes.
-void set_speed_text(std::span<std::byte> rec, Slot s, int speed_index);
+// Inline: a blank record and every entry set it.
+RINGUP_ALWAYS_INLINE void set_speed_text(std::span<std::byte> rec, Slot s, int speed_index) {
+    const std::size_t last = speed_texts.size() - 1;
+    const std::size_t i = speed_index < 0 ? 0 : std::size_t(speed_index) < last ? std::size_t(speed_index) : last;
+    set_text(rec, s, speed_texts[i]);
+}
 
 // Speed text, parity and data bits of a text-line record from the P field: the speed text unless /b:
 // fixed it (a speed above `highest_speed` stored as that one), 'E' and '7' for even parity.
