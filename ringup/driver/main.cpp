@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     if (args.empty()) args.emplace_back("ringup");
     if (const auto status = ringup::answer_host_option(args, std::cout)) return *status;
     ringup::platform::catch_interrupts();
-    const int status = ringup::ringup_main(args, std::cerr, ringup::platform::local_now());
+    const int status = ringup::ringup_main(args, std::cerr, ringup::platform::RunDate());
     std::cerr.flush();
     return status;
 }

@@ -15,7 +15,7 @@ constexpr std::string_view msg_no_type = " ERROR : No Output Type Specified, mus
 constexpr std::string_view msg_no_list = " ERROR : No BBS List File Specified, must specify file name.";
 constexpr std::string_view msg_normal = " Normal completion.";
 
-void convert(std::span<const std::string_view> args, std::ostream& err, platform::LocalTime run_date) {
+void convert(std::span<const std::string_view> args, std::ostream& err, platform::RunDate run_date) {
     if (args.size() < 2) error_exit(std::string(msg_no_parms), std::string(args.empty() ? "" : args[0]));
     CommandLine cl = parse_switches(args.subspan(1), err);
     if (cl.dir_type < 0) error_exit(std::string(msg_no_type), "");
@@ -46,7 +46,7 @@ void convert(std::span<const std::string_view> args, std::ostream& err, platform
 
 }  // namespace
 
-int ringup_main(std::span<const std::string_view> args, std::ostream& err, platform::LocalTime run_date) {
+int ringup_main(std::span<const std::string_view> args, std::ostream& err, platform::RunDate run_date) {
     print_banner(err);
     int status = 0;
     std::string last;

@@ -43,8 +43,6 @@ char char_at(std::string_view s, std::size_t i) { return i < s.size() ? s[i] : '
 // a mistyped name must not leave an empty file behind.
 BbsList open_list(std::string_view argument) {
     using platform::TextFile;
-    if (platform::is_folder(argument))
-        throw RunError{std::string(msg_file_open), std::string(argument), true, 1, "Is a directory"};
     if (TextFile f = TextFile::open_update(argument); f.is_open()) return {std::move(f), std::string(argument), true};
     std::string why_not_written = platform::last_error_text();
     if (TextFile f = TextFile::open_read(argument); f.is_open()) {
@@ -52,7 +50,10 @@ BbsList open_list(std::string_view argument) {
         list.set_write_refusal(std::move(why_not_written));
         return list;
     }
-    file_error(std::string(msg_file_open), std::string(argument), true);
+    // Looked at only now: the usual list opens without a look first. The same words on every system.
+    std::string why = platform::last_error_text();
+    if (platform::is_folder(argument)) why = "Is a directory";
+    throw RunError{std::string(msg_file_open), std::string(argument), true, 1, std::move(why)};
 }
 
 // On systems whose paths begin with "/", a path and a switch look alike: what names an existing file

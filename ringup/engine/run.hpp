@@ -25,7 +25,7 @@
 namespace ringup {
 
 struct Run {
-    Run(const DirFormat& format, Settings s, std::ostream& error_stream, platform::LocalTime date)
+    Run(const DirFormat& format, Settings s, std::ostream& error_stream, platform::RunDate date)
         : settings(std::move(s)), row(&format), file_name(format.file_name),
           secondary_name(format.secondary_name), entry_limit(format.entry_limit), err(&error_stream),
           run_date(date) {}
@@ -61,7 +61,7 @@ struct Run {
     std::int64_t memo_number = 0;  // the record number of the memo line read last; 0 when there is none
 
     std::ostream* err;
-    platform::LocalTime run_date;
+    platform::RunDate run_date;
 
     // make_backup: the backup marks before this one were not free at the run's last backup, and
     // the run frees none of those names, so the next backup starts here.

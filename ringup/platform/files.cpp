@@ -525,36 +525,52 @@ int open_existing(std::string_view path, int flags, std::string& host) {
     return fd;
 }
 
-}  // namespace
-#endif
-
-BinaryFile BinaryFile::open_read(std::string_view path) {
-#if defined(_WIN32)
-    const std::string host = find_existing(path);
-    HANDLE h = open_handle(host, GENERIC_READ, OPEN_EXISTING);
-    if (h != invalid && GetFileType(h) != FILE_TYPE_DISK) {
-        CloseHandle(h);
-        refused_not_ordinary = true;
-        return BinaryFile();
-    }
-    return BinaryFile(h);
-#else
-    // Not blocking: a FIFO without a writer would otherwise hold the run at the open.
-    std::string host;
-    const int fd = open_existing(path, O_RDONLY | O_NONBLOCK, host);
-    if (fd < 0) return BinaryFile();
+// Every file a run reads is an ordinary one. Not blocking: a FIFO without a writer would hold the run
+// at the open, and one opened for update would be its own writer, its reads never at an end.
+int open_ordinary(std::string_view path, int flags, std::string& host) {
+    const int fd = open_existing(path, flags | O_NONBLOCK, host);
+    if (fd < 0) return fd;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         if (S_ISDIR(st.st_mode)) errno = EISDIR;
         else refused_not_ordinary = true;
-        return BinaryFile();
+        return invalid;
     }
 #if !defined(__linux__)
     // Linux reads an ordinary file the same either way; elsewhere the flag goes, to be sure.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 #endif
-    return BinaryFile(fd);
+    return fd;
+}
+
+}  // namespace
+#else
+namespace {
+
+// Every file a run reads is an ordinary one: a pipe or a device would hold the run or never end.
+HANDLE open_ordinary(std::string_view path, DWORD access, std::string& host) {
+    host = find_existing(path);
+    HANDLE h = open_handle(host, access, OPEN_EXISTING);
+    if (h != invalid && GetFileType(h) != FILE_TYPE_DISK) {
+        CloseHandle(h);
+        refused_not_ordinary = true;
+        return invalid;
+    }
+    return h;
+}
+
+}  // namespace
+#endif
+
+BinaryFile BinaryFile::open_read(std::string_view path) {
+    std::string host;
+#if defined(_WIN32)
+    HANDLE h = open_ordinary(path, GENERIC_READ, host);
+    return h == invalid ? BinaryFile() : BinaryFile(h);
+#else
+    const int fd = open_ordinary(path, O_RDONLY, host);
+    return fd < 0 ? BinaryFile() : BinaryFile(fd);
 #endif
 }
 
@@ -670,40 +686,34 @@ void TextFile::release() {
     handle_ = no_handle;
 }
 
-namespace {
-template <class Handle>
-bool refuse_folder(Handle h) {
 #if defined(_WIN32)
+namespace {
+// A folder is no ordinary file, though the system calls it one on a disk.
+bool refuse_folder(HANDLE h) {
     BY_HANDLE_FILE_INFORMATION info{};
     if (GetFileInformationByHandle(h, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
         SetLastError(ERROR_DIRECTORY);
         return true;
     }
     return false;
-#else
-    struct stat st {};
-    if (::fstat(h, &st) == 0 && S_ISDIR(st.st_mode)) {
-        errno = EISDIR;
-        return true;
-    }
-    return false;
-#endif
 }
 }  // namespace
+#endif
 
 TextFile TextFile::open_text(std::string_view path, bool for_update) {
-#if defined(_WIN32)
-    std::string host = find_existing(path);
-    HANDLE h = open_handle(host, GENERIC_READ | (for_update ? GENERIC_WRITE : 0), OPEN_EXISTING);
-#else
     std::string host;
-    const int h = open_existing(path, for_update ? O_RDWR : O_RDONLY, host);
+#if defined(_WIN32)
+    HANDLE h = open_ordinary(path, GENERIC_READ | (for_update ? GENERIC_WRITE : 0), host);
+#else
+    const int h = open_ordinary(path, for_update ? O_RDWR : O_RDONLY, host);
 #endif
     if (h == invalid) return TextFile();
+#if defined(_WIN32)
     if (refuse_folder(h)) {
         close_handle(h);
         return TextFile();
     }
+#endif
     return TextFile(h, std::move(host));
 }
 

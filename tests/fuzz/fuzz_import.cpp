@@ -49,6 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::vector<std::string_view> views(args.begin(), args.end());
     std::ostringstream err;
-    ringup::ringup_main(views, err, {1992, 11, 2, 13, 45, 0});
+    ringup::ringup_main(views, err, ringup::platform::LocalTime{1992, 11, 2, 13, 45, 0});
     return 0;
 }

@@ -178,5 +178,23 @@ TEST(Faults, DirectoryFileForExportIsAFolderOrUnreadable) {
     EXPECT_EQ(dir.read("LIST.TXT"), list);
 }
 
+// A list or an exchange code file that is a FIFO is refused at the open, never waited on: opened for
+// update, a FIFO would be its own writer and its reads would never come to an end.
+TEST(Faults, ListOrExchangeCodeFileThatIsNoOrdinaryFile) {
+    ScratchDir dir;
+    ASSERT_EQ(::mkfifo((dir / "FIFO.TXT").c_str(), 0600), 0);
+    Result r = run_ringup(dir, {"FIFO.TXT", "/o:T"});
+    EXPECT_EQ(r.err, banner() + help() + " ERROR : File Open on FIFO.TXT\n Not an ordinary file\n");
+    EXPECT_EQ(r.status, 1);
+
+    dir.write("LIST.TXT", list);
+    ASSERT_EQ(::mkfifo((dir / "LDAREA.404").c_str(), 0600), 0);
+    r = run_ringup(dir, {"LIST.TXT", "/o:T", "/l:404"});
+    EXPECT_EQ(r.err, banner() + " Only a WARNING : Exchange code file not found for : 404.\n"
+                                " BBS List to Telix 3.15 Import\n  3 entries in 4 records for TELIX.FON\n"
+                                " Normal completion.\n");
+    EXPECT_EQ(r.status, 0);
+}
+
 }  // namespace
 }  // namespace ringup::test
