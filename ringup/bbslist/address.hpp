@@ -34,10 +34,10 @@ struct DotOrBracket {
         return byte_runs::zero_marks(v ^ (byte_runs::ones * '.')) | byte_runs::zero_marks(v ^ (byte_runs::ones * '['));
     }
 };
-inline bool may_be_address(std::string_view text) {
+RINGUP_ALWAYS_INLINE bool may_be_address(std::string_view text) {
     return byte_runs::find<DotOrBracket>(text.data(), text.size()) < text.size();
 }
 
-inline bool is_address(std::string_view text) { return may_be_address(text) && parse_address(text).has_value(); }
+RINGUP_ALWAYS_INLINE bool is_address(std::string_view text) { return may_be_address(text) && parse_address(text).has_value(); }
 
 }  // namespace ringup

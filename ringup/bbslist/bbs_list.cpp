@@ -17,7 +17,8 @@ void BbsList::append_line(std::string_view text, platform::LineEnd end) {
     const std::string_view line_end = end == platform::LineEnd::crlf ? "\r\n" : "\n";
     // The common case, where the bytes stay as they are, goes into the file's buffer: one copy, no
     // string built.
-    if (checked_end_ && text_.utf8_known_for(text) && (is_ascii(text) || !text_.utf8())) {
+    const bool ascii = is_ascii(text);
+    if (checked_end_ && (ascii || !text_.utf8())) {
         if (!append_.append(text, line_end)) file_error(std::string(msg_write), argument_);
         return;
     }
@@ -27,7 +28,7 @@ void BbsList::append_line(std::string_view text, platform::LineEnd end) {
         checked_end_ = true;
         if (!append_.ends_with_line_end()) out += line_end;
     }
-    if (!is_ascii(text) && text_.utf8())
+    if (!ascii && text_.utf8())
         append_cp437_as_utf8(text, out);
     else
         out += text;

@@ -6,6 +6,8 @@
 
 #include <utf8proc.h>
 
+#include "platform/byte_runs.hpp"
+
 namespace ringup {
 
 namespace {
@@ -83,21 +85,7 @@ std::optional<char32_t> decode(const unsigned char* p, std::size_t n) {
     return c;
 }
 
-std::uint64_t word_at(const char* p) {
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    return word;
-}
-
-// The length of the ASCII run at the start: most of a list is ASCII, so 32 bytes at a time first.
-std::size_t ascii_run(const char* p, std::size_t n) {
-    constexpr std::uint64_t high = 0x8080808080808080u;
-    std::size_t i = 0;
-    while (i + 32 <= n && ((word_at(p + i) | word_at(p + i + 8) | word_at(p + i + 16) | word_at(p + i + 24)) & high) == 0) i += 32;
-    while (i + 8 <= n && (word_at(p + i) & high) == 0) i += 8;
-    while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;
-    return i;
-}
+std::size_t ascii_run(const char* p, std::size_t n) { return byte_runs::ascii_prefix(p, n); }
 
 bool all_ascii(const char* p, std::size_t n) { return ascii_run(p, n) == n; }
 
@@ -133,8 +121,6 @@ void append_cp437_as_utf8(std::string_view bytes, std::string& out) {
             append_utf8(upper_chars[b - 0x80], out);
     }
 }
-
-bool is_ascii(std::string_view bytes) { return all_ascii(bytes.data(), bytes.size()); }
 
 void Utf8Check::feed(std::string_view piece) {
     // One scan of a piece of ASCII, the usual case, tells both.

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/byte_runs.hpp"
+
 namespace ringup {
 
 // detect: UTF-8 when the whole file is valid UTF-8 (plain ASCII is), code page 437 bytes otherwise.
@@ -21,13 +23,17 @@ std::optional<unsigned char> cp437_byte(char32_t c);
 // The UTF-8 form of code page 437 text: bytes below 0x80 (control bytes too) stay as they are.
 void append_cp437_as_utf8(std::string_view bytes, std::string& out);
 
-// Bytes below 0x80 only: the same in code page 437 and in UTF-8.
-bool is_ascii(std::string_view bytes);
+// Bytes below 0x80 only: the same in code page 437 and in UTF-8. Inline: every appended line is tested.
+inline bool is_ascii(std::string_view bytes) { return byte_runs::ascii_prefix(bytes.data(), bytes.size()) == bytes.size(); }
 
 // Whether bytes fed piece by piece, split anywhere, make valid UTF-8 (no overlong forms, no
 // surrogates, nothing past U+10FFFF).
 class Utf8Check {
 public:
+    Utf8Check() = default;
+    // For the validity alone: the search for tabs is left out, and plain() is false.
+    struct ValidityOnly {};
+    explicit Utf8Check(ValidityOnly) : plain_(false) {}
     void feed(std::string_view piece);
     bool valid() const { return valid_ && carried_ == 0; }  // a sequence cut off at the end is not
     bool failed() const { return !valid_; }                  // whatever follows

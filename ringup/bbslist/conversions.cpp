@@ -28,22 +28,12 @@ std::string dialing_number(const AreaRules& rules, EntryNumber number, std::size
         on_heap.resize(maximum + 1);
         work = on_heap;
     }
-    std::fill(work.begin(), work.end(), std::byte{0});
+    // The number is written from the start and ends in a zero byte unless it fills the field, or
+    // is not written at all: zeros there are enough, and the rest is never read.
+    work.front() = std::byte{0};
+    work.back() = std::byte{0};
     get_phone_number(rules, number, work.first(maximum), nullptr, maximum);
     return std::string(text_at(work, Slot{0, work.size()}));
-}
-
-void set_text_right(std::span<std::byte> rec, Slot s, std::string_view text) {
-    if (text.size() >= s.width) {
-        set_text(rec, s, text);
-        return;
-    }
-    set_text(rec, Slot{s.end() - text.size(), text.size()}, text);
-}
-
-void fill_ending_in_zero(std::span<std::byte> rec, Slot s, unsigned char filler) {
-    fill(rec, s, filler);
-    set_byte(rec, Slot{s.end() - 1, 1}, 0);
 }
 
 std::string_view without_leading_blanks(std::string_view text) {
@@ -52,14 +42,8 @@ std::string_view without_leading_blanks(std::string_view text) {
 }
 
 std::string_view without_trailing_blanks(std::string_view text) {
-    std::size_t n = text.size();
-    while (n > 1 && text[n - 1] == ' ') --n;
-    return text.substr(0, n);
-}
-
-void put_field_char(Line& line, FieldSpec field, std::size_t index, char c) {
-    if (field.length <= 0 || field.column < 0 || index >= std::size_t(field.length)) return;
-    put_char(line, std::size_t(field.column) + index, c);
+    if (text.empty()) return text;
+    return text.substr(0, std::max<std::size_t>(byte_runs::without_trailing_spaces(text.data(), text.size()), 1));
 }
 
 void put_p_field(Line& line, FieldSpec p, char speed_char, bool even, char protocol) {
@@ -67,11 +51,6 @@ void put_p_field(Line& line, FieldSpec p, char speed_char, bool even, char proto
     put_speed_char(line, std::size_t(p.column), speed_char);
     if (even) put_field_char(line, p, 2, 'E');
     put_protocol_char(line, p, protocol);
-}
-
-void set_speed_text(std::span<std::byte> rec, Slot s, int speed_index) {
-    const std::size_t i = speed_index < 0 ? 0 : std::min(std::size_t(speed_index), speed_texts.size() - 1);
-    set_text(rec, s, speed_texts[i]);
 }
 
 void set_line_settings(std::span<std::byte> rec, Slot speed, Slot parity, Slot data_bits, std::string_view p,
@@ -96,22 +75,12 @@ void put_p_field_digit(Line& line, FieldSpec p, std::uint16_t speed, bool even, 
 void put_text_right(Line& line, FieldSpec field, std::string_view text) {
     if (field.length <= 0 || field.column < 0) return;
     // The text ends where put_text would end it, so that it is aligned by what is written of it.
-    text = text.substr(0, std::min(text.find_first_of(std::string_view("\0\r\n", 3)), text.size()));
+    text = text.substr(0, byte_runs::find<byte_runs::TextEnd>(text.data(), text.size()));
     const std::size_t width = std::size_t(field.length);
     const std::size_t n = text.size() < width ? text.size() : width;
     put_text(line, std::size_t(field.column) + width - n, text, n, n);
 }
 
-std::string_view counted_text_at(std::span<const std::byte> rec, Slot length, Slot text) {
-    const std::size_t n = byte_at(rec, length);
-    return raw_text_at(rec, text).substr(0, n < text.width ? n : text.width);
-}
-
-void put_protocol_char(Line& line, FieldSpec p_field, char letter) {
-    const auto c = static_cast<unsigned char>(letter);
-    if (c < 0x20 || c == 0x7F) return;
-    put_field_char(line, p_field, 3, letter);
-}
 
 namespace {
 

@@ -25,10 +25,20 @@ std::string dialing_number(const AreaRules& rules, EntryNumber number, std::size
 
 // Right-aligned: the text's last character on the slot's last byte, the bytes before it untouched.
 // A text wider than the slot keeps its first characters.
-void set_text_right(std::span<std::byte> rec, Slot s, std::string_view text);
+RINGUP_ALWAYS_INLINE void set_text_right(std::span<std::byte> rec, Slot s, std::string_view text) {
+    if (text.size() >= s.width) {
+        set_text(rec, s, text);
+        return;
+    }
+    set_text(rec, Slot{s.end() - text.size(), text.size()}, text);
+}
 
 // A text slot's blank value in several types: the filler, and a zero byte in the slot's last place.
-void fill_ending_in_zero(std::span<std::byte> rec, Slot s, unsigned char filler);
+// Inline: a blank record has several of them.
+RINGUP_ALWAYS_INLINE void fill_ending_in_zero(std::span<std::byte> rec, Slot s, unsigned char filler) {
+    fill(rec, s, filler);
+    set_byte(rec, Slot{s.end() - 1, 1}, 0);
+}
 
 // The records a file is filled to: up to the next whole page above the entries, so that a full last
 // page is followed by a page of filler records.
@@ -40,8 +50,11 @@ std::string_view without_leading_blanks(std::string_view text);
 std::string_view without_trailing_blanks(std::string_view text);
 
 // One character at position `index` of a field of the line, only when the field reaches that far, so
-// a narrow field never spills into the next column.
-void put_field_char(Line& line, FieldSpec field, std::size_t index, char c);
+// a narrow field never spills into the next column. Inline, as the other small writers.
+RINGUP_ALWAYS_INLINE void put_field_char(Line& line, FieldSpec field, std::size_t index, char c) {
+    if (field.length <= 0 || field.column < 0 || index >= std::size_t(field.length)) return;
+    put_char(line, std::size_t(field.column) + index, c);
+}
 
 // The P field as the list keeps it: the speed digit for a stored speed character (put_speed_char) in
 // its first position, "E" in its third for even parity, the protocol letter in its fourth (as
@@ -49,7 +62,12 @@ void put_field_char(Line& line, FieldSpec field, std::size_t index, char c);
 void put_p_field(Line& line, FieldSpec p, char speed_char, bool even, char protocol);
 
 // The speed's text of speed_texts, as much of it as the slot holds: "11520" for 115200 in five bytes.
-void set_speed_text(std::span<std::byte> rec, Slot s, int speed_index);
+// Inline: a blank record and every entry set it.
+RINGUP_ALWAYS_INLINE void set_speed_text(std::span<std::byte> rec, Slot s, int speed_index) {
+    const std::size_t last = speed_texts.size() - 1;
+    const std::size_t i = speed_index < 0 ? 0 : std::size_t(speed_index) < last ? std::size_t(speed_index) : last;
+    set_text(rec, s, speed_texts[i]);
+}
 
 // Speed text, parity and data bits of a text-line record from the P field: the speed text unless /b:
 // fixed it (a speed above `highest_speed` stored as that one), 'E' and '7' for even parity.
@@ -81,11 +99,18 @@ void put_p_field_digit(Line& line, FieldSpec p, std::uint16_t speed, bool even, 
 void put_text_right(Line& line, FieldSpec field, std::string_view text);
 
 // A length-prefixed record text: its length byte cut to the text's slot, whatever the file holds.
-std::string_view counted_text_at(std::span<const std::byte> rec, Slot length, Slot text);
+RINGUP_ALWAYS_INLINE std::string_view counted_text_at(std::span<const std::byte> rec, Slot length, Slot text) {
+    const std::size_t n = byte_at(rec, length);
+    return raw_text_at(rec, text).substr(0, n < text.width ? n : text.width);
+}
 
 // The protocol letter at the P field's fourth character. A zero or other control byte (a damaged
 // record) writes nothing, so no such byte reaches the list.
-void put_protocol_char(Line& line, FieldSpec p_field, char letter);
+RINGUP_ALWAYS_INLINE void put_protocol_char(Line& line, FieldSpec p_field, char letter) {
+    const auto c = static_cast<unsigned char>(letter);
+    if (c < 0x20 || c == 0x7F) return;
+    put_field_char(line, p_field, 3, letter);
+}
 
 // The speed character for put_speed_char that a five-character speed text of speed_texts ("11520" for
 // 115200) stands for. Its second character tells most speeds apart, but would give "19200" back as

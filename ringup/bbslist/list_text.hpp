@@ -37,12 +37,13 @@ public:
         if (undecided_) decide();
         return utf8_;
     }
-    // Whether the character set matters to these bytes, or is known already: utf8() costs nothing then.
-    bool utf8_known_for(std::string_view bytes) const { return !undecided_ || is_ascii(bytes); }
 
     // One line, however long: its first list_line_limit columns, without the line end. The view is
     // valid until the next read.
-    bool read_line(std::string_view& text, platform::LineEnd& end);
+    bool read_line(std::string_view& text, platform::LineEnd& end) {
+        if (plain_) return file_.read_line(text, end, raw_, list_line_limit);  // a list of plain ASCII: as it is
+        return read_laid_out(text, end);
+    }
     bool read_line(std::string& text, platform::LineEnd& end);
 
     // The columns of the last line read that hold a "?" for a character code page 437 lacks.
@@ -50,6 +51,7 @@ public:
 
 private:
     void decide();  // the pass over the whole file, through a reading of its own
+    bool read_laid_out(std::string_view& text, platform::LineEnd& end);
     platform::TextFile file_;
     bool undecided_ = false;
     bool utf8_ = false;

@@ -133,7 +133,7 @@ void get_phone_number(const AreaRules& rules, std::string_view phone_text, std::
 void get_phone_number(const AreaRules& rules, EntryNumber number, std::span<std::byte> dest, std::byte* length,
                       std::size_t maximum) {
     const std::string_view phone_text = number.text;
-    const std::size_t room = std::min({maximum, dest.size(), length ? max_counted_length : SIZE_MAX});
+    const std::size_t room = std::min(std::min(maximum, dest.size()), length ? max_counted_length : SIZE_MAX);
     // The rules are for phone numbers: an address is dialed as it stands.
     if (number.is_address) {
         write_number(dest, length, phone_text, room);
@@ -151,10 +151,39 @@ void get_phone_number(const AreaRules& rules, EntryNumber number, std::span<std:
     std::size_t used = 0;
     const auto add = [&](std::string_view piece) {
         const std::size_t n = std::min(piece.size(), work.size() - used);
-        std::copy_n(piece.begin(), n, work.begin() + std::ptrdiff_t(used));
+        byte_runs::copy(work.data() + used, piece.data(), n);
         used += n;
     };
-    add(rules.ld_prefix);
+    const std::string_view prefix = rules.ld_prefix;
+    if (!in_local_area && rules.metro_exchanges.empty() && prefix.size() + written.size() <= work.size()) {
+        // The usual long-distance number: the prefix in front, cut after the last digit. The search
+        // for it starts at the composed text's end, which lies within prefix and room.
+        std::size_t digits = written.size();
+        while (digits > 0 && !is_digit(written[digits - 1])) --digits;
+        if (digits == 0) {
+            std::size_t kept = prefix.size();
+            while (kept > 0 && !is_digit(prefix[kept - 1])) --kept;
+            write_number(dest, length, kept == 0 ? listed : prefix.substr(0, kept), room);
+            return;
+        }
+        // Straight into the field when it takes the whole number: it ends in a digit, so nothing is
+        // trimmed, and only a zero byte (then the composed text below) would end it early.
+        const std::size_t n = prefix.size() + digits;
+        auto* out = reinterpret_cast<char*>(dest.data());
+        if (n <= room && byte_runs::copy_until<byte_runs::Zero>(out, prefix.data(), prefix.size()) == prefix.size() &&
+            byte_runs::copy_until<byte_runs::Zero>(out + prefix.size(), written.data(), digits) == digits) {
+            if (length)
+                *length = std::byte(static_cast<unsigned char>(n));
+            else if (n < room)
+                dest[n] = std::byte{0};
+            return;
+        }
+        add(prefix);
+        add(written.substr(0, digits));
+        write_number(dest, length, std::string_view(work.data(), used), room);
+        return;
+    }
+    add(prefix);
     if (in_local_area) add(local);
     add(written);
     const std::string_view composed(work.data(), used);
@@ -166,7 +195,7 @@ void get_phone_number(const AreaRules& rules, EntryNumber number, std::span<std:
 
 void put_phone_number(const AreaRules& rules, Line& line, FieldSpec field, std::string_view number,
                       std::size_t limit) {
-    number = number.substr(0, std::min(number.find('\0'), number.size()));
+    number = number.substr(0, byte_runs::find<byte_runs::Zero>(number.data(), number.size()));
     if (field.length <= 0 || field.column < 0) return;
     const std::size_t place = std::size_t(field.column);
     const std::size_t width = std::size_t(field.length);

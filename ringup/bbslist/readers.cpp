@@ -24,6 +24,8 @@ struct WordEnd {
     static bool is(char c) { return c == '\0' || white_chars[static_cast<unsigned char>(c)]; }
     static std::uint64_t marks(std::uint64_t v) {
         using namespace byte_runs;
+        // All of them lie below 33: a word without such a byte, most of a word's letters, is passed in one test.
+        if (((v - ones * 33) & ~v & highs) == 0) return 0;
         const std::uint64_t low7 = v & ~highs;
         const std::uint64_t tab_to_cr = (ones * (127 + 14) - low7) & ~v & (low7 + ones * (127 - 8)) & highs;
         return zero_marks(v) | zero_marks(v ^ spaces) | tab_to_cr;
@@ -77,6 +79,14 @@ constexpr std::array<EmulationPrefix, 9> emulation_prefixes{{{"VT", emulation::v
                                                              {"32", emulation::ibm3270},
                                                              {"TT", emulation::tty}}};
 
+// The two letters as one number, so that a prefix is one comparison.
+constexpr unsigned pair_key(char a, char b) { return unsigned(static_cast<unsigned char>(a)) << 8 | static_cast<unsigned char>(b); }
+constexpr std::array<unsigned, emulation_prefixes.size()> emulation_keys = [] {
+    std::array<unsigned, emulation_prefixes.size()> keys{};
+    for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = pair_key(emulation_prefixes[i].prefix[0], emulation_prefixes[i].prefix[1]);
+    return keys;
+}();
+
 }  // namespace
 
 void get_int16(std::uint16_t& number, std::string_view source) { add_digits(number, source); }
@@ -101,15 +111,29 @@ char get_protocol_code(std::string_view source, char default_protocol) {
 }
 
 int field_has_e(std::string_view source) {
-    for (const char c : source)
-        if (c == 'E' || c == 'e') return 1;
+    // With bit 5 set, E and e alone give e: eight (or two overlapping four) at a time.
+    const char* p = source.data();
+    const std::size_t n = source.size();
+    if constexpr (byte_runs::by_word) {
+        using namespace byte_runs;
+        const auto has_e = [](std::uint64_t v) { return zero_marks((v | ones * 0x20) ^ (ones * 'e')) != 0; };
+        if (n >= 8) {
+            for (std::size_t i = 0; i + 8 <= n; i += 8)
+                if (has_e(load8(p + i))) return 1;
+            return has_e(load8(p + n - 8)) ? 1 : 0;
+        }
+        if (n >= 4) return (has_e(load4(p) | (std::uint64_t(load4(p + n - 4)) << 32))) ? 1 : 0;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (p[i] == 'E' || p[i] == 'e') return 1;
     return 0;
 }
 
 int get_emulation_code(std::string_view source) {
     if (source.size() < 2) return emulation::ansi;
-    for (const EmulationPrefix& e : emulation_prefixes)
-        if (upper(source[0]) == e.prefix[0] && upper(source[1]) == e.prefix[1]) return e.number;
+    const unsigned key = pair_key(upper(source[0]), upper(source[1]));
+    for (std::size_t i = 0; i < emulation_prefixes.size(); ++i)
+        if (key == emulation_keys[i]) return emulation_prefixes[i].number;
     return emulation::ansi;
 }
 

@@ -20,7 +20,7 @@ constexpr int vt = 1, ansi = 2, heath = 3, ibm3101 = 4, adm = 6, tvi = 9, wyse =
 
 // A field's characters: only those of the line text, so a field past the end of the line has none.
 // Inline: an entry has a dozen fields or more.
-inline std::string_view field_text(std::string_view line, FieldSpec spec) {
+RINGUP_ALWAYS_INLINE std::string_view field_text(std::string_view line, FieldSpec spec) {
     if (spec.length <= 0 || spec.column < 0 || std::size_t(spec.column) >= line.size()) return {};
     return line.substr(std::size_t(spec.column), std::size_t(spec.length));
 }
@@ -51,18 +51,18 @@ RINGUP_ALWAYS_INLINE void copy_text(std::span<std::byte> dest, std::string_view 
 RINGUP_ALWAYS_INLINE void get_pstring(std::span<std::byte> dest, std::byte& length, std::string_view source, std::size_t maximum) {
     if (source.empty()) return;
     // The field cannot take more than it has, nor the length byte count more.
-    const std::size_t n = reader_detail::trimmed_count(source, std::min({maximum, dest.size(), max_counted_length}));
+    const std::size_t n = reader_detail::trimmed_count(source, std::min(std::min(maximum, dest.size()), max_counted_length));
     length = std::byte(static_cast<unsigned char>(n));
     reader_detail::copy_text(dest, source, n);
 }
 
 // As get_pstring, for a record that keeps no length: the text alone, in `dest` or in a slot of the
 // record (at most the slot's width).
-inline void get_text(std::span<std::byte> dest, std::string_view source, std::size_t maximum) {
+RINGUP_ALWAYS_INLINE void get_text(std::span<std::byte> dest, std::string_view source, std::size_t maximum) {
     std::byte dropped{};
     get_pstring(dest, dropped, source, maximum);
 }
-inline void get_text(std::span<std::byte> rec, Slot s, std::string_view source) {
+RINGUP_ALWAYS_INLINE void get_text(std::span<std::byte> rec, Slot s, std::string_view source) {
     get_text(bytes_of(rec, s), source, s.width);
 }
 

@@ -3,8 +3,13 @@
 namespace ringup {
 
 bool ExchangeList::contains(std::string_view exchange) const {
-    for (const std::string& code : codes)
-        if (code == exchange) return true;
+    // Three characters at most: compared in place, without a call for each code.
+    for (const std::string& code : codes) {
+        if (code.size() != exchange.size()) continue;
+        std::size_t i = 0;
+        while (i < code.size() && code[i] == exchange[i]) ++i;
+        if (i == code.size()) return true;
+    }
     return false;
 }
 

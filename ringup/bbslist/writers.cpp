@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include <type_traits>
 #include <string>
 
 #include "bbslist/bbs_list.hpp"
@@ -22,6 +22,10 @@ void put_number(Line& line, FieldSpec field, std::string_view text) {
     if (width == 0) return;
     const std::size_t n = std::min(text.size(), width);
     const std::size_t start = place_of(field) + width - n;
+    if (start + n <= line.size()) {
+        byte_runs::copy(line.data() + start, text.data(), n);
+        return;
+    }
     for (std::size_t i = 0; i < n; ++i) put_char(line, start + i, text[i]);
 }
 
@@ -40,19 +44,21 @@ constexpr std::array<char, 256> digit_of_stored_char = [] {
 
 }  // namespace
 
-Line blank_line() {
-    Line line;
-    line.fill(' ');
-    return line;
-}
-
-// Decimal text without a string to hold it: every exported record writes several numbers.
+// Decimal text without a string to hold it: every exported record writes several numbers. The
+// digits from the last one back, as the field takes them from its right end.
 template <typename Number>
 void put_decimal(Line& line, FieldSpec field, Number number) {
     if (width_of(field) == 0) return;
     std::array<char, 12> digits;  // "-2147483648" is the longest
-    const auto done = std::to_chars(digits.data(), digits.data() + digits.size(), number);
-    put_number(line, field, std::string_view(digits.data(), std::size_t(done.ptr - digits.data())));
+    using Magnitude = std::make_unsigned_t<Number>;
+    Magnitude m = number < 0 ? Magnitude(Magnitude(0) - Magnitude(number)) : Magnitude(number);
+    char* at = digits.data() + digits.size();
+    do {
+        *--at = char('0' + m % 10);
+        m = Magnitude(m / 10);
+    } while (m != 0);
+    if (number < 0) *--at = '-';
+    put_number(line, field, std::string_view(at, std::size_t(digits.data() + digits.size() - at)));
 }
 
 void put_int16(Line& line, FieldSpec field, std::int16_t number) { put_decimal(line, field, number); }
@@ -68,8 +74,13 @@ void put_speed_digit(Line& line, std::size_t place, std::uint16_t value) {
     if (value < speeds.size()) {
         digit = speeds[value].digit;
     } else {
-        for (const Speed& s : speeds)
-            if (s.value == value) digit = s.digit;
+        // The last row with the value wins: looked for from the end, to the first one found.
+        for (std::size_t i = speeds.size(); i-- > 0;) {
+            if (speeds[i].value == value) {
+                digit = speeds[i].digit;
+                break;
+            }
+        }
     }
     put_char(line, place, digit);
 }

@@ -16,7 +16,11 @@ class BbsList;
 
 // The composed line: 256 characters, spaces until the writers place the fields.
 using Line = std::array<char, 256>;
-Line blank_line();
+RINGUP_ALWAYS_INLINE Line blank_line() {
+    Line line;
+    line.fill(' ');
+    return line;
+}
 
 // A field's place and width as unsigned numbers; a field the list does not have gets width 0.
 inline std::size_t place_of(FieldSpec field) { return field.column < 0 ? 0 : std::size_t(field.column); }
@@ -30,10 +34,10 @@ RINGUP_ALWAYS_INLINE void put_text(Line& line, std::size_t place, std::string_vi
                                    std::size_t width) {
     if (width == 0 || place >= line.size()) return;
     // A line end in a damaged record's text would split the appended line in two: the text ends there.
-    const std::size_t n = std::min({width, limit, source.size(), line.size() - place});
+    const std::size_t n = std::min(std::min(width, limit), std::min(source.size(), line.size() - place));
     byte_runs::copy_until<byte_runs::TextEnd>(line.data() + place, source.data(), n);
 }
-inline void put_text(Line& line, FieldSpec field, std::string_view source, std::size_t limit) {
+RINGUP_ALWAYS_INLINE void put_text(Line& line, FieldSpec field, std::string_view source, std::size_t limit) {
     put_text(line, place_of(field), source, limit, width_of(field));
 }
 

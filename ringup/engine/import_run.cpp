@@ -6,6 +6,7 @@
 #include "bbslist/address.hpp"
 #include "bbslist/readers.hpp"
 #include "engine/runs.hpp"
+#include "platform/byte_runs.hpp"
 #include "platform/interrupts.hpp"
 #include "platform/run_error.hpp"
 
@@ -146,7 +147,10 @@ void import_lines(Run& run) {
             run.phone_text.assign(address->dialed);
             run.phone_is_address = is_address(run.phone_text);
         } else {
-            run.phone_text.assign(run.area_code).append(number);
+            const std::size_t area = run.area_code.size();
+            run.phone_text.resize(area + number.size());  // within the room the text kept
+            byte_runs::copy(run.phone_text.data(), run.area_code.data(), area);
+            byte_runs::copy(run.phone_text.data() + area, number.data(), number.size());
             // With no dot or bracket in either piece the whole is no address: the usual entry, known
             // without a second look.
             run.phone_is_address = (number_may_be_address || run.area_code_may_be_address) && is_address(run.phone_text);
@@ -187,9 +191,7 @@ void import_lines(Run& run) {
 
 void no_hook(Run&) {}
 
-void check_interrupted() {
-    if (const std::string_view by = platform::interruption(); !by.empty()) interrupted_error(by);
-}
+void stop_interrupted() { interrupted_error(platform::interruption()); }
 
 void leave_out(Run& run, std::string_view warning, std::string_view what) {
     *run.err << std::string(warning) + visible(what) + '\n';
@@ -235,9 +237,7 @@ void open_directory(Run& run) {
     }
 }
 
-void write_record(Run& run) {
-    if (run.directory.write(run.record()) < run.record().size()) write_failed(run.file_name);
-}
+void directory_write_failed(const Run& run) { write_failed(run.file_name); }
 
 void rewrite_header(Run& run) {
     if (!run.directory.seek(0)) write_failed(run.file_name);

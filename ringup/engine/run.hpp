@@ -20,6 +20,7 @@
 #include "engine/dir_format.hpp"
 #include "platform/clock.hpp"
 #include "platform/files.hpp"
+#include "platform/interrupts.hpp"
 
 namespace ringup {
 
@@ -101,6 +102,9 @@ void write_text(Run& run, std::string_view text);              // a text type's 
 constexpr std::size_t text_line_limit = 4096;
 bool read_directory_line(Run& run, std::string& text);         // a text type's export: the next line, LF or CR LF dropped
 void leave_out(Run& run, std::string_view warning, std::string_view what);  // an entry not written, warned and counted
-void check_interrupted();                                      // ends the run once it is interrupted
+[[noreturn]] void stop_interrupted();                          // ends the run: it was interrupted
+inline void check_interrupted() {                              // ends the run once it is interrupted
+    if (platform::interrupted()) stop_interrupted();
+}
 
 }  // namespace ringup

@@ -26,7 +26,10 @@ void lock_or_stop(platform::Locked locked, const std::string& path, std::string_
 // The steps of the import run, for the runs and their tests.
 void make_backup(Run& run);                              // the existing files to the next free backup name
 void open_directory(Run& run);                           // begun under a temporary name, header written
-void write_record(Run& run);                             // record_size bytes of the record buffer
+[[noreturn]] void directory_write_failed(const Run& run);  // ends the run: the directory file could not be written
+inline void write_record(Run& run) {                     // record_size bytes of the record buffer
+    if (run.directory.write(run.record()) < run.record().size()) directory_write_failed(run);
+}
 void finish_directory(Run& run, std::uint64_t records);  // finish_file, the file put in place, summary begun
 bool writes_secondary(const Run& run);                   // a secondary name and an I field in the list
 void print_left_out(const Run& run);                     // the count of entries left out, when there are any

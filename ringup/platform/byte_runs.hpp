@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Inlined wherever they are used, whatever the compiler would weigh: a call costs more than a field.
 #if defined(__GNUC__)
 #define RINGUP_ALWAYS_INLINE [[gnu::always_inline]] inline
@@ -44,10 +48,20 @@ struct TextEnd {
         if (((v - ones * 14) & ~v & highs) == 0) return 0;
         return zero_marks(v) | zero_marks(v ^ (ones * '\r')) | zero_marks(v ^ (ones * '\n'));
     }
+#if defined(__SSE2__)
+    static unsigned block_marks(__m128i v) {  // a bit for each of the 16 bytes
+        const __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_setzero_si128()), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
+                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+        return unsigned(_mm_movemask_epi8(m));
+    }
+#endif
 };
 struct Zero {
     static bool is(char c) { return c == '\0'; }
     static std::uint64_t marks(std::uint64_t v) { return zero_marks(v); }
+#if defined(__SSE2__)
+    static unsigned block_marks(__m128i v) { return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()))); }
+#endif
 };
 
 // Where the first byte that Match stands for lies in p[0, n), or n when there is none.
@@ -100,18 +114,53 @@ RINGUP_ALWAYS_INLINE std::size_t copy_until(void* dest, const char* src, std::si
         for (std::size_t i = from; i < k; ++i) d[i] = src[i];
         return k;
     };
+#if defined(__SSE2__)
+    if (n >= 16) {
+        const auto load = [](const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+        const auto store = [](char* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+        // The block that holds the first mark: its bytes before the mark over what dest holds, all 16
+        // written back, so that no byte from the mark on changes.
+        const auto blend = [&](std::size_t at, __m128i v, unsigned marks) {
+            const unsigned k = unsigned(std::countr_zero(marks));
+            const __m128i place = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+            const __m128i before = _mm_cmpgt_epi8(_mm_set1_epi8(char(k)), place);
+            store(d + at, _mm_or_si128(_mm_and_si128(before, v), _mm_andnot_si128(before, load(d + at))));
+            return at + k;
+        };
+        std::size_t i = 0;
+        for (; i + 16 <= n; i += 16) {
+            const __m128i v = load(src + i);
+            if (const unsigned m = Match::block_marks(v)) return blend(i, v, m);
+            store(d + i, v);
+        }
+        if (i == n) return n;
+        // The last block overlaps bytes already searched, which hold no mark.
+        const __m128i v = load(src + n - 16);
+        if (const unsigned m = Match::block_marks(v)) return blend(n - 16, v, m);
+        store(d + n - 16, v);
+        return n;
+    }
+#endif
     if constexpr (by_word) {
+        // The word that holds the first mark: its bytes before the mark over what dest holds.
+        const auto blend_word = [&](std::size_t at, std::uint64_t v, std::uint64_t marks) {
+            const unsigned k = unsigned(std::countr_zero(marks)) / 8;
+            const std::uint64_t before = k == 0 ? 0 : ~std::uint64_t(0) >> (64 - 8 * k);
+            const std::uint64_t merged = (v & before) | (load8(d + at) & ~before);
+            std::memcpy(d + at, &merged, 8);
+            return at + k;
+        };
         std::size_t i = 0;
         for (; i + 8 <= n; i += 8) {
             const std::uint64_t v = load8(src + i);
-            if (const std::uint64_t m = Match::marks(v)) return upto(i, i + std::size_t(std::countr_zero(m)) / 8);
+            if (const std::uint64_t m = Match::marks(v)) return blend_word(i, v, m);
             std::memcpy(d + i, &v, 8);
         }
         if (i == n) return n;
         // The last word overlaps bytes already searched, which hold no mark.
         if (n >= 8) {
             const std::uint64_t v = load8(src + n - 8);
-            if (const std::uint64_t m = Match::marks(v)) return upto(i, n - 8 + std::size_t(std::countr_zero(m)) / 8);
+            if (const std::uint64_t m = Match::marks(v)) return blend_word(n - 8, v, m);
             std::memcpy(d + n - 8, &v, 8);
             return n;
         }
@@ -161,9 +210,24 @@ RINGUP_ALWAYS_INLINE void fill(void* dest, unsigned char value, std::size_t n) {
 RINGUP_ALWAYS_INLINE std::size_t without_trailing_spaces(const char* p, std::size_t n) {
     if constexpr (by_word) {
         // A composed line is mostly blanks: 32 at a time first.
+#if defined(__SSE2__)
+        // Sixteen bytes a test, and the last other byte's place read from the test's mask.
+        if (n >= 16) {
+            const __m128i blanks = _mm_set1_epi8(' ');
+            const auto blank_bits = [&](std::size_t end) {
+                return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + end - 16)), blanks)));
+            };
+            while (n >= 32 && (blank_bits(n) & blank_bits(n - 16)) == 0xFFFF) n -= 32;
+            while (n >= 16) {
+                if (const unsigned other = ~blank_bits(n) & 0xFFFFu) return n - 16 + std::size_t(std::bit_width(other));
+                n -= 16;
+            }
+        }
+#else
         while (n >= 32 && ((load8(p + n - 8) ^ spaces) | (load8(p + n - 16) ^ spaces) | (load8(p + n - 24) ^ spaces) |
                            (load8(p + n - 32) ^ spaces)) == 0)
             n -= 32;
+#endif
         while (n >= 8) {
             const std::uint64_t other = load8(p + n - 8) ^ spaces;
             if (other != 0) return n - std::size_t(std::countl_zero(other)) / 8;
@@ -177,6 +241,28 @@ RINGUP_ALWAYS_INLINE std::size_t without_trailing_spaces(const char* p, std::siz
     }
     while (n > 0 && p[n - 1] == ' ') --n;
     return n;
+}
+
+// The length of the run of bytes below 0x80 at the start: most of a list is ASCII, so whole blocks first.
+RINGUP_ALWAYS_INLINE std::size_t ascii_prefix(const char* p, std::size_t n) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // The high bits of 16 bytes in one instruction; a whole file's pass takes 64 at a time.
+    const auto at = [p](std::size_t k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)); };
+    while (i + 64 <= n &&
+           _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(at(i), at(i + 16)), _mm_or_si128(at(i + 32), at(i + 48)))) == 0)
+        i += 64;
+    while (i + 32 <= n && _mm_movemask_epi8(_mm_or_si128(at(i), at(i + 16))) == 0) i += 32;
+    if (i + 16 <= n && _mm_movemask_epi8(at(i)) == 0) i += 16;
+    // The rest in one look at the last 16 bytes, which overlap those already passed.
+    if (i < n && n >= 16 && n - i <= 16 && _mm_movemask_epi8(at(n - 16)) == 0) return n;
+#endif
+    if constexpr (by_word) {
+        while (i + 32 <= n && ((load8(p + i) | load8(p + i + 8) | load8(p + i + 16) | load8(p + i + 24)) & highs) == 0) i += 32;
+        while (i + 8 <= n && (load8(p + i) & highs) == 0) i += 8;
+    }
+    while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;
+    return i;
 }
 
 }  // namespace ringup::byte_runs

@@ -61,7 +61,7 @@ inline void set_char(std::span<std::byte> rec, Slot s, char c) { rec[s.offset] =
 inline char char_at(std::span<const std::byte> rec, Slot s) { return static_cast<char>(rec[s.offset]); }
 
 // The slot's bytes as text, up to its first zero byte (all of them when there is none).
-inline std::string_view text_at(std::span<const std::byte> rec, Slot s) {
+RINGUP_ALWAYS_INLINE std::string_view text_at(std::span<const std::byte> rec, Slot s) {
     const char* p = reinterpret_cast<const char*>(rec.data() + s.offset);
     return {p, byte_runs::find<byte_runs::Zero>(p, s.width)};
 }
@@ -72,11 +72,11 @@ inline std::string_view raw_text_at(std::span<const std::byte> rec, Slot s) {
 }
 
 // Copies at most the slot's width; the bytes behind a shorter text keep their blank value.
-inline void set_text(std::span<std::byte> rec, Slot s, std::string_view text) {
+RINGUP_ALWAYS_INLINE void set_text(std::span<std::byte> rec, Slot s, std::string_view text) {
     byte_runs::copy(rec.data() + s.offset, text.data(), text.size() < s.width ? text.size() : s.width);
 }
 
-inline void fill(std::span<std::byte> rec, Slot s, unsigned char v) {
+RINGUP_ALWAYS_INLINE void fill(std::span<std::byte> rec, Slot s, unsigned char v) {
     byte_runs::fill(rec.data() + s.offset, v, s.width);
 }
 

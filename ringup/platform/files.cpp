@@ -504,9 +504,33 @@ BinaryFile BinaryFile::create_new(std::string_view path) {
 #endif
 }
 
+#if !defined(_WIN32)
+namespace {
+
+// The exact name first: the folder is searched for the name in another case only when nothing has
+// the exact one, so the usual open costs no look before it.
+int open_existing(std::string_view path, int flags, std::string& host) {
+    host = host_path(path);
+    int fd = open_handle(host, flags);
+    if (fd < 0 && errno == ENOENT) {
+        const int cause = errno;
+        std::string other = find_existing(path);
+        if (other != host) {
+            host = std::move(other);
+            fd = open_handle(host, flags);
+        } else {
+            errno = cause;  // the lookup's own calls say nothing about this open
+        }
+    }
+    return fd;
+}
+
+}  // namespace
+#endif
+
 BinaryFile BinaryFile::open_read(std::string_view path) {
-    const std::string host = find_existing(path);
 #if defined(_WIN32)
+    const std::string host = find_existing(path);
     HANDLE h = open_handle(host, GENERIC_READ, OPEN_EXISTING);
     if (h != invalid && GetFileType(h) != FILE_TYPE_DISK) {
         CloseHandle(h);
@@ -516,7 +540,8 @@ BinaryFile BinaryFile::open_read(std::string_view path) {
     return BinaryFile(h);
 #else
     // Not blocking: a FIFO without a writer would otherwise hold the run at the open.
-    const int fd = open_handle(host, O_RDONLY | O_NONBLOCK);
+    std::string host;
+    const int fd = open_existing(path, O_RDONLY | O_NONBLOCK, host);
     if (fd < 0) return BinaryFile();
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -525,7 +550,10 @@ BinaryFile BinaryFile::open_read(std::string_view path) {
         else refused_not_ordinary = true;
         return BinaryFile();
     }
+#if !defined(__linux__)
+    // Linux reads an ordinary file the same either way; elsewhere the flag goes, to be sure.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+#endif
     return BinaryFile(fd);
 #endif
 }
@@ -629,6 +657,7 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept {
         pos_ = std::exchange(other.pos_, 0);
         len_ = std::exchange(other.len_, 0);
         eof_ = std::exchange(other.eof_, false);
+        from_start_ = std::exchange(other.from_start_, true);
     }
     return *this;
 }
@@ -663,11 +692,12 @@ bool refuse_folder(Handle h) {
 }  // namespace
 
 TextFile TextFile::open_text(std::string_view path, bool for_update) {
-    std::string host = find_existing(path);
 #if defined(_WIN32)
+    std::string host = find_existing(path);
     HANDLE h = open_handle(host, GENERIC_READ | (for_update ? GENERIC_WRITE : 0), OPEN_EXISTING);
 #else
-    const int h = open_handle(host, for_update ? O_RDWR : O_RDONLY);
+    std::string host;
+    const int h = open_existing(path, for_update ? O_RDWR : O_RDONLY, host);
 #endif
     if (h == invalid) return TextFile();
     if (refuse_folder(h)) {
@@ -683,13 +713,18 @@ TextFile TextFile::open_update(std::string_view path) { return open_text(path, t
 
 bool TextFile::fill() {
     if (eof_ || handle_ == no_handle) return false;
-    if (pos_ < len_) {
-        std::memmove(buffer_.get(), buffer_.get() + pos_, len_ - pos_);
-        len_ -= pos_;
-    } else {
-        len_ = 0;
+    // The bytes from the file's start stay while the buffer has room behind them: a file that fits
+    // is read once, however often it is rewound.
+    if (!from_start_ || len_ == buffer_size) {
+        if (pos_ < len_) {
+            std::memmove(buffer_.get(), buffer_.get() + pos_, len_ - pos_);
+            len_ -= pos_;
+        } else {
+            len_ = 0;
+        }
+        if (pos_ > 0) from_start_ = false;
+        pos_ = 0;
     }
-    pos_ = 0;
     const std::size_t got = read_some(handle_, buffer_.get() + len_, buffer_size - len_);
     if (got == 0) eof_ = true;
     len_ += got;
@@ -706,7 +741,7 @@ bool TextFile::read_line(std::string& text, LineEnd& end, std::size_t limit) {
     return true;
 }
 
-bool TextFile::read_line(std::string_view& text, LineEnd& end, std::string& spill, std::size_t limit) {
+bool TextFile::read_line_through(std::string_view& text, LineEnd& end, std::string& spill, std::size_t limit) {
     text = {};
     end = LineEnd::none;
     if (handle_ == no_handle) return false;
@@ -765,8 +800,13 @@ bool TextFile::read_piece(std::string_view& piece) {
 
 bool TextFile::rewind() {
     if (handle_ == no_handle) return false;
+    if (from_start_ && eof_) {  // the whole file is in the buffer
+        pos_ = 0;
+        return true;
+    }
     pos_ = len_ = 0;
     eof_ = false;
+    from_start_ = true;
     return seek_to(handle_, 0);
 }
 
@@ -854,14 +894,11 @@ bool AppendFile::append(std::string_view bytes) {
     return true;
 }
 
-bool AppendFile::append(std::string_view text, std::string_view line_end) {
+bool AppendFile::append_through(std::string_view text, std::string_view line_end) {
     const std::size_t size = text.size() + line_end.size();
     if (handle_ == no_handle || size > buffer_size) return append(std::string(text) += line_end);
     if (pending_ + size > buffer_size && !write_pending()) return false;
-    std::memcpy(buffer_.get() + pending_, text.data(), text.size());
-    std::memcpy(buffer_.get() + pending_ + text.size(), line_end.data(), line_end.size());
-    pending_ += size;
-    return true;
+    return append(text, line_end);  // the buffer has room now
 }
 
 bool AppendFile::flush() { return handle_ != no_handle && write_pending(); }

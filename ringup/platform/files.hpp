@@ -167,8 +167,22 @@ public:
     // rest of the line is passed over. A CR LF counts as one line end. False at the end of the file.
     bool read_line(std::string& text, LineEnd& end, std::size_t limit = dos_line_limit);
     // The same, without a copy: `text` is valid until the next read. It lies in the file's buffer
-    // when the whole line does, and in `spill` when not.
-    bool read_line(std::string_view& text, LineEnd& end, std::string& spill, std::size_t limit = dos_line_limit);
+    // when the whole line does, and in `spill` when not. Inline for the usual line, whole in the
+    // buffer: one memchr and no call besides.
+    bool read_line(std::string_view& text, LineEnd& end, std::string& spill, std::size_t limit = dos_line_limit) {
+        if (pos_ < len_) {
+            const char* from = buffer_.get() + pos_;
+            if (const void* lf = std::memchr(from, '\n', len_ - pos_)) {
+                std::size_t n = std::size_t(static_cast<const char*>(lf) - from);
+                pos_ += n + 1;
+                end = n > 0 && from[n - 1] == '\r' ? LineEnd::crlf : LineEnd::lf;
+                if (end == LineEnd::crlf) --n;
+                text = std::string_view(from, n < limit ? n : limit);
+                return true;
+            }
+        }
+        return read_line_through(text, end, spill, limit);
+    }
 
     // The bytes from here on as they are read, a piece at a time (valid until the next call); false
     // at the end of the file. For a pass over the whole file before its lines are read.
@@ -181,6 +195,7 @@ public:
 private:
     TextFile(NativeHandle h, std::string path);
     static TextFile open_text(std::string_view path, bool for_update);
+    bool read_line_through(std::string_view& text, LineEnd& end, std::string& spill, std::size_t limit);
     bool fill();
     void release();
     NativeHandle handle_ = no_handle;
@@ -189,6 +204,7 @@ private:
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
     bool eof_ = false;
+    bool from_start_ = true;  // the buffer's first byte is the file's first
 };
 
 // Lines appended to a text file as one change: until commit, a failure or an interruption takes the
@@ -215,14 +231,26 @@ public:
     // Whole lines only: the file is written in pieces that end where a call's bytes end, so a run
     // stopped between two writes leaves whole lines.
     bool append(std::string_view bytes);
-    // A line and its line end as one piece, with no string to join them in first.
-    bool append(std::string_view text, std::string_view line_end);
+    // A line and its line end as one piece, with no string to join them in first. Inline for the
+    // usual line, which fits behind what the buffer holds.
+    bool append(std::string_view text, std::string_view line_end) {
+        if (handle_ != no_handle && pending_ + text.size() + line_end.size() <= file_buffer_size) {
+            char* at = buffer_.get() + pending_;
+            std::memcpy(at, text.data(), text.size());
+            at += text.size();
+            for (const char c : line_end) *at++ = c;  // a byte or two: no call
+            pending_ += text.size() + line_end.size();
+            return true;
+        }
+        return append_through(text, line_end);
+    }
     bool flush();   // buffered bytes written, still to be taken back without a commit
     bool commit();  // buffered bytes written, flushed to the disk, closed
     bool roll_back();  // truncated back to the locked size and closed
 
 private:
     explicit AppendFile(NativeHandle h);
+    bool append_through(std::string_view text, std::string_view line_end);
     bool write_pending();
     NativeHandle handle_ = no_handle;
     std::unique_ptr<char[]> buffer_;

@@ -9,19 +9,18 @@
 
 namespace ringup::platform {
 
-namespace {
+volatile std::sig_atomic_t caught_interruption = 0;
 
-// The one state a signal handler may touch; 0 while nothing has interrupted the run.
-volatile std::sig_atomic_t caught = 0;
+namespace {
 
 #if defined(_WIN32)
 BOOL WINAPI on_console_event(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-    caught = event == CTRL_C_EVENT ? 1 : 2;
+    caught_interruption = event == CTRL_C_EVENT ? 1 : 2;
     return TRUE;
 }
 #else
-extern "C" void on_signal(int signal) { caught = signal; }
+extern "C" void on_signal(int signal) { caught_interruption = signal; }
 #endif
 
 }  // namespace
@@ -40,13 +39,13 @@ void catch_interrupts() {
 
 std::string_view interruption() {
 #if defined(_WIN32)
-    switch (caught) {
+    switch (caught_interruption) {
         case 0: return {};
         case 1: return "Ctrl-C";
         default: return "Ctrl-Break";
     }
 #else
-    switch (caught) {
+    switch (caught_interruption) {
         case 0: return {};
         case SIGINT: return "SIGINT";
         case SIGTERM: return "SIGTERM";

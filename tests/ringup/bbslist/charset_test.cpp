@@ -118,6 +118,20 @@ TEST(LayOut, CutAtTheColumnLimit) {
     EXPECT_EQ(out, std::string(255, '\x82'));
 }
 
+// The scan takes whole blocks and overlapping ends: one upper byte at any place of a text of any
+// length, blocks and ends included, must be seen.
+TEST(Ascii, OneUpperByteAnywhereIsSeen) {
+    for (std::size_t n = 0; n <= 100; ++n) {
+        std::string text(n, 'a');
+        EXPECT_TRUE(is_ascii(text)) << n;
+        for (std::size_t at = 0; at < n; ++at) {
+            text[at] = '\x80';
+            EXPECT_FALSE(is_ascii(text)) << n << " at " << at;
+            text[at] = 'a';
+        }
+    }
+}
+
 TEST(LayOut, OnlyTabsAndUpperBytesNeedIt) {
     EXPECT_FALSE(needs_layout("Plain line 555-0101 9 EZ", true));
     EXPECT_TRUE(needs_layout("Tab\tline", false));

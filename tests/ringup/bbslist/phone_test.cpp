@@ -182,6 +182,9 @@ TEST_F(PhoneNumber, AreaCodeRules) {
         {"212-555-1212", "", "", 8, "1-212-55"},
         // The last digit is looked for from prefix length + maximum on, which here lies inside the number.
         {"404-555-1212", "555\n", "", 10, "1-404-555-"},
+        // A zero byte ends the number written, whatever follows it; a number as long as its field.
+        {"212-555\0-1212"sv, "", "", 25, "1-212-555"},
+        {"212-555-1212", "", "", 14, "1-212-555-1212"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.phone_text << " LDAREA " << c.ldarea << " METRO " << c.metro << " max "

@@ -194,6 +194,19 @@ TEST(FieldHasE, EitherCase) {
         SCOPED_TRACE(c.source);
         EXPECT_EQ(field_has_e(c.source), c.expected);
     }
+    // Read several bytes at a time: an E at any place of a field of any length, and the bytes that
+    // differ from E or e by one bit (the upper half, the control bytes, "%") never taken for one.
+    for (std::size_t n = 0; n <= 20; ++n) {
+        const std::string other = std::string("\xC5\x05\x25\xE5" "Dd", 6);
+        std::string field(n, ' ');
+        for (std::size_t i = 0; i < n; ++i) field[i] = other[i % other.size()];
+        EXPECT_EQ(field_has_e(field), 0) << n;
+        for (std::size_t at = 0; at < n; ++at) {
+            std::string with = field;
+            with[at] = at % 2 ? 'e' : 'E';
+            EXPECT_EQ(field_has_e(with), 1) << n << " at " << at;
+        }
+    }
 }
 
 TEST(GetEmulationCode, TwoLetterPrefixes) {

@@ -11,7 +11,7 @@
 namespace ringup::byte_runs {
 namespace {
 
-constexpr std::size_t longest = 41;
+constexpr std::size_t longest = 72;  // past two of the 32-byte blocks a trim takes at once
 
 template <class Match>
 std::size_t plain_find(std::string_view s) {
@@ -54,6 +54,10 @@ TEST(ByteRuns, CopiesUpToTheMatchAndLeavesTheRest) {
         ASSERT_EQ(k, plain_find<TextEnd>(text));
         EXPECT_EQ(dest, "#" + std::string(text.substr(0, k)) + std::string(text.size() - k, '#') + "#")
             << testing::PrintToString(text);
+        std::string to_zero(text.size() + 2, '#');
+        const std::size_t z = copy_until<Zero>(to_zero.data() + 1, text.data(), text.size());
+        ASSERT_EQ(z, plain_find<Zero>(text));
+        EXPECT_EQ(to_zero, "#" + std::string(text.substr(0, z)) + std::string(text.size() - z, '#') + "#");
     });
 }
 

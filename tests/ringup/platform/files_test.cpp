@@ -66,6 +66,27 @@ TEST(TextFile, CrLfAcrossTheReadBuffer) {
     for (const Piece& p : got) ASSERT_EQ(p, (Piece{line, LineEnd::crlf}));
 }
 
+// A pass over the whole file, then its lines from the start: a file that fits the buffer is kept in
+// it, a longer one read again.
+TEST(TextFile, RewoundAfterAPassOverTheWholeFile) {
+    ScratchDir dir;
+    for (const std::size_t lines : {3u, 1000u}) {
+        std::string bytes;
+        for (std::size_t i = 0; i < lines; ++i) bytes += "line " + std::to_string(i) + std::string(90, '.') + "\n";
+        dir.write("T.TXT", bytes);
+        TextFile f = TextFile::open_read((dir / "T.TXT").string());
+        std::string seen;
+        std::string_view piece;
+        while (f.read_piece(piece)) seen += piece;
+        EXPECT_EQ(seen, bytes);
+        ASSERT_TRUE(f.rewind());
+        std::string again, text;
+        LineEnd end;
+        while (f.read_line(text, end)) again += text + "\n";
+        EXPECT_EQ(again, bytes) << lines << " lines";
+    }
+}
+
 TEST(AppendFile, KeepsWhatIsCommittedAndTellsTheLastLineEnd) {
     ScratchDir dir;
     dir.write("L.TXT", "one\ntwo");
