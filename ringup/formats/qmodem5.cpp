@@ -1,6 +1,8 @@
 // Qmodem 5.0: no header, 119-byte records of length-prefixed texts, numbered in each file.
 #include "formats/qmodem5.hpp"
 
+#include <array>
+
 #include "bbslist/conversions.hpp"
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
@@ -59,10 +61,17 @@ constexpr struct {
     {emulation::tvi, 3},
 };
 
+// The same by number, for every entry.
+constexpr auto emulation_code_of = [] {
+    std::array<unsigned char, emulation::tty + 1> codes{};
+    codes.fill(default_emulation);
+    for (const auto& e : emulation_codes) codes[std::size_t(e.number)] = e.code;
+    return codes;
+}();
+
 unsigned char emulation_code(int number) {
-    for (const auto& e : emulation_codes)
-        if (e.number == number) return e.code;
-    return default_emulation;
+    return number >= 0 && std::size_t(number) < emulation_code_of.size() ? emulation_code_of[std::size_t(number)]
+                                                                           : default_emulation;
 }
 
 std::byte& length_byte(std::span<std::byte> rec, Slot s) { return bytes_of(rec, s)[0]; }
@@ -148,7 +157,12 @@ void import_fields(Run& run, std::string_view line, const Fields& at) {
     }
 
     get_pstring(bytes_of(rec, at.w_text), length_byte(rec, at.len_w), field_text(line, map['W']), at.w_text.width);
-    add_int32_at(rec, at.count, field_text(line, map['C']));
+    // The blank record's count is 0: the digits need not be added onto what it holds.
+    if (const std::string_view c = field_text(line, map['C']); !c.empty()) {
+        std::uint32_t number = 0;
+        get_int32(number, c);
+        set_le32(rec, at.count, number);
+    }
 }
 
 void export_fields(Run& run, std::span<const std::byte> rec, const Fields& at) {
