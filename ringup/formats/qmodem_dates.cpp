@@ -93,7 +93,8 @@ bool is_short_date(const char* p) {
         constexpr std::uint64_t digit_places = 0xFFFF00FFFF00FFFFu;  // the lowest byte is the first character
         const std::uint64_t v = byte_runs::load8(p);
         const std::uint64_t high_ok = (v & 0xF0F0F0F0F0F0F0F0u & digit_places) ^ (0x3030303030303030u & digit_places);
-        const std::uint64_t low_over_9 = ((v & 0x0F0F0F0F0F0F0F0Fu) + 0x0606060606060606u) & 0x1010101010101010u & digit_places;
+        const std::uint64_t low_over_9 =
+            ((v & 0x0F0F0F0F0F0F0F0Fu) + 0x0606060606060606u) & 0x1010101010101010u & digit_places;
         return (high_ok | low_over_9) == 0 && !is_digit(p[2]) && !is_digit(p[5]);
     }
     return is_digit(p[0]) && is_digit(p[1]) && !is_digit(p[2]) && is_digit(p[3]) && is_digit(p[4]) && !is_digit(p[5]) &&
@@ -109,8 +110,10 @@ std::uint16_t years_since_1900(const DigitRun& y) {
     return y.wrapped;
 }
 
-// Any other form of date, part by part.
-void read_day_number(std::uint16_t& day_number, std::string_view text, const platform::LocalTime& run_date) {
+// Any other form of date, part by part. Out of line, so that get_day_number's short form needs
+// few registers.
+[[gnu::noinline]] void read_day_number(std::uint16_t& day_number, std::string_view text,
+                                      const platform::LocalTime& run_date) {
     std::uint32_t month = std::uint32_t(run_date.month);
     std::uint16_t day = std::uint16_t(run_date.day);
     std::uint32_t day_capped = std::uint32_t(run_date.day);
