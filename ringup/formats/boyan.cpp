@@ -2,6 +2,7 @@
 // carrying its position and a stamp that grows from record to record.
 #include "formats/boyan.hpp"
 
+#include <array>
 #include <cstdint>
 
 #include "bbslist/conversions.hpp"
@@ -53,17 +54,24 @@ constexpr struct {
     {emulation::ansi, 'A', "AN"},  // also every emulation the record has no letter for
 };
 
+// Both looked up for every record: tables by number and by letter.
+constexpr auto letter_of_number = [] {
+    std::array<char, emulation::tty + 1> letters{};
+    letters.fill('A');
+    for (const auto& e : emulations) letters[std::size_t(e.number)] = e.letter;
+    return letters;
+}();
+constexpr auto text_of_letter = [] {
+    std::array<std::string_view, 256> texts{};
+    for (const auto& e : emulations) texts[static_cast<unsigned char>(e.letter)] = e.text;
+    return texts;
+}();
+
 char letter_for(int number) {
-    for (const auto& e : emulations)
-        if (e.number == number) return e.letter;
-    return 'A';
+    return number >= 0 && std::size_t(number) < letter_of_number.size() ? letter_of_number[std::size_t(number)] : 'A';
 }
 
-std::string_view text_for(char letter) {
-    for (const auto& e : emulations)
-        if (e.letter == letter) return e.text;
-    return {};
-}
+std::string_view text_for(char letter) { return text_of_letter[static_cast<unsigned char>(letter)]; }
 
 }  // namespace
 

@@ -169,7 +169,7 @@ void import_record(Run& run, std::string_view line) {
     add_int32_at(rec, x_number, text('X'));
     get_cstring(bytes_of(rec, i_text), text('I'), i_text.width - 1);
     get_cstring(bytes_of(rec, y_text), text('Y'), y_text.width - 1);
-    get_field(map['('], line, bytes_of(rec, paren_text), nullptr, paren_text.width - 1);
+    if (map['('].length > 0) get_field(map['('], line, bytes_of(rec, paren_text), nullptr, paren_text.width - 1);
 }
 
 void export_record(Run& run, std::span<const std::byte> rec) {
@@ -187,11 +187,18 @@ void export_record(Run& run, std::span<const std::byte> rec) {
     put_text(line, map['T'], raw_text_at(rec, time), time.width - 1);
     put_text(line, map['W'], raw_text_at(rec, w_text), w_text.width - 1);
     put_text(line, map['O'], raw_text_at(rec, o_text), o_text.width - 1);
-    put_int16(line, map['C'], std::int16_t(le16_at(rec, c_number)));
-    put_int16(line, map['M'], std::int16_t(le16_at(rec, m_number)));
-    put_int16(line, map['H'], std::int16_t(le16_at(rec, h_number)));
-    put_int32(line, map['R'], std::int32_t(le32_at(rec, r_number)));
-    put_int32(line, map['X'], std::int32_t(le32_at(rec, x_number)));
+    // Most lists lack most of the numbers: a field the list has not costs no call.
+    const auto number16 = [&](char letter, Slot s) {
+        if (const FieldSpec f = map[letter]; f.length > 0) put_int16(line, f, std::int16_t(le16_at(rec, s)));
+    };
+    const auto number32 = [&](char letter, Slot s) {
+        if (const FieldSpec f = map[letter]; f.length > 0) put_int32(line, f, std::int32_t(le32_at(rec, s)));
+    };
+    number16('C', c_number);
+    number16('M', m_number);
+    number16('H', h_number);
+    number32('R', r_number);
+    number32('X', x_number);
     put_text(line, map['I'], raw_text_at(rec, i_text), i_text.width);
     put_text(line, map['Y'], raw_text_at(rec, y_text), y_text.width - 1);
     put_text(line, map['('], raw_text_at(rec, paren_text), paren_text.width - 1);

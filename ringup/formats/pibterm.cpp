@@ -74,6 +74,13 @@ constexpr struct {
     {emulation::tty, '0'},
 };
 constexpr char emulation_digit_other = '2';
+// The same by number, for every entry.
+constexpr auto emulation_digit_of = [] {
+    std::array<char, emulation::tty + 1> digits{};
+    digits.fill(emulation_digit_other);
+    for (const auto& e : emulation_digits) digits[std::size_t(e.code)] = e.digit;
+    return digits;
+}();
 
 // The two letters the list gets back for a digit; any other character gives "AN".
 constexpr struct {
@@ -84,6 +91,13 @@ constexpr struct {
     {'5', "31"}, {'6', "TV"}, {'7', "AD"}, {'8', "TV"},
 };
 constexpr std::string_view emulation_letters_other = "AN";
+// The same by digit, for every record.
+constexpr auto emulation_letters_of = [] {
+    std::array<std::string_view, 256> letters{};
+    letters.fill(emulation_letters_other);
+    for (const auto& e : emulation_letters) letters[static_cast<unsigned char>(e.digit)] = e.letters;
+    return letters;
+}();
 
 
 }  // namespace
@@ -115,7 +129,12 @@ void import_record(Run& run, std::string_view line) {
     const auto rec = run.record();
     const FieldMap& map = run.field_map;
     get_text(rec, name, field_text(line, map['N']));
-    set_text_right(rec, phone, dialing_number(run.settings.area, run.entry_number(), phone.width));
+    // The number as dialed, built in a field one byte wider whose last zero ends a full-width number,
+    // then right-aligned: no string to hold it.
+    std::array<std::byte, phone.width + 1> number;
+    number.front() = number.back() = std::byte{0};
+    get_phone_number(run.settings.area, run.entry_number(), std::span(number).first(phone.width), nullptr, phone.width);
+    set_text_right(rec, phone, text_at(number, Slot{0, number.size()}));
     get_field(map['F'], line, bytes_of(rec, script), LengthDropped{}, script.width);
     if (map['P'].length != 0) {
         const std::string_view p = field_text(line, map['P']);
@@ -127,10 +146,9 @@ void import_record(Run& run, std::string_view line) {
     }
     if (map['E'].length != 0) {
         const int code = get_emulation_code(field_text(line, map['E']));
-        char digit = emulation_digit_other;
-        for (const auto& e : emulation_digits)
-            if (e.code == code) digit = e.digit;
-        set_char(rec, emulation, digit);
+        set_char(rec, emulation,
+                 code >= 0 && std::size_t(code) < emulation_digit_of.size() ? emulation_digit_of[std::size_t(code)]
+                                                                            : emulation_digit_other);
     }
     if (run.settings.keep_dates) {
         get_text(rec, date, field_text(line, map['D']));
@@ -151,10 +169,7 @@ void export_record(Run& run, std::span<const std::byte> record) {
     put_p_field(out, map['P'], speed_text_char(raw_text_at(record, speed)), char_at(record, parity) != 'N',
                 char_at(record, protocol));
     if (map['E'].length != 0) {
-        const char digit = char_at(record, emulation);
-        std::string_view letters = emulation_letters_other;
-        for (const auto& e : emulation_letters)
-            if (e.digit == digit) letters = e.letters;
+        const std::string_view letters = emulation_letters_of[static_cast<unsigned char>(char_at(record, emulation))];
         put_text(out, map['E'], letters, letters.size());
     }
     put_text(out, map['D'], raw_text_at(record, date), date.width);

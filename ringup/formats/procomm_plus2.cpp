@@ -87,8 +87,9 @@ void import_record(Run& run, std::string_view line) {
     get_cstring(bytes_of(rec, w_text), field_text(line, map['W']), w_text.width);
     if (const std::string_view at = field_text(line, map['@']); !at.empty() && at[0] >= '0' && at[0] <= '8')
         set_byte(rec, at_value, static_cast<unsigned char>(at[0] - '0'));
-    get_field(map['G'], line, bytes_of(rec, g_word), nullptr, g_word.width);
-    get_field(map['('], line, bytes_of(rec, paren_word), nullptr, paren_word.width);
+    // Most lists have neither word: a field the list has not costs no call.
+    if (map['G'].length > 0) get_field(map['G'], line, bytes_of(rec, g_word), nullptr, g_word.width);
+    if (map['('].length > 0) get_field(map['('], line, bytes_of(rec, paren_word), nullptr, paren_word.width);
 }
 
 void export_record(Run& run, std::span<const std::byte> rec) {

@@ -83,8 +83,8 @@ void prep_record(Run& run) {
     fill(rec, zero_after_speed, 0);
 }
 
-void import_record(Run& run, std::string_view line) { qmodem5::import_fields(run, line, fields); }
+void import_record(Run& run, std::string_view line) { qmodem5::import_fields<fields>(run, line); }
 
-void export_record(Run& run, std::span<const std::byte> record) { qmodem5::export_fields(run, record, fields); }
+void export_record(Run& run, std::span<const std::byte> record) { qmodem5::export_fields<fields>(run, record); }
 
 }  // namespace ringup::formats::qmodem45

@@ -1,9 +1,6 @@
 // Qmodem 5.0: no header, 119-byte records of length-prefixed texts, numbered in each file.
 #include "formats/qmodem5.hpp"
 
-#include "bbslist/conversions.hpp"
-#include "bbslist/phone.hpp"
-#include "bbslist/readers.hpp"
 #include "bbslist/speeds.hpp"
 #include "engine/run.hpp"
 #include "formats/qmodem_dates.hpp"
@@ -48,32 +45,7 @@ static_assert(tiles({len_name, name, len_phone, phone, len_w, w_text, speed, zer
 constexpr Fields fields{len_name, name, len_phone, phone, len_script, script, len_w, w_text,
                         speed, data_bits, parity, date, count, protocol, emulation};
 
-constexpr unsigned char default_emulation = 1;
-
-constexpr struct {
-    int number;          // get_emulation_code's
-    unsigned char code;  // the record's
-} emulation_codes[] = {
-    {emulation::tty, 0},
-    {emulation::vt, 2},
-    {emulation::tvi, 3},
-};
-
-unsigned char emulation_code(int number) {
-    for (const auto& e : emulation_codes)
-        if (e.number == number) return e.code;
-    return default_emulation;
-}
-
-std::byte& length_byte(std::span<std::byte> rec, Slot s) { return bytes_of(rec, s)[0]; }
-
-// Data bits are one byte in one layout and a 16-bit number in the other.
-void set_number(std::span<std::byte> rec, Slot s, std::uint16_t v) {
-    if (s.width == 2)
-        set_le16(rec, s, v);
-    else
-        set_byte(rec, s, static_cast<unsigned char>(v));
-}
+using fields_detail::default_emulation;
 
 }  // namespace
 
@@ -114,61 +86,8 @@ void prep_record(Run& run) {
     fill(rec, zero_after_number, 0);
 }
 
-void import_record(Run& run, std::string_view line) { import_fields(run, line, fields); }
+void import_record(Run& run, std::string_view line) { import_fields<fields>(run, line); }
 
-void export_record(Run& run, std::span<const std::byte> record) { export_fields(run, record, fields); }
-
-void import_fields(Run& run, std::string_view line, const Fields& at) {
-    const auto rec = run.record();
-    const FieldMap& map = run.field_map;
-
-    get_pstring(bytes_of(rec, at.name), length_byte(rec, at.len_name), field_text(line, map['N']), at.name.width);
-    get_phone_number(run.settings.area, run.entry_number(), bytes_of(rec, at.phone), &length_byte(rec, at.len_phone),
-                     at.phone.width);
-    get_field(map['F'], line, bytes_of(rec, at.script), &length_byte(rec, at.len_script), at.script.width);
-
-    if (map['P'].length > 0) {
-        const std::string_view p = field_text(line, map['P']);
-        if (!run.settings.fixed_speed)
-            set_le16(rec, at.speed, speed_values[std::size_t(get_speed_index(p, run.settings.max_speed))]);
-        if (field_has_e(p)) {
-            set_number(rec, at.data_bits, 7);
-            set_char(rec, at.parity, 'E');
-        }
-        set_char(rec, at.protocol, get_protocol_code(p, run.settings.default_protocol));
-    }
-
-    if (at.emulation.width > 0 && map['E'].length > 0)
-        set_byte(rec, at.emulation, emulation_code(get_emulation_code(field_text(line, map['E']))));
-
-    if (run.settings.keep_dates && map['D'].length > 0) {
-        std::uint16_t day_number = le16_at(rec, at.date);
-        qmodem::get_day_number(day_number, field_text(line, map['D']), run.run_date);
-        set_le16(rec, at.date, day_number);
-    }
-
-    get_pstring(bytes_of(rec, at.w_text), length_byte(rec, at.len_w), field_text(line, map['W']), at.w_text.width);
-    add_int32_at(rec, at.count, field_text(line, map['C']));
-}
-
-void export_fields(Run& run, std::span<const std::byte> rec, const Fields& at) {
-    if (byte_at(rec, at.len_name) == 0) return;
-
-    const FieldMap& map = run.field_map;
-    Line line = blank_line();
-    const std::string_view name_text = counted_text_at(rec, at.len_name, at.name);
-    put_text(line, map['N'], name_text, name_text.size());
-    const std::string_view number = counted_text_at(rec, at.len_phone, at.phone);
-    put_phone_number(run.settings.area, line, map['#'], number, number.size());
-    const std::string_view script_text = counted_text_at(rec, at.len_script, at.script);
-    put_text(line, map['F'], script_text, script_text.size());
-    qmodem::put_day_number(line, map['D'], le16_at(rec, at.date));
-    const std::string_view w = counted_text_at(rec, at.len_w, at.w_text);
-    put_text(line, map['W'], w, w.size());
-    put_int32(line, map['C'], std::int32_t(le32_at(rec, at.count)));
-    put_p_field_digit(line, map['P'], le16_at(rec, at.speed), char_at(rec, at.parity) != 'N',
-                      char_at(rec, at.protocol));
-    emit_line(run, line);
-}
+void export_record(Run& run, std::span<const std::byte> record) { export_fields<fields>(run, record); }
 
 }  // namespace ringup::formats::qmodem5

@@ -1,5 +1,6 @@
 #include "formats/qmodem_dates.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -32,6 +33,22 @@ constexpr auto month_of_day = [] {
             if (days_before_month[m] < s) months[s] = static_cast<unsigned char>(m);
     return months;
 }();
+
+// "00" to "99": a date's parts are written as pairs.
+constexpr auto digit_pairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = char('0' + i / 10);
+        pairs[2 * i + 1] = char('0' + i % 10);
+    }
+    return pairs;
+}();
+
+void put_pair(char* at, unsigned value) {
+    at[0] = digit_pairs[2 * value];
+    at[1] = digit_pairs[2 * value + 1];
+}
+
 // Days from the epoch to the first of January 1990.
 constexpr unsigned days_to_first_new_year = days_in_year - epoch_day_of_year + 1;
 
@@ -69,6 +86,21 @@ RINGUP_ALWAYS_INLINE DigitRun digits_at(std::string_view text, std::size_t pos) 
 
 bool is_month(std::uint32_t m) { return m >= 1 && m <= 12; }
 
+// Digits at 0, 1, 3, 4, 6 and 7 of the eight characters, and none at 2 and 5: one test of the word
+// where the bytes allow it. A digit is 0x30 to 0x39: high half 3, low half below 10.
+bool is_short_date(const char* p) {
+    if constexpr (byte_runs::by_word) {
+        constexpr std::uint64_t digit_places = 0xFFFF00FFFF00FFFFu;  // the lowest byte is the first character
+        const std::uint64_t v = byte_runs::load8(p);
+        const std::uint64_t high_ok = (v & 0xF0F0F0F0F0F0F0F0u & digit_places) ^ (0x3030303030303030u & digit_places);
+        const std::uint64_t low_over_9 =
+            ((v & 0x0F0F0F0F0F0F0F0Fu) + 0x0606060606060606u) & 0x1010101010101010u & digit_places;
+        return (high_ok | low_over_9) == 0 && !is_digit(p[2]) && !is_digit(p[5]);
+    }
+    return is_digit(p[0]) && is_digit(p[1]) && !is_digit(p[2]) && is_digit(p[3]) && is_digit(p[4]) && !is_digit(p[5]) &&
+           is_digit(p[6]) && is_digit(p[7]);
+}
+
 // The day number counts years from 1900 and holds 1989 to 2079. Lists of today write two-digit years
 // of this century (05 for 2005) and sometimes all four digits: both are taken as the years they name,
 // not as 1905 or as 1992 years after 1900, which the day number cannot hold.
@@ -78,8 +110,10 @@ std::uint16_t years_since_1900(const DigitRun& y) {
     return y.wrapped;
 }
 
-// Any other form of date, part by part.
-void read_day_number(std::uint16_t& day_number, std::string_view text, const platform::LocalTime& run_date) {
+// Any other form of date, part by part. Out of line, so that get_day_number's short form needs
+// few registers.
+[[gnu::noinline]] void read_day_number(std::uint16_t& day_number, std::string_view text,
+                                      const platform::LocalTime& run_date) {
     std::uint32_t month = std::uint32_t(run_date.month);
     std::uint16_t day = std::uint16_t(run_date.day);
     std::uint32_t day_capped = std::uint32_t(run_date.day);
@@ -125,10 +159,8 @@ void get_day_number(std::uint16_t& day_number, std::string_view text, const plat
     if (!is_month(std::uint32_t(run_date.month))) return;
 
     // mm/dd/yy, the form nearly every list writes: what read_day_number makes of it, in one step.
-    if (text.size() >= 8 && is_digit(text[0]) && is_digit(text[1]) && !is_digit(text[2]) && is_digit(text[3]) &&
-        is_digit(text[4]) && !is_digit(text[5]) && is_digit(text[6]) && is_digit(text[7]) &&
-        (text.size() == 8 || !is_digit(text[8]))) {
-        const auto two_digits = [&](std::size_t pos) { return unsigned(text[pos] - '0') * 10 + unsigned(text[pos + 1] - '0'); };
+    if (text.size() >= 8 && is_short_date(text.data()) && (text.size() == 8 || !is_digit(text[8]))) {
+        const auto two_digits = [&](std::size_t pos) { return unsigned(text[pos] & 0x0F) * 10 + unsigned(text[pos + 1] & 0x0F); };
         const unsigned m = two_digits(0);
         if (!is_month(m)) return;
         const unsigned y = two_digits(6);
@@ -147,7 +179,11 @@ std::uint16_t day_number_of(const platform::LocalTime& run_date) {
                          unsigned(run_date.day) + day_bias);
 }
 
-DayText day_number_text(std::uint16_t day_number) {
+namespace {
+
+// The text of day_number_text into c, its size given back; with `short_year` a year of the 2000s
+// keeps its last two digits alone. Inline: export writes one for every record.
+RINGUP_ALWAYS_INLINE std::size_t compose_day_text(char* c, std::uint16_t day_number, bool short_year) {
     const unsigned v = day_number % epoch_number;  // days since the epoch
     unsigned year = epoch_year;
     unsigned s = v + epoch_day_of_year;  // the day of the year, from 1 to 365
@@ -158,37 +194,44 @@ DayText day_number_text(std::uint16_t day_number) {
     const unsigned month = month_of_day[s];
     const unsigned day = s - days_before_month[month];
 
-    DayText text;
-    auto& c = text.chars;
-    c[0] = char('0' + month / 10);
-    c[1] = char('0' + month % 10);
+    put_pair(&c[0], month);
     c[2] = '/';
-    c[3] = char('0' + day / 10);
-    c[4] = char('0' + day % 10);
+    put_pair(&c[3], day);
     c[5] = '/';
     // From 89 to 179: two digits or three.
-    std::size_t i = 6;
-    if (year >= 100) c[i++] = char('0' + year / 100);
-    c[i++] = char('0' + year / 10 % 10);
-    c[i++] = char('0' + year % 10);
-    text.size = i;
+    if (year < 100) {
+        put_pair(&c[6], year);
+        return 8;
+    }
+    if (short_year) {
+        put_pair(&c[6], year - 100);
+        return 8;
+    }
+    c[6] = '1';
+    put_pair(&c[7], year - 100);
+    return 9;
+}
+
+}  // namespace
+
+DayText day_number_text(std::uint16_t day_number) {
+    DayText text;
+    text.size = compose_day_text(text.chars.data(), day_number, false);
     return text;
 }
 
 void put_day_number(Line& line, FieldSpec field, std::uint16_t day_number) {
     if (field.length <= 0 || field.column < 0) return;
-    DayText text = day_number_text(day_number);
     const std::size_t width = std::size_t(field.length);
     // A year of the 2000s cut to fit an 8-wide column would read back as another year: two digits
     // of it fit and come back as the same year.
-    if (text.size == 9 && width < 9) {
-        text.chars[6] = text.chars[7];
-        text.chars[7] = text.chars[8];
-        text.size = 8;
-    }
-    // Right-aligned as put_text_right places a text; digits and strokes hold no line end to look for.
-    const std::size_t n = text.size < width ? text.size : width;
-    put_text(line, std::size_t(field.column) + width - n, text.view(), n, n);
+    std::array<char, 9> text;
+    const std::size_t size = compose_day_text(text.data(), day_number, width < 9);
+    // Right-aligned as put_text_right places a text. Digits and strokes hold no line end to look
+    // for: copied as they are, as far as the line reaches.
+    const std::size_t n = size < width ? size : width;
+    const std::size_t place = std::size_t(field.column) + width - n;
+    if (place < line.size()) byte_runs::copy(line.data() + place, text.data(), std::min(n, line.size() - place));
 }
 
 }  // namespace ringup::formats::qmodem

@@ -12,6 +12,7 @@
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
 #include "engine/run.hpp"
+#include "platform/byte_runs.hpp"
 #include "platform/bytes.hpp"
 
 namespace ringup::formats::telemate {
@@ -67,10 +68,17 @@ constexpr struct {
 };
 constexpr char default_emulation = 'A';
 
+// Both looked up for every record: tables by number and by letter.
+constexpr auto emulation_letter_of = [] {
+    std::array<char, emulation::tty + 1> letters{};
+    letters.fill(default_emulation);
+    for (const auto& e : emulation_letters) letters[std::size_t(e.number)] = e.letter;
+    return letters;
+}();
+
 char emulation_letter(int number) {
-    for (const auto& e : emulation_letters)
-        if (e.number == number) return e.letter;
-    return default_emulation;
+    return number >= 0 && std::size_t(number) < emulation_letter_of.size() ? emulation_letter_of[std::size_t(number)]
+                                                                             : default_emulation;
 }
 
 constexpr struct {
@@ -83,15 +91,21 @@ constexpr struct {
 };
 constexpr std::string_view default_emulation_field = "AN";
 
-std::string_view emulation_field(char letter) {
-    for (const auto& e : emulation_fields)
-        if (e.letter == letter) return e.field;
-    return default_emulation_field;
-}
+constexpr auto emulation_field_of = [] {
+    std::array<std::string_view, 256> fields{};
+    fields.fill(default_emulation_field);
+    for (const auto& e : emulation_fields) fields[static_cast<unsigned char>(e.letter)] = e.field;
+    return fields;
+}();
 
+std::string_view emulation_field(char letter) { return emulation_field_of[static_cast<unsigned char>(letter)]; }
+
+// Without leading and trailing blanks. In place, for the few characters of a count.
 std::string_view trimmed(std::string_view text) {
-    const std::string_view t = without_leading_blanks(text);
-    return t.empty() ? t : without_trailing_blanks(t);
+    std::size_t first = 0;
+    while (first < text.size() && text[first] == ' ') ++first;
+    const std::size_t end = byte_runs::without_trailing_spaces(text.data(), text.size());
+    return first < end ? text.substr(first, end - first) : std::string_view{};
 }
 
 }  // namespace

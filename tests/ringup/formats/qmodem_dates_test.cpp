@@ -49,6 +49,8 @@ TEST(QmodemDayNumber, DatesOfTheList) {
         {"01/10/100", nov_2_1992, 36531},   // a year of the 2000s as export writes it
         {"  11/02/92", mar_15_1993, 33907}, // right-aligned, as export writes it into a wider field
         {" 1/02/92", mar_15_1993, 33603},
+        {"1:/02/92", mar_15_1993, 37266},   // ':' follows '9': no digit, though it looks like one by halves
+        {"11/02/9:", mar_15_1993, 40112},
         {"", mar_15_1993, 34040},           // no text: the run date
         {"", nov_2_1992, 33907},
     };
