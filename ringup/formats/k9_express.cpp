@@ -2,6 +2,7 @@
 #include "formats/k9_express.hpp"
 
 #include <array>
+#include <cstring>
 
 #include "bbslist/conversions.hpp"
 #include "bbslist/phone.hpp"
@@ -80,11 +81,14 @@ int protocol_number(std::string_view text) {
 
 }  // namespace
 
-void prep_record(Run& run) {
-    const auto rec = run.record();
+namespace {
+
+// The blank record with the default speed, made once: prep_record copies it whole.
+const std::array<std::byte, record_size> blank_record = [] {
+    std::array<std::byte, record_size> bytes{};
+    const std::span<std::byte> rec(bytes);
     fill(rec, Slot{0, fixed.offset}, ' ');
-    // A speed from /b: is kept as given, above 19200 too.
-    set_speed_text(rec, speed, run.settings.fixed_speed.value_or(default_speed_index));
+    set_speed_text(rec, speed, default_speed_index);
     set_char(rec, parity, 'N');
     set_char(rec, data_bits, '8');
     set_char(rec, stop_bits, '1');
@@ -94,6 +98,16 @@ void prep_record(Run& run) {
     set_text(rec, protocol, protocol_number_other);
     set_char(rec, fixed, '0');
     set_text(rec, line_end, "\r\n");
+    return bytes;
+}();
+
+}  // namespace
+
+void prep_record(Run& run) {
+    const auto rec = run.record();
+    std::memcpy(rec.data(), blank_record.data(), record_size);
+    // A speed from /b: is kept as given, above 19200 too.
+    if (run.settings.fixed_speed) set_speed_text(rec, speed, *run.settings.fixed_speed);
 }
 
 void pad_record(Run& run) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "bbslist/conversions.hpp"
 #include "bbslist/phone.hpp"
@@ -49,36 +50,34 @@ constexpr std::string_view time_template = "  :  :  ";
 constexpr std::array<std::string_view, 9> speed_forms{" 300", "1200", "2400", "4800", "9600",
                                                       "   5", "   6", "   7", "   8"};
 
-void set_blanks(std::span<std::byte> rec, Slot s) { fill(rec, s, ' '); }
-
 void set_speed(std::span<std::byte> rec, int index) { set_text(rec, speed, speed_forms[std::size_t(index)]); }
 
-}  // namespace
-
-void prep_record(Run& run) {
-    const auto rec = run.record();
-    set_blanks(rec, name);
-    set_blanks(rec, phone);
-    set_speed(rec, run.settings.fixed_speed.value_or(default_speed_index));
-    set_blanks(rec, gap_speed);
+// The blank record with the default speed, made once: prep_record copies it whole.
+const std::array<std::byte, record_size> blank_record = [] {
+    std::array<std::byte, record_size> bytes{};
+    const std::span<std::byte> rec(bytes);
+    fill(rec, Slot{0, record_size}, ' ');
+    set_speed(rec, default_speed_index);
     set_char(rec, data_bits, '8');
     set_char(rec, dash_1, '-');
     set_char(rec, parity, 'N');
     set_char(rec, dash_2, '-');
     set_char(rec, stop_bits, '1');
-    set_blanks(rec, gap_stop);
     set_char(rec, mark_f, 'F');
-    set_blanks(rec, gap_mark);
-    set_blanks(rec, script);
-    set_blanks(rec, terminal);
     set_text(rec, terminal, "ANSI");
-    set_blanks(rec, i_text);
-    set_blanks(rec, reserved);
     set_text(rec, date, date_template);
     set_text(rec, time_of_day, time_template);
-    set_blanks(rec, c_text);
     set_text(rec, h_text, time_template);
     set_text(rec, dollar_text, time_template);
+    return bytes;
+}();
+
+}  // namespace
+
+void prep_record(Run& run) {
+    const auto rec = run.record();
+    std::memcpy(rec.data(), blank_record.data(), record_size);
+    if (run.settings.fixed_speed) set_speed(rec, *run.settings.fixed_speed);
 }
 
 namespace {

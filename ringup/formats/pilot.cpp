@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "bbslist/conversions.hpp"
 #include "bbslist/phone.hpp"
@@ -58,16 +59,29 @@ void after_header(Run& run) {
     set_le16(run.record(), fixed_seven, 7);
 }
 
-void prep_record(Run& run) {
-    const auto rec = run.record();
+namespace {
+
+// The bytes prep_record writes, with the default speed, made once and copied whole.
+const std::array<std::byte, fixed_thirty_three.offset> blank_fields = [] {
+    std::array<std::byte, fixed_thirty_three.offset> bytes{};
+    const std::span<std::byte> rec(bytes);
     set_blank_text(rec, name);
     set_blank_text(rec, phone);
     set_blank_text(rec, script);
     set_le16(rec, at_digit, 0);
-    set_le16(rec, speed_code, speed_codes[std::size_t(run.settings.fixed_speed.value_or(default_speed_index))]);
+    set_le16(rec, speed_code, speed_codes[std::size_t(default_speed_index)]);
     set_le16(rec, parity, no_parity);
     set_le16(rec, data_bits, eight_data_bits);
     set_le16(rec, fixed_zero, 0);
+    return bytes;
+}();
+
+}  // namespace
+
+void prep_record(Run& run) {
+    const auto rec = run.record();
+    std::memcpy(rec.data(), blank_fields.data(), blank_fields.size());
+    if (run.settings.fixed_speed) set_le16(rec, speed_code, speed_codes[std::size_t(*run.settings.fixed_speed)]);
 }
 
 // The count includes the closing blank record.

@@ -2,6 +2,7 @@
 #include "formats/unicom.hpp"
 
 #include <array>
+#include <cstring>
 #include <iterator>
 
 #include "bbslist/conversions.hpp"
@@ -100,17 +101,30 @@ void after_header(Run& run) {
     prep_record(run);
 }
 
-void prep_record(Run& run) {
-    const auto rec = run.record();
+namespace {
+
+// The blank record with the default speed and no protocol, made once: prep_record copies it whole.
+const std::array<std::byte, record_size> blank_record = [] {
+    std::array<std::byte, record_size> bytes{};
+    const std::span<std::byte> rec(bytes);
     fill(rec, Slot{0, line_end.offset}, ' ');
+    set_text(rec, line_end, "\r\n");
     set_text(rec, duplex, "FULL");
-    set_speed_text(rec, speed, run.settings.fixed_speed.value_or(default_speed_index));
+    set_speed_text(rec, speed, default_speed_index);
     set_char(rec, parity, 'N');
     set_char(rec, data_bits, '8');
     set_char(rec, stop_bits, '1');
     set_text(rec, emulation, "ANSI-BBS");
+    return bytes;
+}();
+
+}  // namespace
+
+void prep_record(Run& run) {
+    const auto rec = run.record();
+    std::memcpy(rec.data(), blank_record.data(), record_size);
     set_protocol(rec, run.settings.default_protocol);
-    set_text(rec, line_end, "\r\n");
+    if (run.settings.fixed_speed) set_speed_text(rec, speed, *run.settings.fixed_speed);
 }
 
 void import_record(Run& run, std::string_view line) {
