@@ -1,6 +1,7 @@
 // K9 Express: no header; each record is one 79-character text line ended by CR LF, in pages of 38.
 #include "formats/k9_express.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -44,6 +45,8 @@ constexpr struct {
     {'S', "21"}, {'T', "28"}, {'W', "18"}, {'X', "2 "}, {'Y', "4 "},
 };
 constexpr std::string_view protocol_number_other = "23";
+static_assert(protocol_number_other.size() == 2 &&
+              std::ranges::all_of(protocol_numbers, [](const auto& n) { return n.number.size() == 2; }));
 
 // Letters by protocol number; any other number gives 'Z'.
 constexpr struct {
@@ -128,7 +131,8 @@ void import_record(Run& run, std::string_view line) {
         const std::string_view p = field_text(line, map['P']);
         set_line_settings(rec, speed, parity, data_bits, p, run.settings, highest_list_speed);
         const char letter = get_protocol_code(p, run.settings.default_protocol);
-        set_text(rec, protocol, number_by_letter[static_cast<unsigned char>(letter)]);
+        // Every number has the slot's two characters: one copy of a known size.
+        std::memcpy(rec.data() + protocol.offset, number_by_letter[static_cast<unsigned char>(letter)].data(), protocol.width);
     }
     if (run.settings.keep_dates) {
         get_text(rec, time, field_text(line, map['T']));
