@@ -34,6 +34,10 @@
 #include "platform/byte_runs.hpp"
 #include "platform/run_error.hpp"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ringup::formats::syncterm {
 
 namespace {
@@ -520,14 +524,25 @@ constexpr std::array<std::string_view, 11> key_names{"address", "connectiontype"
                                                      "terminaltype", "lastconnected", "totalcalls", "comment",
                                                      "username", "password"};
 
+// Each key in 16 bytes, zeros after it, for a comparison of a known size.
+using KeyBytes = std::array<char, 16>;  // wider than every key
+constexpr auto key_bytes = [] {
+    std::array<KeyBytes, key_names.size()> keys{};
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (key_names[k].size() > KeyBytes{}.size()) throw "key wider than its bytes";
+        std::copy(key_names[k].begin(), key_names[k].end(), keys[k].begin());
+    }
+    return keys;
+}();
+
 std::optional<Key> key_named(std::string_view name) {
-    std::array<char, 16> folded{};  // wider than every key
+    KeyBytes folded{};
     if (name.size() > folded.size()) return std::nullopt;
     std::copy(name.begin(), name.end(), folded.begin());
     lower_in_place(folded.data(), folded.size());
-    const std::string_view key(folded.data(), name.size());
     for (std::size_t k = 0; k < key_names.size(); ++k)
-        if (key == key_names[k]) return Key(k);
+        if (key_names[k].size() == name.size() && std::memcmp(folded.data(), key_bytes[k].data(), folded.size()) == 0)
+            return Key(k);
     return std::nullopt;
 }
 
@@ -619,6 +634,18 @@ LineBytes line_bytes(std::string_view line) {
             high |= v & highs;
             if (tabs != 0) tabs_end = at + 8 - std::size_t(std::countl_zero(tabs)) / 8;
         };
+#if defined(__SSE2__)
+        // Sixteen bytes a step first, the bytes below a blank found by an unsigned minimum.
+        for (; i + 16 <= line.size(); i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
+            const __m128i below_blank = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v);
+            const __m128i tabs = _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'));
+            const __m128i del = _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F));
+            control |= unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_andnot_si128(tabs, below_blank), del)));
+            high |= unsigned(_mm_movemask_epi8(v));
+            if (const unsigned tab_bits = unsigned(_mm_movemask_epi8(tabs))) tabs_end = i + std::size_t(std::bit_width(tab_bits));
+        }
+#endif
         for (; i + 8 <= line.size(); i += 8) add(i);
         // The last word overlaps bytes already seen, which changes nothing.
         if (i > 0 && i < line.size()) {
