@@ -146,7 +146,10 @@ std::string_view name_of(Connection type) {
     return {};
 }
 
+// The list's own writer spells the names as the table does: those first, without case folding.
 std::optional<Connection> connection_named(std::string_view name) {
+    for (const auto& c : connections)
+        if (c.name == name) return c.type;
     for (const auto& c : connections)
         if (same_nocase(c.name, name)) return c.type;
     return std::nullopt;
