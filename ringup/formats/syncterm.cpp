@@ -411,7 +411,7 @@ public:
         }
         *entries_.extend(1) = {start, std::uint32_t(key.size()), h, 2};
         slots_[at] = std::uint32_t(entries_.size());
-        if (entries_.size() * 2 > slots_.size()) grow();
+        if (entries_.size() * 4 > slots_.size()) grow();  // a quarter full at most: short probes at any size
         return std::nullopt;
     }
     int& next_number(std::size_t entry) { return entries_[entry].next; }
@@ -466,7 +466,7 @@ private:
 #endif
     void grow() {
         Grown<std::uint32_t> slots;
-        slots.zeroed(slots_.size() * 2);
+        slots.zeroed(slots_.size() * 4);  // each entry moved a third of a time on average
         const std::size_t mask = slots.size() - 1;
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             std::size_t at = entries_[i].hash & mask;
