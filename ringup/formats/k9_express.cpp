@@ -1,7 +1,9 @@
 // K9 Express: no header; each record is one 79-character text line ended by CR LF, in pages of 38.
 #include "formats/k9_express.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "bbslist/conversions.hpp"
 #include "bbslist/phone.hpp"
@@ -43,6 +45,8 @@ constexpr struct {
     {'S', "21"}, {'T', "28"}, {'W', "18"}, {'X', "2 "}, {'Y', "4 "},
 };
 constexpr std::string_view protocol_number_other = "23";
+static_assert(protocol_number_other.size() == 2 &&
+              std::ranges::all_of(protocol_numbers, [](const auto& n) { return n.number.size() == 2; }));
 
 // Letters by protocol number; any other number gives 'Z'.
 constexpr struct {
@@ -80,11 +84,14 @@ int protocol_number(std::string_view text) {
 
 }  // namespace
 
-void prep_record(Run& run) {
-    const auto rec = run.record();
+namespace {
+
+// The blank record with the default speed, made once: prep_record copies it whole.
+const std::array<std::byte, record_size> blank_record = [] {
+    std::array<std::byte, record_size> bytes{};
+    const std::span<std::byte> rec(bytes);
     fill(rec, Slot{0, fixed.offset}, ' ');
-    // A speed from /b: is kept as given, above 19200 too.
-    set_speed_text(rec, speed, run.settings.fixed_speed.value_or(default_speed_index));
+    set_speed_text(rec, speed, default_speed_index);
     set_char(rec, parity, 'N');
     set_char(rec, data_bits, '8');
     set_char(rec, stop_bits, '1');
@@ -94,6 +101,16 @@ void prep_record(Run& run) {
     set_text(rec, protocol, protocol_number_other);
     set_char(rec, fixed, '0');
     set_text(rec, line_end, "\r\n");
+    return bytes;
+}();
+
+}  // namespace
+
+void prep_record(Run& run) {
+    const auto rec = run.record();
+    std::memcpy(rec.data(), blank_record.data(), record_size);
+    // A speed from /b: is kept as given, above 19200 too.
+    if (run.settings.fixed_speed) set_speed_text(rec, speed, *run.settings.fixed_speed);
 }
 
 void pad_record(Run& run) {
@@ -114,7 +131,8 @@ void import_record(Run& run, std::string_view line) {
         const std::string_view p = field_text(line, map['P']);
         set_line_settings(rec, speed, parity, data_bits, p, run.settings, highest_list_speed);
         const char letter = get_protocol_code(p, run.settings.default_protocol);
-        set_text(rec, protocol, number_by_letter[static_cast<unsigned char>(letter)]);
+        // Every number has the slot's two characters: one copy of a known size.
+        std::memcpy(rec.data() + protocol.offset, number_by_letter[static_cast<unsigned char>(letter)].data(), protocol.width);
     }
     if (run.settings.keep_dates) {
         get_text(rec, time, field_text(line, map['T']));

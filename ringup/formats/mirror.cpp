@@ -1,8 +1,10 @@
 // Mirror III: 240-byte records of blank-padded text, no header, no line ends.
 #include "formats/mirror.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "bbslist/conversions.hpp"
 #include "bbslist/phone.hpp"
@@ -49,36 +51,34 @@ constexpr std::string_view time_template = "  :  :  ";
 constexpr std::array<std::string_view, 9> speed_forms{" 300", "1200", "2400", "4800", "9600",
                                                       "   5", "   6", "   7", "   8"};
 
-void set_blanks(std::span<std::byte> rec, Slot s) { fill(rec, s, ' '); }
-
 void set_speed(std::span<std::byte> rec, int index) { set_text(rec, speed, speed_forms[std::size_t(index)]); }
 
-}  // namespace
-
-void prep_record(Run& run) {
-    const auto rec = run.record();
-    set_blanks(rec, name);
-    set_blanks(rec, phone);
-    set_speed(rec, run.settings.fixed_speed.value_or(default_speed_index));
-    set_blanks(rec, gap_speed);
+// The blank record with the default speed, made once: prep_record copies it whole.
+const std::array<std::byte, record_size> blank_record = [] {
+    std::array<std::byte, record_size> bytes{};
+    const std::span<std::byte> rec(bytes);
+    fill(rec, Slot{0, record_size}, ' ');
+    set_speed(rec, default_speed_index);
     set_char(rec, data_bits, '8');
     set_char(rec, dash_1, '-');
     set_char(rec, parity, 'N');
     set_char(rec, dash_2, '-');
     set_char(rec, stop_bits, '1');
-    set_blanks(rec, gap_stop);
     set_char(rec, mark_f, 'F');
-    set_blanks(rec, gap_mark);
-    set_blanks(rec, script);
-    set_blanks(rec, terminal);
     set_text(rec, terminal, "ANSI");
-    set_blanks(rec, i_text);
-    set_blanks(rec, reserved);
     set_text(rec, date, date_template);
     set_text(rec, time_of_day, time_template);
-    set_blanks(rec, c_text);
     set_text(rec, h_text, time_template);
     set_text(rec, dollar_text, time_template);
+    return bytes;
+}();
+
+}  // namespace
+
+void prep_record(Run& run) {
+    const auto rec = run.record();
+    std::memcpy(rec.data(), blank_record.data(), record_size);
+    if (run.settings.fixed_speed) set_speed(rec, *run.settings.fixed_speed);
 }
 
 namespace {
@@ -93,19 +93,66 @@ constexpr struct {
     {emulation::adm, "ADM3A", "AD"},      {emulation::tvi, "TV925", "TV"},  {emulation::wyse, "WYSE50", "WY"},
 };
 
-std::string_view emulation_name(int number) {
-    for (const auto& e : emulation_names)
-        if (e.number == number) return e.name;
-    return "ANSI";
+// Each name as the field holds it, blanks after it: set and matched in one copy or comparison.
+using TerminalBytes = std::array<char, terminal.width>;
+constexpr auto terminal_fields = [] {
+    std::array<TerminalBytes, std::size(emulation_names)> fields{};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (emulation_names[i].name.size() > terminal.width) throw "name wider than its field";
+        fields[i].fill(' ');
+        std::copy(emulation_names[i].name.begin(), emulation_names[i].name.end(), fields[i].begin());
+    }
+    return fields;
+}();
+static_assert(std::ranges::all_of(emulation_names, [](const auto& e) { return e.name.size() >= std::string_view("ANSI").size(); }));
+constexpr std::size_t ansi_row = 1;
+static_assert(emulation_names[ansi_row].number == emulation::ansi);
+
+const TerminalBytes& terminal_field(int number) {
+    for (std::size_t i = 0; i < std::size(emulation_names); ++i)
+        if (emulation_names[i].number == number) return terminal_fields[i];
+    return terminal_fields[ansi_row];
 }
 
 // "IBM3101" would give IB, which import takes for ANSI; a name of another origin gives its first two
-// letters.
-std::string_view emulation_code(std::string_view stored) {
+// letters. A field that holds a name and blanks alone is matched whole.
+std::string_view emulation_code(std::span<const std::byte> rec) {
+    const std::byte* field = rec.data() + terminal.offset;
+    for (std::size_t i = 0; i < terminal_fields.size(); ++i)
+        if (std::memcmp(field, terminal_fields[i].data(), terminal.width) == 0) return emulation_names[i].list_code;
+    const std::string_view stored = text_at(rec, terminal);
     const std::string_view text = without_trailing_blanks(stored);
     for (const auto& e : emulation_names)
         if (e.name == text) return e.list_code;
     return stored;
+}
+
+// The speed digit of each form the speed field is written in, found once by the reader and the
+// writer themselves; a field of other bytes takes them on the way.
+const std::array<char, speed_forms.size()> digit_of_form = [] {
+    std::array<char, speed_forms.size()> digits{};
+    for (std::size_t i = 0; i < speed_forms.size(); ++i) {
+        std::uint16_t value = 0;
+        get_int16(value, speed_forms[i]);
+        Line line = blank_line();
+        put_speed_digit(line, 0, value);
+        digits[i] = line[0];
+    }
+    return digits;
+}();
+static_assert(std::ranges::all_of(speed_forms, [](std::string_view f) { return f.size() == speed.width; }));
+
+void put_speed(Line& line, std::size_t place, std::span<const std::byte> rec) {
+    const std::byte* field = rec.data() + speed.offset;
+    for (std::size_t i = 0; i < speed_forms.size(); ++i) {
+        if (std::memcmp(field, speed_forms[i].data(), speed.width) == 0) {
+            put_char(line, place, digit_of_form[i]);
+            return;
+        }
+    }
+    std::uint16_t value = 0;
+    get_int16(value, raw_text_at(rec, speed));
+    put_speed_digit(line, place, value);
 }
 
 }  // namespace
@@ -124,7 +171,9 @@ void import_record(Run& run, std::string_view line) {
             set_char(rec, data_bits, '7');
             set_char(rec, parity, '1');
         }
-        set_text(rec, terminal, emulation_name(get_emulation_code(field_text(line, map['E']))));
+        // No name is shorter than the blank record's "ANSI": the field is the name's bytes.
+        const TerminalBytes& field = terminal_field(get_emulation_code(field_text(line, map['E'])));
+        std::memcpy(rec.data() + terminal.offset, field.data(), terminal.width);
     }
     if (run.settings.keep_dates) {
         get_text(rec, date, field_text(line, map['D']));
@@ -145,12 +194,10 @@ void export_record(Run& run, std::span<const std::byte> rec) {
                      phone.width);
     put_text(line, map['F'], raw_text_at(rec, script), script.width);
     if (map['P'].length != 0) {
-        std::uint16_t value = 0;
-        get_int16(value, raw_text_at(rec, speed));
-        put_speed_digit(line, std::size_t(map['P'].column), value);
+        put_speed(line, std::size_t(map['P'].column), rec);
         if (char_at(rec, parity) != 'N') put_field_char(line, map['P'], 2, 'E');
     }
-    put_text(line, map['E'], emulation_code(text_at(rec, terminal)), 2);
+    put_text(line, map['E'], emulation_code(rec), 2);
     put_text(line, map['D'], raw_text_at(rec, date), date.width);
     put_text(line, map['T'], raw_text_at(rec, time_of_day), time_of_day.width);
     put_text(line, map['C'], raw_text_at(rec, c_text), c_text.width);

@@ -1,14 +1,17 @@
 // Pilot: a 16-bit record count, then 55-byte records of zero-terminated texts and 16-bit codes.
 #include "formats/pilot.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "bbslist/conversions.hpp"
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
 #include "bbslist/writers.hpp"
 #include "engine/run.hpp"
+#include "platform/byte_runs.hpp"
 #include "platform/bytes.hpp"
 
 namespace ringup::formats::pilot {
@@ -44,8 +47,15 @@ void set_blank_text(std::span<std::byte> rec, Slot s) {
 
 // Pilot reads a text up to its zero byte: one that fills its field still gets one, as the field's
 // last byte, or it would run on into the next field.
+// The field's last byte is never written by the readers, which take one less: a text is full when
+// no zero lies before it, looked for in two words that overlap.
 void end_full_text(std::span<std::byte> rec, Slot s) {
-    if (text_at(rec, s).size() == s.width) set_byte(rec, Slot{s.end() - 1, 1}, 0);
+    static_assert(std::min({name.width, phone.width, script.width}) - 1 >= 8 &&
+                  std::max({name.width, phone.width, script.width}) - 1 <= 16);
+    const std::byte* text = rec.data() + s.offset;
+    const std::size_t n = s.width - 1;
+    if ((byte_runs::zero_marks(byte_runs::load8(text)) | byte_runs::zero_marks(byte_runs::load8(text + n - 8))) == 0)
+        set_byte(rec, Slot{s.end() - 1, 1}, 0);
 }
 
 }  // namespace
@@ -58,16 +68,29 @@ void after_header(Run& run) {
     set_le16(run.record(), fixed_seven, 7);
 }
 
-void prep_record(Run& run) {
-    const auto rec = run.record();
+namespace {
+
+// The bytes prep_record writes, with the default speed, made once and copied whole.
+const std::array<std::byte, fixed_thirty_three.offset> blank_fields = [] {
+    std::array<std::byte, fixed_thirty_three.offset> bytes{};
+    const std::span<std::byte> rec(bytes);
     set_blank_text(rec, name);
     set_blank_text(rec, phone);
     set_blank_text(rec, script);
     set_le16(rec, at_digit, 0);
-    set_le16(rec, speed_code, speed_codes[std::size_t(run.settings.fixed_speed.value_or(default_speed_index))]);
+    set_le16(rec, speed_code, speed_codes[std::size_t(default_speed_index)]);
     set_le16(rec, parity, no_parity);
     set_le16(rec, data_bits, eight_data_bits);
     set_le16(rec, fixed_zero, 0);
+    return bytes;
+}();
+
+}  // namespace
+
+void prep_record(Run& run) {
+    const auto rec = run.record();
+    std::memcpy(rec.data(), blank_fields.data(), blank_fields.size());
+    if (run.settings.fixed_speed) set_le16(rec, speed_code, speed_codes[std::size_t(*run.settings.fixed_speed)]);
 }
 
 // The count includes the closing blank record.

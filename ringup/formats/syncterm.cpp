@@ -17,7 +17,9 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +33,10 @@
 #include "engine/run.hpp"
 #include "platform/byte_runs.hpp"
 #include "platform/run_error.hpp"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ringup::formats::syncterm {
 
@@ -140,7 +146,10 @@ std::string_view name_of(Connection type) {
     return {};
 }
 
+// The list's own writer spells the names as the table does: those first, without case folding.
 std::optional<Connection> connection_named(std::string_view name) {
+    for (const auto& c : connections)
+        if (c.name == name) return c.type;
     for (const auto& c : connections)
         if (same_nocase(c.name, name)) return c.type;
     return std::nullopt;
@@ -236,10 +245,19 @@ void put_key(EntryText& out, const KeyHead& key, std::string_view value) {
     out.add_key(std::string_view(key.text.data(), key.text.size()), value);
 }
 
+// The decimal digits of a number, written back from `end`; gives where they begin.
+char* digits_before(char* end, std::uint32_t value) {
+    do {
+        *--end = char('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    return end;
+}
+
 void put_key(EntryText& out, const KeyHead& key, std::uint32_t value) {
     std::array<char, 10> digits;
-    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-    put_key(out, key, std::string_view(digits.data(), std::size_t(end - digits.data())));
+    const char* begin = digits_before(digits.data() + digits.size(), value);
+    put_key(out, key, std::string_view(begin, std::size_t(digits.data() + digits.size() - begin)));
 }
 
 Connection connection_of(const Address& a) {
@@ -308,35 +326,193 @@ std::string_view host_key(std::string_view host) {
     return host.size() >= 2 && host.front() == '[' ? host.substr(1, host.size() - 2) : host;
 }
 
-// "[Name]" and its line end, after a blank line from the second on. Every name of the file,
-// case-folded, is a key of next_name_number. Names are never given back within a file, so the
-// numbers tried for a name before stay taken: the search goes on after the last one, and a list of
-// many boards of one name stays linear.
-void add_section_head(Run& run, std::string_view name, EntryText& out) {
-    const std::string_view open = run.next_name_number.empty() ? "[" : "\n[";
-    std::string key;
-    key.reserve(name.size() + 16);  // and room for a number, should the name be taken
-    key.append(name);
-    lower_in_place(key.data(), key.size());
-    // try_emplace leaves the key as it was when the name is already taken.
-    const auto [at, fresh] = run.next_name_number.try_emplace(std::move(key), 2);
-    if (fresh) {
+// A growing run of trivially copyable values in one block from realloc: a large block grows where it
+// lies or is remapped, not copied value by value, so growing costs the same at every size.
+template <class T>
+class Grown {
+public:
+    Grown() = default;
+    Grown(const Grown&) = delete;
+    Grown& operator=(const Grown&) = delete;
+    ~Grown() { std::free(data_); }
+
+    T* data() { return data_; }
+    const T* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    T& operator[](std::size_t i) { return data_[i]; }
+    const T& operator[](std::size_t i) const { return data_[i]; }
+    void clear() { size_ = 0; }
+    void swap(Grown& other) noexcept {
+        std::swap(data_, other.data_);
+        std::swap(size_, other.size_);
+        std::swap(capacity_, other.capacity_);
+    }
+    void cut(std::size_t n) { size_ = n; }
+    // Room for n more, the size moved past them; gives where they go.
+    T* extend(std::size_t n) {
+        if (n > capacity_ - size_) grow(n);
+        T* at = data_ + size_;
+        size_ += n;
+        return at;
+    }
+    // n values of zero bytes, from calloc: a fresh large block comes zeroed from the system.
+    void zeroed(std::size_t n) {
+        std::free(data_);
+        data_ = static_cast<T*>(std::calloc(n, sizeof(T)));
+        if (data_ == nullptr) throw std::bad_alloc();
+        size_ = capacity_ = n;
+    }
+
+private:
+    void grow(std::size_t n) {
+        const std::size_t capacity = std::max(capacity_ * 2, std::max(size_ + n, std::size_t(1024)));
+        T* grown = static_cast<T*>(std::realloc(data_, capacity * sizeof(T)));
+        if (grown == nullptr) throw std::bad_alloc();
+        data_ = grown;
+        capacity_ = capacity;
+    }
+    T* data_ = nullptr;
+    std::size_t size_ = 0, capacity_ = 0;
+};
+
+// The case-folded names of the file, for the " (n)" that keeps them unique: the names side by side in
+// one arena, and an open-addressing table of their entries, so that a name costs no allocation of its
+// own. The table lives for the thread's runs; each file starts it empty.
+class NameTable {
+public:
+    void clear() {
+        arena_.clear();
+        entries_.clear();
+        slots_.zeroed(first_slots);
+    }
+    bool empty() const { return entries_.size() == 0; }
+
+    // A key is built at the arena's end, from `start` on.
+    std::size_t size() const { return arena_.size(); }
+    void cut(std::size_t end) { arena_.cut(end); }
+    void append(std::string_view text) { byte_runs::copy(arena_.extend(text.size()), text.data(), text.size()); }
+    void append_folded(std::string_view text) {
+        char* at = arena_.extend(text.size());
+        byte_runs::copy(at, text.data(), text.size());
+        lower_in_place(at, text.size());
+    }
+
+    // The key arena[start, end) added with next number 2; when it is there already, its entry's
+    // index instead, and the arena is left as it is for the caller to cut.
+    RINGUP_ALWAYS_INLINE std::optional<std::size_t> add(std::size_t start) {
+        const std::string_view key(arena_.data() + start, arena_.size() - start);
+        const std::uint32_t h = hash(key);
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t at = h & mask;
+        for (; slots_[at] != 0; at = (at + 1) & mask) {
+            const Entry& e = entries_[slots_[at] - 1];
+            if (e.hash == h && e.length == key.size() && same_bytes(arena_.data() + e.offset, key.data(), key.size()))
+                return slots_[at] - 1;
+        }
+        *entries_.extend(1) = {start, std::uint32_t(key.size()), h, 2};
+        slots_[at] = std::uint32_t(entries_.size());
+        if (entries_.size() * 4 > slots_.size()) grow();  // a quarter full at most: short probes at any size
+        return std::nullopt;
+    }
+    int& next_number(std::size_t entry) { return entries_[entry].next; }
+
+private:
+    static constexpr std::size_t first_slots = 4096;
+    struct Entry {
+        std::size_t offset;
+        std::uint32_t length, hash;
+        int next;
+    };
+
+    // Names are short: a word at a time, the last one where the run ends, no library call.
+    static bool same_bytes(const char* a, const char* b, std::size_t n) {
+        using byte_runs::load4, byte_runs::load8;
+        if (n >= 8) {
+            for (std::size_t i = 0; i + 8 < n; i += 8)
+                if (load8(a + i) != load8(b + i)) return false;
+            return load8(a + n - 8) == load8(b + n - 8);
+        }
+        if (n >= 4) return load4(a) == load4(b) && load4(a + n - 4) == load4(b + n - 4);
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+
+    // Eight bytes a step, the last word read where it ends (over bytes already taken when the key is
+    // longer than a word), the length mixed in first.
+    static std::uint32_t hash(std::string_view key) {
+        constexpr std::uint64_t k = 0x9E3779B97F4A7C15u;
+        const char* p = key.data();
+        const std::size_t n = key.size();
+        std::uint64_t h = n * k;
+        const auto mix = [&h](std::uint64_t word) { h = std::rotl((h ^ word) * k, 29); };
+        if (n >= 8) {
+            for (std::size_t i = 0; i + 8 < n; i += 8) mix(byte_runs::load8(p + i));
+            mix(byte_runs::load8(p + n - 8));
+        } else if (n >= 4) {
+            mix(std::uint64_t(byte_runs::load4(p)) << 32 | byte_runs::load4(p + n - 4));
+        } else {
+            std::uint64_t last = 0;
+            for (std::size_t i = 0; i < n; ++i) last = last << 8 | static_cast<unsigned char>(p[i]);
+            mix(last);
+        }
+        h ^= h >> 32;
+        return std::uint32_t(h * k >> 32);
+    }
+
+    // Out of line: add stays small for the one call in thousands that grows the table.
+#if defined(__GNUC__)
+    [[gnu::noinline]]
+#endif
+    void grow() {
+        Grown<std::uint32_t> slots;
+        slots.zeroed(slots_.size() * 4);  // each entry moved a third of a time on average
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            std::size_t at = entries_[i].hash & mask;
+            while (slots[at] != 0) at = (at + 1) & mask;
+            slots[at] = std::uint32_t(i + 1);
+        }
+        slots_.swap(slots);
+    }
+
+    Grown<char> arena_;
+    Grown<Entry> entries_;
+    Grown<std::uint32_t> slots_;  // an entry's index plus one; 0 for a free slot
+};
+
+thread_local NameTable file_names;
+
+// "[Name]" and its line end, after a blank line from the second on. Names are never given back within
+// a file, so the numbers tried for a name before stay taken: the search goes on after the last one,
+// and a list of many boards of one name stays linear.
+void add_section_head(NameTable& names, std::string_view name, EntryText& out) {
+    const std::string_view open = names.empty() ? "[" : "\n[";
+    const std::size_t start = names.size();
+    names.append_folded(name);
+    const std::optional<std::size_t> taken = names.add(start);
+    if (!taken) {
         out.add(open, name, "]\n");
         return;
     }
-    int& n = at->second;
-    const std::size_t base = key.size();
-    std::array<char, 18> suffix{' ', '('};
+    // The copy of the name stays in the arena as the start of the name with its number.
+    const std::size_t base = names.size();
+    int n = names.next_number(*taken);
+    // " (n)]\n", the number written back from its ")".
+    std::array<char, 16> suffix;
+    char* const close = suffix.data() + suffix.size() - 3;
+    close[0] = ')';
+    close[1] = ']';
+    close[2] = '\n';
     for (;;) {
-        char* end = std::to_chars(suffix.data() + 2, suffix.data() + suffix.size() - 3, n++).ptr;
-        *end++ = ')';
-        const std::string_view number(suffix.data(), std::size_t(end - suffix.data()));  // the same in any case
-        key.resize(base);
-        key += number;
-        if (run.next_name_number.try_emplace(std::move(key), 2).second) {
-            *end++ = ']';
-            *end++ = '\n';
-            out.add(open, name, std::string_view(suffix.data(), std::size_t(end - suffix.data())));
+        char* begin = digits_before(close, std::uint32_t(n++)) - 2;
+        begin[0] = ' ';
+        begin[1] = '(';
+        names.cut(base);
+        names.append(std::string_view(begin, std::size_t(close + 1 - begin)));  // the same in any case
+        if (!names.add(start)) {
+            names.next_number(*taken) = n;
+            out.add(open, name, std::string_view(begin, std::size_t(close + 3 - begin)));
             return;
         }
     }
@@ -351,14 +527,25 @@ constexpr std::array<std::string_view, 11> key_names{"address", "connectiontype"
                                                      "terminaltype", "lastconnected", "totalcalls", "comment",
                                                      "username", "password"};
 
+// Each key in 16 bytes, zeros after it, for a comparison of a known size.
+using KeyBytes = std::array<char, 16>;  // wider than every key
+constexpr auto key_bytes = [] {
+    std::array<KeyBytes, key_names.size()> keys{};
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (key_names[k].size() > KeyBytes{}.size()) throw "key wider than its bytes";
+        std::copy(key_names[k].begin(), key_names[k].end(), keys[k].begin());
+    }
+    return keys;
+}();
+
 std::optional<Key> key_named(std::string_view name) {
-    std::array<char, 16> folded{};  // wider than every key
+    KeyBytes folded{};
     if (name.size() > folded.size()) return std::nullopt;
     std::copy(name.begin(), name.end(), folded.begin());
     lower_in_place(folded.data(), folded.size());
-    const std::string_view key(folded.data(), name.size());
     for (std::size_t k = 0; k < key_names.size(); ++k)
-        if (key == key_names[k]) return Key(k);
+        if (key_names[k].size() == name.size() && std::memcmp(folded.data(), key_bytes[k].data(), folded.size()) == 0)
+            return Key(k);
     return std::nullopt;
 }
 
@@ -450,6 +637,18 @@ LineBytes line_bytes(std::string_view line) {
             high |= v & highs;
             if (tabs != 0) tabs_end = at + 8 - std::size_t(std::countl_zero(tabs)) / 8;
         };
+#if defined(__SSE2__)
+        // Sixteen bytes a step first, the bytes below a blank found by an unsigned minimum.
+        for (; i + 16 <= line.size(); i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
+            const __m128i below_blank = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v);
+            const __m128i tabs = _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'));
+            const __m128i del = _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F));
+            control |= unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_andnot_si128(tabs, below_blank), del)));
+            high |= unsigned(_mm_movemask_epi8(v));
+            if (const unsigned tab_bits = unsigned(_mm_movemask_epi8(tabs))) tabs_end = i + std::size_t(std::bit_width(tab_bits));
+        }
+#endif
         for (; i + 8 <= line.size(); i += 8) add(i);
         // The last word overlaps bytes already seen, which changes nothing.
         if (i > 0 && i < line.size()) {
@@ -558,7 +757,7 @@ void export_section(Run& run, const Section& s, const Keys& defaults, std::uint6
 
 }  // namespace
 
-void prep_header(Run& run) { run.next_name_number.clear(); }
+void prep_header(Run&) { file_names.clear(); }
 
 void import_record(Run& run, std::string_view line) {
     const FieldMap& map = run.field_map;
@@ -568,7 +767,7 @@ void import_record(Run& run, std::string_view line) {
                            comment = field('W'), user = field('H'), password = field('$');
 
     EntryText out;
-    add_section_head(run, name.empty() ? number : name, out);
+    add_section_head(file_names, name.empty() ? number : name, out);
 
     if (const std::optional<Address> address = parse_address(number)) {
         const Connection type = connection_of(*address);

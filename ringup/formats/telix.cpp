@@ -2,6 +2,7 @@
 #include "formats/telix.hpp"
 
 #include <array>
+#include <cstring>
 
 #include "bbslist/conversions.hpp"
 #include "bbslist/phone.hpp"
@@ -55,7 +56,7 @@ FieldSpec date_piece(FieldSpec date, std::size_t place) {
     return {date.column + int(place), date.length - int(place)};
 }
 
-void get_date_piece(std::span<std::byte> rec, Slot s, std::string_view line, FieldSpec piece) {
+RINGUP_ALWAYS_INLINE void get_date_piece(std::span<std::byte> rec, Slot s, std::string_view line, FieldSpec piece) {
     get_text(rec, s, field_text(line, piece));
 }
 
@@ -71,24 +72,32 @@ void prep_header(Run& run) {
 
 void after_header(Run& run) { fill(run.record(), zeros_set_once, 0); }
 
-void prep_record(Run& run) {
-    const auto rec = run.record();
-    fill(rec, name, 0);
-    fill(rec, phone, 0);
-    set_byte(rec, speed, static_cast<unsigned char>(run.settings.fixed_speed.value_or(default_speed_index)));
-    set_byte(rec, parity, 0);
+namespace {
+
+// What prep_record writes but the speed and the protocol, made once and copied whole.
+const std::array<std::byte, record_size> blank_record = [] {
+    std::array<std::byte, record_size> bytes{};
+    const std::span<std::byte> rec(bytes);
     set_byte(rec, data_bits, 8);
     set_byte(rec, stop_bits, 1);
-    fill(rec, script, 0);
     fill(rec, date_month, ' ');
     fill(rec, date_day, ' ');
     fill(rec, date_year, ' ');
-    set_le16(rec, count, 0);
     set_byte(rec, fixed_one_a, 1);
-    set_char(rec, protocol, run.settings.default_protocol);
-    set_byte(rec, fixed_zero, 0);
     set_byte(rec, fixed_one_b, 1);
-    fill(rec, w_text, 0);
+    return bytes;
+}();
+
+}  // namespace
+
+void prep_record(Run& run) {
+    const auto rec = run.record();
+    // Around the bytes that after_header alone writes.
+    std::memcpy(rec.data(), blank_record.data(), zeros_set_once.offset);
+    std::memcpy(rec.data() + zeros_set_once.end(), blank_record.data() + zeros_set_once.end(),
+                record_size - zeros_set_once.end());
+    set_byte(rec, speed, static_cast<unsigned char>(run.settings.fixed_speed.value_or(default_speed_index)));
+    set_char(rec, protocol, run.settings.default_protocol);
 }
 
 void finish_file(Run& run) {

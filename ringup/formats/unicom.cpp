@@ -1,7 +1,9 @@
 // Unicom: no header; each record is one 170-character text line ended by CR LF.
 #include "formats/unicom.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <iterator>
 
 #include "bbslist/conversions.hpp"
@@ -45,10 +47,23 @@ static_assert(tiles({name, gap1, phone, gap2, duplex, gap3, speed, gap4, parity,
                      count_text, gap12, line_end},
                     record_size));
 
-// A name replaces its whole field, blanks after it.
-void set_name(std::span<std::byte> rec, Slot s, std::string_view text) {
-    fill(rec, s, ' ');
-    set_text(rec, s, text);
+// A name replaces its whole field, blanks after it: each name is kept as the field's bytes, for one
+// copy of a known size.
+template <std::size_t width>
+using FieldBytes = std::array<char, width>;
+
+template <std::size_t width>
+constexpr FieldBytes<width> field_bytes(std::string_view text) {
+    if (text.size() > width) throw "name wider than its field";
+    FieldBytes<width> bytes{};
+    bytes.fill(' ');
+    std::copy(text.begin(), text.end(), bytes.begin());
+    return bytes;
+}
+
+template <std::size_t width>
+void set_name(std::span<std::byte> rec, Slot s, const FieldBytes<width>& name) {
+    std::memcpy(rec.data() + s.offset, name.data(), width);
 }
 
 
@@ -68,17 +83,26 @@ constexpr auto row_by_letter = [] {
     return rows;
 }();
 
+constexpr auto protocol_fields = [] {
+    std::array<FieldBytes<protocol.width>, std::size(protocol_names)> fields{};
+    for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = field_bytes<protocol.width>(protocol_names[i].name);
+    return fields;
+}();
+
 // A letter outside the table leaves the field as it is.
 void set_protocol(std::span<std::byte> rec, char letter) {
     if (const int row = row_by_letter[static_cast<unsigned char>(letter)]; row >= 0)
-        set_name(rec, protocol, protocol_names[row].name);
+        set_name(rec, protocol, protocol_fields[std::size_t(row)]);
 }
 
-std::string_view emulation_name(int code) {
+constexpr auto vt_field = field_bytes<emulation.width>("VT102"), tty_field = field_bytes<emulation.width>("TTY"),
+               ansi_field = field_bytes<emulation.width>("ANSI-BBS");
+
+const FieldBytes<emulation.width>& emulation_name(int code) {
     switch (code) {
-        case emulation::vt: return "VT102";
-        case emulation::tty: return "TTY";
-        default: return "ANSI-BBS";
+        case emulation::vt: return vt_field;
+        case emulation::tty: return tty_field;
+        default: return ansi_field;
     }
 }
 
@@ -86,10 +110,10 @@ char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 // The letter of a name of the table, so that "ymodemg" comes back as G, not as the Y of "ymodembat";
 // a name of another origin gives its first character in upper case.
+// `stored` is the whole field: the name with its blanks after it is the name's field bytes.
 char protocol_letter(std::string_view stored) {
-    const std::string_view text = without_trailing_blanks(stored);
-    for (const auto& p : protocol_names)
-        if (p.name == text) return p.letter;
+    for (std::size_t i = 0; i < protocol_fields.size(); ++i)
+        if (std::memcmp(stored.data(), protocol_fields[i].data(), protocol.width) == 0) return protocol_names[i].letter;
     return upper(stored.front());
 }
 
@@ -100,24 +124,45 @@ void after_header(Run& run) {
     prep_record(run);
 }
 
-void prep_record(Run& run) {
-    const auto rec = run.record();
+namespace {
+
+// The blank record with the default speed and no protocol, made once: prep_record copies it whole.
+const std::array<std::byte, record_size> blank_record = [] {
+    std::array<std::byte, record_size> bytes{};
+    const std::span<std::byte> rec(bytes);
     fill(rec, Slot{0, line_end.offset}, ' ');
+    set_text(rec, line_end, "\r\n");
     set_text(rec, duplex, "FULL");
-    set_speed_text(rec, speed, run.settings.fixed_speed.value_or(default_speed_index));
+    set_speed_text(rec, speed, default_speed_index);
     set_char(rec, parity, 'N');
     set_char(rec, data_bits, '8');
     set_char(rec, stop_bits, '1');
-    set_text(rec, emulation, "ANSI-BBS");
+    set_name(rec, emulation, ansi_field);
+    return bytes;
+}();
+
+}  // namespace
+
+void prep_record(Run& run) {
+    const auto rec = run.record();
+    std::memcpy(rec.data(), blank_record.data(), record_size);
     set_protocol(rec, run.settings.default_protocol);
-    set_text(rec, line_end, "\r\n");
+    if (run.settings.fixed_speed) set_speed_text(rec, speed, *run.settings.fixed_speed);
 }
 
 void import_record(Run& run, std::string_view line) {
     const auto rec = run.record();
     const FieldMap& map = run.field_map;
     get_text(rec, name, field_text(line, map['N']));
-    set_text_right(rec, phone, dialing_number(run.settings.area, run.entry_number(), phone.width));
+    {
+        // As dialing_number composes it, in a zeroed buffer one byte wider, without a string.
+        std::array<std::byte, phone.width + 1> number;
+        number.front() = std::byte{0};
+        number.back() = std::byte{0};
+        get_phone_number(run.settings.area, run.entry_number(), std::span(number).first(phone.width), nullptr,
+                         phone.width);
+        set_text_right(rec, phone, text_at(number, Slot{0, number.size()}));
+    }
     get_field(map['F'], line, bytes_of(rec, script), LengthDropped{}, script.width);
     // Without a P field the line settings, the emulation and the protocol keep their blank values.
     if (map['P'].length != 0) {
