@@ -4,12 +4,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <ostream>
-#include <set>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "bbslist/bbs_list.hpp"
 #include "bbslist/format_line.hpp"
@@ -84,9 +83,12 @@ struct Run {
     platform::BinaryFile text_directory;
     std::string text_pending;
     std::size_t text_at = 0;
-    // Import of a text type: the entry names of the current file, for the type to keep them unique.
-    std::set<std::string> entry_names;
-    std::unordered_map<std::string, int> next_name_number;  // per name, the "(n)" to try next
+    // What a type keeps for itself from record to record (the names a text type has given out); the
+    // run owns it, the type alone knows what it is.
+    struct TypeState {
+        virtual ~TypeState() = default;
+    };
+    std::unique_ptr<TypeState> type_state;
 };
 
 // The warning for an entry whose address is longer than the number field it goes into.

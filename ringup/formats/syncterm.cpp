@@ -377,7 +377,7 @@ private:
 
 // The case-folded names of the file, for the " (n)" that keeps them unique: the names side by side in
 // one arena, and an open-addressing table of their entries, so that a name costs no allocation of its
-// own. The table lives for the thread's runs; each file starts it empty.
+// own. Each file starts it empty.
 class NameTable {
 public:
     void clear() {
@@ -481,7 +481,14 @@ private:
     Grown<std::uint32_t> slots_;  // an entry's index plus one; 0 for a free slot
 };
 
-thread_local NameTable file_names;
+struct Names : Run::TypeState {
+    NameTable table;
+};
+
+NameTable& names_of(Run& run) {
+    if (!run.type_state) run.type_state = std::make_unique<Names>();
+    return static_cast<Names&>(*run.type_state).table;
+}
 
 // "[Name]" and its line end, after a blank line from the second on. Names are never given back within
 // a file, so the numbers tried for a name before stay taken: the search goes on after the last one,
@@ -757,7 +764,7 @@ void export_section(Run& run, const Section& s, const Keys& defaults, std::uint6
 
 }  // namespace
 
-void prep_header(Run&) { file_names.clear(); }
+void prep_header(Run& run) { names_of(run).clear(); }
 
 void import_record(Run& run, std::string_view line) {
     const FieldMap& map = run.field_map;
@@ -767,7 +774,7 @@ void import_record(Run& run, std::string_view line) {
                            comment = field('W'), user = field('H'), password = field('$');
 
     EntryText out;
-    add_section_head(file_names, name.empty() ? number : name, out);
+    add_section_head(names_of(run), name.empty() ? number : name, out);
 
     if (const std::optional<Address> address = parse_address(number)) {
         const Connection type = connection_of(*address);
