@@ -43,6 +43,9 @@ public:
     // Appends one line of code page 437 text with the given line end, in UTF-8 when the list is. A list whose last line has no line end gets one first,
     // so that no line the list already holds is changed. Ends the run when the list cannot be written.
     void append_line(std::string_view text, platform::LineEnd end);
+    // The same, for a text whose bytes may be read in whole blocks past its end, up to
+    // byte_runs::round_up of its size (a composed line): copied and tested in one pass.
+    void append_block_line(std::string_view text, platform::LineEnd end);
 
     bool flush() { return !append_.is_open() || append_.flush(); }  // appended lines in the file, not yet kept
 
@@ -50,6 +53,8 @@ public:
     void close_appended();
 
 private:
+    void append_utf8_line(char* start, std::string_view text, bool crlf);  // where append_block_line made room
+
     ListText text_;
     std::string argument_;
     bool appendable_ = false;
