@@ -37,22 +37,6 @@ void BbsList::append_line(std::string_view text, platform::LineEnd end) {
     if (!append_.append(out)) file_error(std::string(msg_write), argument_);
 }
 
-void BbsList::append_block_line(std::string_view text, platform::LineEnd end) {
-    const bool crlf = end == platform::LineEnd::crlf;
-    // Room for the line in its longest form, so that either form goes straight into the buffer.
-    char* const start =
-        checked_end_ ? append_.room(max_utf8_per_cp437 * byte_runs::round_up(text.size()) + 2) : nullptr;
-    if (start == nullptr) return append_line(text, end);
-    if (byte_runs::copy_blocks_ascii(start, text.data(), text.size()) || !text_.utf8()) [[likely]] {
-        char* at = start + text.size();
-        if (crlf) *at++ = '\r';
-        *at = '\n';
-        append_.appended(text.size() + (crlf ? 2 : 1));
-        return;
-    }
-    append_utf8_line(start, text, crlf);
-}
-
 void BbsList::append_utf8_line(char* start, std::string_view text, bool crlf) {
     char* at = write_cp437_as_utf8(text, start);
     if (crlf) *at++ = '\r';

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <type_traits>
 #include <string>
 
@@ -12,10 +13,6 @@
 namespace ringup {
 
 namespace {
-
-// The last position of the composed line that can hold a character; the two bytes after it were the
-// original's line end and terminator.
-constexpr int last_position = int(std::tuple_size_v<Line>) - 1;
 
 void put_number(Line& line, FieldSpec field, std::string_view text) {
     const std::size_t width = width_of(field);
@@ -52,27 +49,15 @@ constexpr std::array<std::uint64_t, 10> powers_of_ten = [] {
     return powers;
 }();
 
-// The digit of a speed in bit/s, found in one look: each value has a slot of its own at its
-// remainder by the table's size (the smallest size that gives every value its own).
-struct ValueSlot {
-    std::uint16_t value = 0;
-    char digit = 0;
-};
-constexpr std::size_t value_table_size = [] {
-    for (std::size_t size = speeds.size();; ++size) {
-        bool distinct = true;
-        for (std::size_t i = 0; i < speeds.size(); ++i)
-            for (std::size_t j = 0; j < i; ++j)
-                if (speeds[i].value != speeds[j].value && speeds[i].value % size == speeds[j].value % size) distinct = false;
-        if (distinct) return size;
+// "00" to "99", one pair after another.
+constexpr std::array<char, 200> digit_pairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = char('0' + i / 10);
+        pairs[2 * i + 1] = char('0' + i % 10);
     }
+    return pairs;
 }();
-constexpr std::array<ValueSlot, value_table_size> digit_by_value = [] {
-    std::array<ValueSlot, value_table_size> slots{};
-    for (const Speed& s : speeds) slots[s.value % value_table_size] = {s.value, s.digit};  // the last row wins
-    return slots;
-}();
-static_assert(value_table_size <= 64);
 
 }  // namespace
 
@@ -89,10 +74,17 @@ void put_decimal(Line& line, FieldSpec field, Number number) {
         number >= 0 && end <= line.size() && (width >= 10 || std::uint64_t(number) < powers_of_ten[width])) {
         Magnitude m = Magnitude(number);
         char* at = line.data() + end;
-        do {
-            *--at = char('0' + m % 10);
-            m = Magnitude(m / 10);
-        } while (m != 0);
+        // Two digits a step: most of the numbers a record holds have one or two.
+        while (m >= 100) {
+            at -= 2;
+            std::memcpy(at, &digit_pairs[2 * std::size_t(m % 100)], 2);
+            m = Magnitude(m / 100);
+        }
+        if (m >= 10) {
+            std::memcpy(at - 2, &digit_pairs[2 * std::size_t(m)], 2);
+        } else {
+            at[-1] = char('0' + m);
+        }
         return;
     }
     std::array<char, 12> digits;  // "-2147483648" is the longest
@@ -111,29 +103,6 @@ void put_int32(Line& line, FieldSpec field, std::int32_t number) { put_decimal(l
 
 void put_speed_char(Line& line, std::size_t place, char code) {
     put_char(line, place, digit_of_stored_char[static_cast<unsigned char>(code)]);
-}
-
-// A speed index and a value in bit/s never meet: the indexes end below the slowest speed.
-void put_speed_digit(Line& line, std::size_t place, std::uint16_t value) {
-    char digit = speeds[default_speed_index].digit;
-    if (value < speeds.size()) {
-        digit = speeds[value].digit;
-    } else if (const ValueSlot& slot = digit_by_value[value % value_table_size]; slot.value == value && slot.digit != 0) {
-        digit = slot.digit;  // of the last row with the value
-    }
-    put_char(line, place, digit);
-}
-
-void emit_line(const Line& line, int line_extent, platform::LineEnd end, BbsList& list, std::uint64_t& entry_count) {
-    // Trailing spaces go, but never those up to line_extent, so the line keeps the format line's width.
-    // A line_extent below 0 (a last specifier of length 0 at column 0) lets the whole line go.
-    const int keep = std::max(line_extent, -1);
-    const int text_end = int(byte_runs::without_trailing_spaces(line.data(), line.size()));
-    const int last = std::min(std::max(text_end - 1, keep), last_position);
-    // The line holds whole blocks to its end, so the copy may take them.
-    static_assert(std::tuple_size_v<Line> % byte_runs::copy_block == 0);
-    list.append_block_line(std::string_view(line.data(), std::size_t(last + 1)), end);
-    ++entry_count;
 }
 
 }  // namespace ringup
