@@ -41,18 +41,6 @@ std::string_view without_leading_blanks(std::string_view text) {
     return first == std::string_view::npos ? std::string_view{} : text.substr(first);
 }
 
-std::string_view without_trailing_blanks(std::string_view text) {
-    if (text.empty()) return text;
-    return text.substr(0, std::max<std::size_t>(byte_runs::without_trailing_spaces(text.data(), text.size()), 1));
-}
-
-void put_p_field(Line& line, FieldSpec p, char speed_char, bool even, char protocol) {
-    if (p.length <= 0 || p.column < 0) return;
-    put_speed_char(line, std::size_t(p.column), speed_char);
-    if (even) put_field_char(line, p, 2, 'E');
-    put_protocol_char(line, p, protocol);
-}
-
 void set_line_settings(std::span<std::byte> rec, Slot speed, Slot parity, Slot data_bits, std::string_view p,
                        const Settings& settings, int highest_speed) {
     if (!settings.fixed_speed)
@@ -112,7 +100,7 @@ constexpr std::array<PackedSpeed, speeds.size()> packed_speeds(std::size_t skipp
 constexpr std::array<std::array<PackedSpeed, speeds.size()>, 2> packed_speeds_by_skipped{packed_speeds(0), packed_speeds(1)};
 
 // packed() of a text of at most eight characters in two loads, not a step a character.
-std::uint64_t packed_fast(std::string_view text) {
+RINGUP_ALWAYS_INLINE std::uint64_t packed_fast(std::string_view text) {
     const std::size_t n = text.size();
     if (n < 4) return packed(text);
     // The two words overlap for fewer than eight characters; the bytes they share are the same.

@@ -26,19 +26,6 @@ void put_number(Line& line, FieldSpec field, std::string_view text) {
     for (std::size_t i = 0; i < n; ++i) put_char(line, start + i, text[i]);
 }
 
-// The digit that each character a record holds for a speed gives back; several directory types store
-// one speed in different characters. Anything else gives the default speed's digit.
-constexpr std::array<char, 256> digit_of_stored_char = [] {
-    std::array<char, 256> digits{};
-    digits.fill(speeds[default_speed_index].digit);
-    for (const Speed& s : speeds) {
-        digits[static_cast<unsigned char>(s.digit)] = s.digit;
-        for (const char c : s.list_aliases) digits[static_cast<unsigned char>(c)] = s.digit;
-        for (const char c : s.stored_aliases) digits[static_cast<unsigned char>(c)] = s.digit;
-    }
-    return digits;
-}();
-
 constexpr std::array<std::uint64_t, 10> powers_of_ten = [] {
     std::array<std::uint64_t, 10> powers{};
     std::uint64_t p = 1;
@@ -100,9 +87,5 @@ void put_decimal(Line& line, FieldSpec field, Number number) {
 
 void put_int16(Line& line, FieldSpec field, std::int16_t number) { put_decimal(line, field, number); }
 void put_int32(Line& line, FieldSpec field, std::int32_t number) { put_decimal(line, field, number); }
-
-void put_speed_char(Line& line, std::size_t place, char code) {
-    put_char(line, place, digit_of_stored_char[static_cast<unsigned char>(code)]);
-}
 
 }  // namespace ringup

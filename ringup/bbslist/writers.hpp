@@ -50,7 +50,6 @@ inline void put_char(Line& line, std::size_t place, char c) {
 void put_int16(Line& line, FieldSpec field, std::int16_t number);
 void put_int32(Line& line, FieldSpec field, std::int32_t number);
 
-void put_speed_char(Line& line, std::size_t place, char code);              // a speed character as stored
 
 namespace speed_digits {
 // The digit of a speed in bit/s, found in one look: each value has a slot of its own at its
@@ -73,7 +72,24 @@ constexpr std::array<ValueSlot, value_table_size> digit_by_value = [] {
     for (const Speed& s : speeds) slots[s.value % value_table_size] = {s.value, s.digit};  // the last row wins
     return slots;
 }();
+// The digit that each character a record holds for a speed gives back; several directory types store
+// one speed in different characters. Anything else gives the default speed's digit.
+constexpr std::array<char, 256> digit_of_stored_char = [] {
+    std::array<char, 256> digits{};
+    digits.fill(speeds[default_speed_index].digit);
+    for (const Speed& s : speeds) {
+        digits[static_cast<unsigned char>(s.digit)] = s.digit;
+        for (const char c : s.list_aliases) digits[static_cast<unsigned char>(c)] = s.digit;
+        for (const char c : s.stored_aliases) digits[static_cast<unsigned char>(c)] = s.digit;
+    }
+    return digits;
+}();
 }  // namespace speed_digits
+
+// A speed character as stored. Inline: every record of several types gives one.
+RINGUP_ALWAYS_INLINE void put_speed_char(Line& line, std::size_t place, char code) {
+    put_char(line, place, speed_digits::digit_of_stored_char[static_cast<unsigned char>(code)]);
+}
 
 // An index or a speed in bit/s, which never meet: the indexes end below the slowest speed. Inline:
 // every record of several types gives one.
