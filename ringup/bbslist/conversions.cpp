@@ -53,13 +53,6 @@ void set_line_settings(std::span<std::byte> rec, Slot speed, Slot parity, Slot d
 
 // A field the list does not have adds nothing: the record's bytes are left as they are.
 
-void put_p_field_digit(Line& line, FieldSpec p, std::uint16_t speed, bool even, char protocol) {
-    if (p.length <= 0 || p.column < 0) return;
-    put_speed_digit(line, std::size_t(p.column), speed);
-    if (even) put_field_char(line, p, 2, 'E');
-    put_protocol_char(line, p, protocol);
-}
-
 void put_text_right(Line& line, FieldSpec field, std::string_view text) {
     if (field.length <= 0 || field.column < 0) return;
     // The text ends where put_text would end it, so that it is aligned by what is written of it.

@@ -96,7 +96,7 @@ inline void add_int32_at(std::span<std::byte> rec, Slot s, std::string_view sour
 }
 
 // As put_p_field, for records that store the speed as a speed index or in bit/s (put_speed_digit).
-void put_p_field_digit(Line& line, FieldSpec p, std::uint16_t speed, bool even, char protocol);
+RINGUP_ALWAYS_INLINE void put_p_field_digit(Line& line, FieldSpec p, std::uint16_t speed, bool even, char protocol);
 
 // Right-aligned in a field of the line, as put_int16 places a number: a text wider than the field
 // keeps its first characters, and the field's first columns keep what they hold. As with put_text, a
@@ -117,11 +117,22 @@ RINGUP_ALWAYS_INLINE void put_protocol_char(Line& line, FieldSpec p_field, char 
     put_field_char(line, p_field, 3, letter);
 }
 
+// The P field's places after its speed: "E" for even parity, the protocol letter.
+RINGUP_ALWAYS_INLINE void put_parity_and_protocol(Line& line, FieldSpec p, bool even, char protocol) {
+    if (even) put_field_char(line, p, 2, 'E');
+    put_protocol_char(line, p, protocol);
+}
+
 RINGUP_ALWAYS_INLINE void put_p_field(Line& line, FieldSpec p, char speed_char, bool even, char protocol) {
     if (p.length <= 0 || p.column < 0) return;
     put_speed_char(line, std::size_t(p.column), speed_char);
-    if (even) put_field_char(line, p, 2, 'E');
-    put_protocol_char(line, p, protocol);
+    put_parity_and_protocol(line, p, even, protocol);
+}
+
+RINGUP_ALWAYS_INLINE void put_p_field_digit(Line& line, FieldSpec p, std::uint16_t speed, bool even, char protocol) {
+    if (p.length <= 0 || p.column < 0) return;
+    put_speed_digit(line, std::size_t(p.column), speed);
+    put_parity_and_protocol(line, p, even, protocol);
 }
 
 // The speed character for put_speed_char that a five-character speed text of speed_texts ("11520" for

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "bbslist/bbs_list.hpp"
@@ -47,8 +48,58 @@ inline void put_char(Line& line, std::size_t place, char c) {
 }
 
 // Right-aligned decimal; a number longer than the field keeps its leading digits.
-void put_int16(Line& line, FieldSpec field, std::int16_t number);
-void put_int32(Line& line, FieldSpec field, std::int32_t number);
+namespace decimal {
+inline constexpr std::array<std::uint64_t, 10> powers_of_ten = [] {
+    std::array<std::uint64_t, 10> powers{};
+    std::uint64_t p = 1;
+    for (std::uint64_t& each : powers) {
+        each = p;
+        p *= 10;
+    }
+    return powers;
+}();
+
+// "00" to "99", one pair after another.
+inline constexpr std::array<char, 200> digit_pairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = char('0' + i / 10);
+        pairs[2 * i + 1] = char('0' + i % 10);
+    }
+    return pairs;
+}();
+}  // namespace decimal
+
+// Any number through a text of its digits: what the fast path below leaves.
+void put_decimal_text(Line& line, FieldSpec field, std::int16_t number);
+void put_decimal_text(Line& line, FieldSpec field, std::int32_t number);
+
+// The usual number, not negative and no wider than its field in the line: its digits straight
+// into place, two a step, as most of the numbers a record holds have one or two. Ten digits hold any
+// of them. Inline: several numbers a record.
+template <typename Number>
+RINGUP_ALWAYS_INLINE void put_decimal_in_place(Line& line, FieldSpec field, Number number) {
+    const std::size_t width = width_of(field);
+    if (width == 0) return;
+    const std::size_t end = place_of(field) + width;
+    if (number < 0 || end > line.size() || (width < 10 && std::uint64_t(number) >= decimal::powers_of_ten[width]))
+        return put_decimal_text(line, field, number);
+    using Magnitude = std::make_unsigned_t<Number>;
+    Magnitude m = Magnitude(number);
+    char* at = line.data() + end;
+    while (m >= 100) {
+        at -= 2;
+        std::memcpy(at, &decimal::digit_pairs[2 * std::size_t(m % 100)], 2);
+        m = Magnitude(m / 100);
+    }
+    if (m >= 10) {
+        std::memcpy(at - 2, &decimal::digit_pairs[2 * std::size_t(m)], 2);
+    } else {
+        at[-1] = char('0' + m);
+    }
+}
+RINGUP_ALWAYS_INLINE void put_int16(Line& line, FieldSpec field, std::int16_t number) { put_decimal_in_place(line, field, number); }
+RINGUP_ALWAYS_INLINE void put_int32(Line& line, FieldSpec field, std::int32_t number) { put_decimal_in_place(line, field, number); }
 
 
 namespace speed_digits {

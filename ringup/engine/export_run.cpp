@@ -84,8 +84,10 @@ void export_records(Run& run, const std::string& path) {
 
     if (directory.read(run.header()) < run.header().size()) plain_error(std::string(msg_file_size), run.file_name);
 
-    // A shorter piece at the end of the file is not a record.
-    for (std::uint64_t at = run.row->header_size; directory.seek(at); at += run.row->record_size) {
+    // A shorter piece at the end of the file is not a record. Past the header the records follow one
+    // another: each whole one read leaves the file where the next begins.
+    const bool at_records = directory.seek(run.row->header_size);
+    while (at_records) {
         check_interrupted();
         // Read where the file's buffer holds it: no copy for each record.
         const std::span<const std::byte> record = directory.read_view(run.record());
