@@ -45,24 +45,6 @@ constexpr std::array<Reverse, 128> by_char = [] {
     return r;
 }();
 
-void append_utf8(char32_t c, std::string& out) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 // The length a lead byte announces; 0 for a byte no sequence begins with.
 std::size_t sequence_length(unsigned char lead) {
     if (lead < 0x80) return 1;
@@ -108,18 +90,57 @@ std::optional<unsigned char> cp437_byte(char32_t c) {
     return at->byte;
 }
 
+namespace {
+
+// The UTF-8 form of each upper half character, worked out once: every appended line of a list
+// with such characters goes through them.
+struct Utf8Form {
+    unsigned char size = 0;
+    std::array<char, 3> bytes{};
+};
+constexpr std::array<Utf8Form, 128> upper_utf8 = [] {
+    std::array<Utf8Form, 128> forms{};
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        const char32_t c = upper_chars[i];
+        Utf8Form& f = forms[i];
+        if (c < 0x800) {
+            f = {2, {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F)), 0}};
+        } else {
+            f = {3, {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))}};
+        }
+    }
+    return forms;
+}();
+static_assert(std::all_of(upper_chars.begin(), upper_chars.end(), [](char32_t c) { return c >= 0x80 && c < 0x10000; }));
+
+}  // namespace
+
+char* write_cp437_as_utf8(std::string_view bytes, char* at) {
+    const char* p = bytes.data();
+    const std::size_t n = bytes.size();
+    for (std::size_t i = 0; i < n;) {
+        const std::size_t run = ascii_run(p + i, n - i);
+        std::memcpy(at, p + i, run);
+        at += run;
+        i += run;
+        for (; i < n && static_cast<unsigned char>(p[i]) >= 0x80; ++i) {
+            const Utf8Form& f = upper_utf8[static_cast<unsigned char>(p[i]) - 0x80];
+            std::memcpy(at, f.bytes.data(), 3);  // the third byte of a shorter form is written over next
+            at += f.size;
+        }
+    }
+    return at;
+}
+
 void append_cp437_as_utf8(std::string_view bytes, std::string& out) {
     if (all_ascii(bytes.data(), bytes.size())) {
         out += bytes;
         return;
     }
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x80)
-            out += ch;
-        else
-            append_utf8(upper_chars[b - 0x80], out);
-    }
+    // Room for the longest form of every byte first, the rest cut off after.
+    const std::size_t had = out.size();
+    out.resize(had + max_utf8_per_cp437 * bytes.size());
+    out.resize(std::size_t(write_cp437_as_utf8(bytes, out.data() + had) - out.data()));
 }
 
 void Utf8Check::feed(std::string_view piece) {

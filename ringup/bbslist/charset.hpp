@@ -22,6 +22,9 @@ std::optional<unsigned char> cp437_byte(char32_t c);
 
 // The UTF-8 form of code page 437 text: bytes below 0x80 (control bytes too) stay as they are.
 void append_cp437_as_utf8(std::string_view bytes, std::string& out);
+// The same written from `at`, which has room for max_utf8_per_cp437 bytes a byte; gives back the end.
+inline constexpr std::size_t max_utf8_per_cp437 = 3;
+char* write_cp437_as_utf8(std::string_view bytes, char* at);
 
 // Bytes below 0x80 only: the same in code page 437 and in UTF-8. Inline: every appended line is tested.
 inline bool is_ascii(std::string_view bytes) { return byte_runs::ascii_prefix(bytes.data(), bytes.size()) == bytes.size(); }

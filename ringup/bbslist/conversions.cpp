@@ -41,18 +41,6 @@ std::string_view without_leading_blanks(std::string_view text) {
     return first == std::string_view::npos ? std::string_view{} : text.substr(first);
 }
 
-std::string_view without_trailing_blanks(std::string_view text) {
-    if (text.empty()) return text;
-    return text.substr(0, std::max<std::size_t>(byte_runs::without_trailing_spaces(text.data(), text.size()), 1));
-}
-
-void put_p_field(Line& line, FieldSpec p, char speed_char, bool even, char protocol) {
-    if (p.length <= 0 || p.column < 0) return;
-    put_speed_char(line, std::size_t(p.column), speed_char);
-    if (even) put_field_char(line, p, 2, 'E');
-    put_protocol_char(line, p, protocol);
-}
-
 void set_line_settings(std::span<std::byte> rec, Slot speed, Slot parity, Slot data_bits, std::string_view p,
                        const Settings& settings, int highest_speed) {
     if (!settings.fixed_speed)
@@ -65,20 +53,16 @@ void set_line_settings(std::span<std::byte> rec, Slot speed, Slot parity, Slot d
 
 // A field the list does not have adds nothing: the record's bytes are left as they are.
 
-void put_p_field_digit(Line& line, FieldSpec p, std::uint16_t speed, bool even, char protocol) {
-    if (p.length <= 0 || p.column < 0) return;
-    put_speed_digit(line, std::size_t(p.column), speed);
-    if (even) put_field_char(line, p, 2, 'E');
-    put_protocol_char(line, p, protocol);
-}
-
 void put_text_right(Line& line, FieldSpec field, std::string_view text) {
     if (field.length <= 0 || field.column < 0) return;
     // The text ends where put_text would end it, so that it is aligned by what is written of it.
     text = text.substr(0, byte_runs::find<byte_runs::TextEnd>(text.data(), text.size()));
     const std::size_t width = std::size_t(field.length);
     const std::size_t n = text.size() < width ? text.size() : width;
-    put_text(line, std::size_t(field.column) + width - n, text, n, n);
+    // What put_text would write: the text holds nothing that ends it early.
+    const std::size_t place = std::size_t(field.column) + width - n;
+    if (n == 0 || place >= line.size()) return;
+    byte_runs::copy(line.data() + place, text.data(), std::min(n, line.size() - place));
 }
 
 
@@ -108,15 +92,56 @@ constexpr std::array<PackedSpeed, speeds.size()> packed_speeds(std::size_t skipp
 }
 constexpr std::array<std::array<PackedSpeed, speeds.size()>, 2> packed_speeds_by_skipped{packed_speeds(0), packed_speeds(1)};
 
+// packed() of a text of at most eight characters in two loads, not a step a character.
+RINGUP_ALWAYS_INLINE std::uint64_t packed_fast(std::string_view text) {
+    const std::size_t n = text.size();
+    if (n < 4) return packed(text);
+    // The two words overlap for fewer than eight characters; the bytes they share are the same.
+    if (n <= 4) return byte_runs::load4(text.data());
+    return byte_runs::load4(text.data()) | std::uint64_t(byte_runs::load4(text.data() + n - 4)) << (8 * (n - 4));
+}
+
+// Each packed text in a slot of its own at its remainder by the table's size (the smallest size
+// that gives every text its own), so that a record's speed is found in one look.
+struct SpeedSlot {
+    std::size_t size = 0;
+    std::uint64_t text = 0;
+    char digit = 0;
+};
+constexpr std::size_t max_slots = 64;
+struct SpeedTable {
+    std::size_t size = 0;
+    std::array<SpeedSlot, max_slots> slots{};
+};
+constexpr SpeedTable speed_table(const std::array<PackedSpeed, speeds.size()>& texts) {
+    SpeedTable table;
+    for (std::size_t size = speeds.size(); size <= max_slots; ++size) {
+        bool distinct = true;
+        for (std::size_t i = 0; i < speeds.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if ((texts[i].size != texts[j].size || texts[i].text != texts[j].text) &&
+                    texts[i].text % size == texts[j].text % size)
+                    distinct = false;
+        if (!distinct) continue;
+        table.size = size;
+        // From the last row back, so that the first row with a text wins, as a search would find it.
+        for (std::size_t i = speeds.size(); i-- > 0;) table.slots[texts[i].text % size] = {texts[i].size, texts[i].text, speeds[i].digit};
+        return table;
+    }
+    return table;
+}
+constexpr std::array<SpeedTable, 2> speed_tables{speed_table(packed_speeds_by_skipped[0]), speed_table(packed_speeds_by_skipped[1])};
+static_assert(speed_tables[0].size != 0 && speed_tables[1].size != 0);
+
 }  // namespace
 
 std::optional<char> speed_char_of_text(std::string_view text, std::size_t skipped) {
     if (skipped < packed_speeds_by_skipped.size()) {
         if (text.size() > 5) return std::nullopt;  // longer than any text cut to five
-        const std::uint64_t v = packed(text);
-        const auto& packed_texts = packed_speeds_by_skipped[skipped];
-        for (std::size_t i = 0; i < speeds.size(); ++i)
-            if (packed_texts[i].size == text.size() && packed_texts[i].text == v) return speeds[i].digit;
+        const std::uint64_t v = packed_fast(text);
+        const SpeedTable& table = speed_tables[skipped];
+        const SpeedSlot& slot = table.slots[v % table.size];
+        if (slot.digit != 0 && slot.size == text.size() && slot.text == v) return slot.digit;
         return std::nullopt;
     }
     for (const Speed& s : speeds) {
@@ -128,7 +153,13 @@ std::optional<char> speed_char_of_text(std::string_view text, std::size_t skippe
 }
 
 char speed_text_char(std::string_view text) {
-    return speed_char_of_text(text, 0).value_or(text.size() > 1 ? text[1] : ' ');
+    // speed_char_of_text(text, 0) without the optional between: every record of some types asks.
+    if (text.size() <= 5) {
+        const std::uint64_t v = packed_fast(text);
+        const SpeedSlot& slot = speed_tables[0].slots[v % speed_tables[0].size];
+        if (slot.digit != 0 && slot.size == text.size() && slot.text == v) return slot.digit;
+    }
+    return text.size() > 1 ? text[1] : ' ';
 }
 
 }  // namespace ringup

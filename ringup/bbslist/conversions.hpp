@@ -46,8 +46,12 @@ constexpr int next_whole_page(int entries, int page) { return page * (entries / 
 
 // A blank-filled record text as the list gets it back: without its leading blanks.
 std::string_view without_leading_blanks(std::string_view text);
-// Without its trailing blanks; the first character stays even when it is a blank.
-std::string_view without_trailing_blanks(std::string_view text);
+// Without its trailing blanks; the first character stays even when it is a blank. Inline: every
+// record of some types gives its texts through it.
+RINGUP_ALWAYS_INLINE std::string_view without_trailing_blanks(std::string_view text) {
+    if (text.empty()) return text;
+    return text.substr(0, std::max<std::size_t>(byte_runs::without_trailing_spaces(text.data(), text.size()), 1));
+}
 
 // One character at position `index` of a field of the line, only when the field reaches that far, so
 // a narrow field never spills into the next column. Inline, as the other small writers.
@@ -59,7 +63,8 @@ RINGUP_ALWAYS_INLINE void put_field_char(Line& line, FieldSpec field, std::size_
 // The P field as the list keeps it: the speed digit for a stored speed character (put_speed_char) in
 // its first position, "E" in its third for even parity, the protocol letter in its fourth (as
 // put_protocol_char writes it). Positions the field does not have get nothing.
-void put_p_field(Line& line, FieldSpec p, char speed_char, bool even, char protocol);
+// Inline: every record of several types gives one.
+RINGUP_ALWAYS_INLINE void put_p_field(Line& line, FieldSpec p, char speed_char, bool even, char protocol);
 
 // The speed's text of speed_texts, as much of it as the slot holds: "11520" for 115200 in five bytes.
 // Inline: a blank record and every entry set it.
@@ -91,7 +96,7 @@ inline void add_int32_at(std::span<std::byte> rec, Slot s, std::string_view sour
 }
 
 // As put_p_field, for records that store the speed as a speed index or in bit/s (put_speed_digit).
-void put_p_field_digit(Line& line, FieldSpec p, std::uint16_t speed, bool even, char protocol);
+RINGUP_ALWAYS_INLINE void put_p_field_digit(Line& line, FieldSpec p, std::uint16_t speed, bool even, char protocol);
 
 // Right-aligned in a field of the line, as put_int16 places a number: a text wider than the field
 // keeps its first characters, and the field's first columns keep what they hold. As with put_text, a
@@ -110,6 +115,24 @@ RINGUP_ALWAYS_INLINE void put_protocol_char(Line& line, FieldSpec p_field, char 
     const auto c = static_cast<unsigned char>(letter);
     if (c < 0x20 || c == 0x7F) return;
     put_field_char(line, p_field, 3, letter);
+}
+
+// The P field's places after its speed: "E" for even parity, the protocol letter.
+RINGUP_ALWAYS_INLINE void put_parity_and_protocol(Line& line, FieldSpec p, bool even, char protocol) {
+    if (even) put_field_char(line, p, 2, 'E');
+    put_protocol_char(line, p, protocol);
+}
+
+RINGUP_ALWAYS_INLINE void put_p_field(Line& line, FieldSpec p, char speed_char, bool even, char protocol) {
+    if (p.length <= 0 || p.column < 0) return;
+    put_speed_char(line, std::size_t(p.column), speed_char);
+    put_parity_and_protocol(line, p, even, protocol);
+}
+
+RINGUP_ALWAYS_INLINE void put_p_field_digit(Line& line, FieldSpec p, std::uint16_t speed, bool even, char protocol) {
+    if (p.length <= 0 || p.column < 0) return;
+    put_speed_digit(line, std::size_t(p.column), speed);
+    put_parity_and_protocol(line, p, even, protocol);
 }
 
 // The speed character for put_speed_char that a five-character speed text of speed_texts ("11520" for

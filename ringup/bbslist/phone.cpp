@@ -193,15 +193,31 @@ void get_phone_number(const AreaRules& rules, EntryNumber number, std::span<std:
     write_number(dest, length, dialed.empty() ? listed : dialed, room);
 }
 
+namespace {
+
+// The end of a stored number and the mark of an address in one search: a phone number, the usual
+// entry, ends at its zero with no dot or bracket before it.
+struct ZeroDotOrBracket {
+    static bool is(char c) { return c == '\0' || DotOrBracket::is(c); }
+    static std::uint64_t marks(std::uint64_t v) { return byte_runs::zero_marks(v) | DotOrBracket::marks(v); }
+};
+
+}  // namespace
+
 void put_phone_number(const AreaRules& rules, Line& line, FieldSpec field, std::string_view number,
                       std::size_t limit) {
-    number = number.substr(0, byte_runs::find<byte_runs::Zero>(number.data(), number.size()));
     if (field.length <= 0 || field.column < 0) return;
     const std::size_t place = std::size_t(field.column);
     const std::size_t width = std::size_t(field.length);
-    if (is_address(number)) {
-        put_text(line, place, number, limit, width);
-        return;
+    const std::size_t stop = byte_runs::find<ZeroDotOrBracket>(number.data(), number.size());
+    if (stop < number.size() && number[stop] != '\0') {
+        number = number.substr(0, byte_runs::find<byte_runs::Zero>(number.data(), number.size()));
+        if (is_address(number)) {
+            put_text(line, place, number, limit, width);
+            return;
+        }
+    } else {
+        number = number.substr(0, stop);
     }
 
     // Eight characters or fewer: a number without its area code, which is the local one.

@@ -84,14 +84,18 @@ void export_records(Run& run, const std::string& path) {
 
     if (directory.read(run.header()) < run.header().size()) plain_error(std::string(msg_file_size), run.file_name);
 
-    // A shorter piece at the end of the file is not a record.
-    for (std::uint64_t at = run.row->header_size; directory.seek(at); at += run.row->record_size) {
+    // A shorter piece at the end of the file is not a record. Past the header the records follow one
+    // another: each whole one read leaves the file where the next begins.
+    const bool at_records = directory.seek(run.row->header_size);
+    while (at_records) {
         check_interrupted();
-        if (directory.read(run.record()) < run.record().size()) break;
+        // Read where the file's buffer holds it: no copy for each record.
+        const std::span<const std::byte> record = directory.read_view(run.record());
+        if (record.size() < run.record().size()) break;
         ++run.record_count;
         const bool paired = run.memo_number > 0 && run.record_count == std::uint64_t(run.memo_number);
         if (paired) run.memo_ready = true;
-        run.row->export_record(run, run.record());
+        run.row->export_record(run, record);
         if (paired) {
             run.memo_ready = false;  // a memo belongs to its own record, never to a later one
             read_memo_line(run);

@@ -265,4 +265,37 @@ RINGUP_ALWAYS_INLINE std::size_t ascii_prefix(const char* p, std::size_t n) {
     return i;
 }
 
+// The bytes copied in whole blocks: round_up(n) of them, where round_up takes n to the next multiple
+// of copy_block. For a caller whose source and destination both hold that many bytes.
+inline constexpr std::size_t copy_block = 16;
+inline constexpr std::size_t round_up(std::size_t n) { return (n + copy_block - 1) & ~(copy_block - 1); }
+
+// Copies round_up(n) bytes from src to dest and tells whether the first n of them are all below 0x80:
+// a composed line goes into the output buffer and is tested for its character set in one pass.
+RINGUP_ALWAYS_INLINE bool copy_blocks_ascii(char* dest, const char* src, std::size_t n) {
+    if (n == 0) return true;
+#if defined(__SSE2__)
+    __m128i high = _mm_setzero_si128();
+    std::size_t i = 0;
+    for (; i + 16 < n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), v);
+        high = _mm_or_si128(high, v);
+    }
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), v);
+    // Of the last block only the bytes before n count.
+    const unsigned last = unsigned(_mm_movemask_epi8(v)) & (0xFFFFu >> (16 - (n - i)));
+    return (unsigned(_mm_movemask_epi8(high)) | last) == 0;
+#else
+    std::uint64_t high = 0;
+    const std::size_t whole = n & ~std::size_t(7);
+    for (std::size_t i = 0; i < whole; i += 8) high |= load8(src + i);
+    bool ascii = (high & highs) == 0;
+    for (std::size_t k = whole; k < n; ++k) ascii = ascii && static_cast<unsigned char>(src[k]) < 0x80;
+    std::memcpy(dest, src, round_up(n));
+    return ascii;
+#endif
+}
+
 }  // namespace ringup::byte_runs

@@ -111,6 +111,17 @@ public:
         }
         return read_through(into);
     }
+    // As read, but the bytes are handed out where the buffer holds them when it holds them all (valid
+    // until the next read or seek), and only otherwise copied into `into`: what came back.
+    std::span<const std::byte> read_view(std::span<std::byte> into) {
+        if (handle_ != no_handle && !writing_ && !into.empty() && into.size() <= end_ - begin_) {
+            const std::span<const std::byte> held(buffer_.get() + begin_, into.size());
+            begin_ += into.size();
+            position_ += into.size();
+            return held;
+        }
+        return into.first(read_through(into));
+    }
     std::size_t write(std::span<const std::byte> from) {  // fewer than asked: the disk is full
         if (handle_ != no_handle && writing_ && !from.empty() && from.size() < file_buffer_size - end_) {
             std::memcpy(buffer_.get() + end_, from.data(), from.size());
@@ -244,6 +255,12 @@ public:
         }
         return append_through(text, line_end);
     }
+    // Where n bytes can be placed behind what the buffer holds, or nullptr when they do not fit;
+    // appended() then takes as many of them as make the line.
+    char* room(std::size_t n) {
+        return handle_ != no_handle && pending_ + n <= file_buffer_size ? buffer_.get() + pending_ : nullptr;
+    }
+    void appended(std::size_t n) { pending_ += n; }
     bool flush();   // buffered bytes written, still to be taken back without a commit
     bool commit();  // buffered bytes written, flushed to the disk, closed
     bool roll_back();  // truncated back to the locked size and closed

@@ -38,6 +38,13 @@ TEST(Cp437, CharactersItLacksAndBytesBelowTheUpperHalf) {
     EXPECT_EQ(out, std::string("a\x01\x7F\tz", 5));
 }
 
+TEST(Cp437, MixedTextGoesBehindWhatTheStringHolds) {
+    // Two- and three-byte forms side by side and between runs of ASCII.
+    std::string out = "kept ";
+    append_cp437_as_utf8("Caf\x82 \xC9\xCD\xBB\x82 end", out);
+    EXPECT_EQ(out, "kept Caf\u00E9 \u2554\u2550\u2557\u00E9 end");
+}
+
 TEST(Utf8Check, WholeFilesSplitAnywhere) {
     Utf8Check plain;
     plain.feed("ASCII alone\n");

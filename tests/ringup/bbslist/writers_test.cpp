@@ -74,6 +74,12 @@ TEST(PutInt, RightAlignedLeadingDigitsKept) {
         {123456, 4, true, "1234   "},
         {-2147483647 - 1, 7, true, "-214748"},
         {70000, 6, true, " 70000 "},
+        // As many digits as the field holds, and one more: odd and even counts, a zero inside.
+        {99, 2, false, "99     "},
+        {100, 2, false, "10     "},
+        {105, 3, false, "105    "},
+        {1000000, 7, true, "1000000"},
+        {2147483647, 10, true, "2147483"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.number << " width " << c.width);

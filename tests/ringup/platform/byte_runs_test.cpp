@@ -86,5 +86,20 @@ TEST(ByteRuns, DropsTrailingSpacesOnly) {
     }
 }
 
+// A high byte counts only before the end, wherever in the last block the end falls; the whole
+// blocks are copied, and nothing after them.
+TEST(ByteRuns, CopiesWholeBlocksAndTellsWhetherTheTextIsAscii) {
+    for (std::size_t n = 0; n <= longest; ++n) {
+        const std::size_t blocks = round_up(n);
+        for (std::size_t high = 0; high <= blocks; ++high) {
+            std::string src(blocks + 1, 'a');
+            src[high] = '\x80';
+            std::string dest(blocks + 1, '#');
+            EXPECT_EQ(copy_blocks_ascii(dest.data(), src.data(), n), high >= n) << n << " " << high;
+            EXPECT_EQ(dest, src.substr(0, blocks) + "#") << n << " " << high;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ringup::byte_runs
