@@ -87,6 +87,25 @@ constexpr std::array<unsigned, emulation_prefixes.size()> emulation_keys = [] {
     return keys;
 }();
 
+// The prefixes in a table of 64 by a hash of their key, one look for any field: no two share a place
+// (the compile checks it), so the order of emulation_prefixes no longer matters.
+constexpr unsigned emulation_hash(unsigned key) { return (key * 0x85EBCA6Bu) >> 26; }
+struct EmulationSlot {
+    unsigned key = 0;  // no two letters make 0
+    int number = emulation::ansi;
+};
+constexpr std::array<EmulationSlot, 64> emulation_slots = [] {
+    std::array<EmulationSlot, 64> slots{};
+    for (std::size_t i = 0; i < emulation_prefixes.size(); ++i) slots[emulation_hash(emulation_keys[i])] = {emulation_keys[i], emulation_prefixes[i].number};
+    return slots;
+}();
+constexpr bool emulation_slots_apart = [] {
+    for (std::size_t i = 0; i < emulation_keys.size(); ++i)
+        if (emulation_slots[emulation_hash(emulation_keys[i])].key != emulation_keys[i]) return false;
+    return true;
+}();
+static_assert(emulation_slots_apart, "two emulation prefixes share a place: change emulation_hash");
+
 }  // namespace
 
 void get_int16(std::uint16_t& number, std::string_view source) { add_digits(number, source); }
@@ -132,19 +151,24 @@ int field_has_e(std::string_view source) {
 int get_emulation_code(std::string_view source) {
     if (source.size() < 2) return emulation::ansi;
     const unsigned key = pair_key(upper(source[0]), upper(source[1]));
-    for (std::size_t i = 0; i < emulation_prefixes.size(); ++i)
-        if (key == emulation_keys[i]) return emulation_prefixes[i].number;
-    return emulation::ansi;
+    const EmulationSlot& slot = emulation_slots[emulation_hash(key)];
+    return slot.key == key ? slot.number : emulation::ansi;
 }
 
 void get_field(FieldSpec spec, std::string_view line, std::span<std::byte> dest, std::byte* length,
                std::size_t maximum) {
     const std::string_view field = field_text(line, spec);
     const std::size_t word = byte_runs::find<WordEnd>(field.data(), field.size());
+    if (word == 0) return;  // as get_pstring and get_cstring: an empty text writes nothing
+    // The word holds neither a blank nor a zero byte, so the copy as get_pstring or get_cstring
+    // makes it needs no trim and no search for its end.
+    const std::size_t room = std::min(maximum, dest.size());
+    const std::size_t n = std::min(word, length ? std::min(room, max_counted_length) : room);
+    byte_runs::copy(dest.data(), field.data(), n);
     if (length)
-        get_pstring(dest, *length, field.substr(0, word), maximum);
-    else
-        get_cstring(dest, field.substr(0, word), maximum);
+        *length = std::byte(static_cast<unsigned char>(n));
+    else if (n < room)
+        dest[n] = std::byte{0};
 }
 
 }  // namespace ringup
