@@ -33,36 +33,21 @@ struct WordEnd {
 };
 
 bool is_white(char c) { return white_chars[static_cast<unsigned char>(c)]; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 template <typename Number>
 void add_digits(Number& number, std::string_view source) {
+    Number sum = number;  // in a register, not written back after every digit
     for (const char c : source) {
-        if (is_white(c)) continue;
-        if (!is_digit(c)) return;
-        number = Number(number * 10u + Number(c - '0'));  // unsigned: wraps as the 16-bit original did
+        // The digit first: no digit is white space, and most of a number's characters are digits.
+        if (const unsigned digit = unsigned(static_cast<unsigned char>(c)) - '0'; digit < 10) {
+            sum = Number(sum * 10u + Number(digit));  // unsigned: wraps as the 16-bit original did
+            continue;
+        }
+        if (!is_white(c)) break;
     }
+    number = sum;
 }
-
-// The speed index of each character of a P field, -1 for one that names no speed.
-constexpr std::array<signed char, 256> speed_index_of_char = [] {
-    std::array<signed char, 256> index{};
-    index.fill(-1);
-    for (std::size_t i = 0; i < speeds.size(); ++i) {
-        index[static_cast<unsigned char>(speeds[i].digit)] = static_cast<signed char>(i);
-        for (const char c : speeds[i].list_aliases) index[static_cast<unsigned char>(c)] = static_cast<signed char>(i);
-    }
-    return index;
-}();
-
-constexpr std::string_view protocol_letters = "7GIKSTWXYZ";
-// Looked up for every character of every P field.
-constexpr std::array<bool, 256> is_protocol_letter = [] {
-    std::array<bool, 256> letters{};
-    for (const char c : protocol_letters) letters[static_cast<unsigned char>(c)] = true;
-    return letters;
-}();
 
 struct EmulationPrefix {
     std::string_view prefix;
@@ -110,43 +95,6 @@ static_assert(emulation_slots_apart, "two emulation prefixes share a place: chan
 
 void get_int16(std::uint16_t& number, std::string_view source) { add_digits(number, source); }
 void get_int32(std::uint32_t& number, std::string_view source) { add_digits(number, source); }
-
-int get_speed_index(std::string_view source, int max_speed) {
-    int index = default_speed_index;
-    for (const char c : source) {
-        const int hit = speed_index_of_char[static_cast<unsigned char>(c)];
-        if (hit >= 0) {
-            index = hit;
-            break;
-        }
-    }
-    return std::min(index, max_speed);
-}
-
-char get_protocol_code(std::string_view source, char default_protocol) {
-    for (const char c : source)
-        if (is_protocol_letter[static_cast<unsigned char>(c)]) return c;
-    return default_protocol;
-}
-
-int field_has_e(std::string_view source) {
-    // With bit 5 set, E and e alone give e: eight (or two overlapping four) at a time.
-    const char* p = source.data();
-    const std::size_t n = source.size();
-    if constexpr (byte_runs::by_word) {
-        using namespace byte_runs;
-        const auto has_e = [](std::uint64_t v) { return zero_marks((v | ones * 0x20) ^ (ones * 'e')) != 0; };
-        if (n >= 8) {
-            for (std::size_t i = 0; i + 8 <= n; i += 8)
-                if (has_e(load8(p + i))) return 1;
-            return has_e(load8(p + n - 8)) ? 1 : 0;
-        }
-        if (n >= 4) return (has_e(load4(p) | (std::uint64_t(load4(p + n - 4)) << 32))) ? 1 : 0;
-    }
-    for (std::size_t i = 0; i < n; ++i)
-        if (p[i] == 'E' || p[i] == 'e') return 1;
-    return 0;
-}
 
 int get_emulation_code(std::string_view source) {
     if (source.size() < 2) return emulation::ansi;

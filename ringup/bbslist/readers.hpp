@@ -2,12 +2,14 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
 #include "bbslist/format_line.hpp"
+#include "bbslist/speeds.hpp"
 #include "platform/byte_runs.hpp"
 #include "platform/bytes.hpp"
 
@@ -86,9 +88,70 @@ RINGUP_ALWAYS_INLINE void get_cstring(std::span<std::byte> dest, std::string_vie
 void get_int16(std::uint16_t& number, std::string_view source);
 void get_int32(std::uint32_t& number, std::string_view source);
 
-int get_speed_index(std::string_view source, int max_speed);               // 2 when none, capped
-char get_protocol_code(std::string_view source, char default_protocol);
-int field_has_e(std::string_view source);                                  // 7 data bits, even parity
+namespace reader_detail {
+
+// The speed index of each character of a P field, -1 for one that names no speed.
+inline constexpr std::array<signed char, 256> speed_index_of_char = [] {
+    std::array<signed char, 256> index{};
+    index.fill(-1);
+    for (std::size_t i = 0; i < speeds.size(); ++i) {
+        index[static_cast<unsigned char>(speeds[i].digit)] = static_cast<signed char>(i);
+        for (const char c : speeds[i].list_aliases) index[static_cast<unsigned char>(c)] = static_cast<signed char>(i);
+    }
+    return index;
+}();
+
+inline constexpr std::string_view protocol_letters = "7GIKSTWXYZ";
+// Looked up for every character of every P field.
+inline constexpr std::array<bool, 256> is_protocol_letter = [] {
+    std::array<bool, 256> letters{};
+    for (const char c : protocol_letters) letters[static_cast<unsigned char>(c)] = true;
+    return letters;
+}();
+
+}  // namespace reader_detail
+
+// The P field's readers are inline: each looks at the same few characters of every entry.
+
+// The speed index of the first character that names one: 2 when none, capped.
+RINGUP_ALWAYS_INLINE int get_speed_index(std::string_view source, int max_speed) {
+    int index = default_speed_index;
+    for (const char c : source) {
+        const int hit = reader_detail::speed_index_of_char[static_cast<unsigned char>(c)];
+        if (hit >= 0) {
+            index = hit;
+            break;
+        }
+    }
+    return std::min(index, max_speed);
+}
+
+RINGUP_ALWAYS_INLINE char get_protocol_code(std::string_view source, char default_protocol) {
+    for (const char c : source)
+        if (reader_detail::is_protocol_letter[static_cast<unsigned char>(c)]) return c;
+    return default_protocol;
+}
+
+// 1 for 7 data bits, even parity: an E in the field.
+RINGUP_ALWAYS_INLINE int field_has_e(std::string_view source) {
+    // With bit 5 set, E and e alone give e: eight (or two overlapping four) at a time.
+    const char* p = source.data();
+    const std::size_t n = source.size();
+    if constexpr (byte_runs::by_word) {
+        using namespace byte_runs;
+        const auto has_e = [](std::uint64_t v) { return zero_marks((v | ones * 0x20) ^ (ones * 'e')) != 0; };
+        if (n >= 8) {
+            for (std::size_t i = 0; i + 8 <= n; i += 8)
+                if (has_e(load8(p + i))) return 1;
+            return has_e(load8(p + n - 8)) ? 1 : 0;
+        }
+        if (n >= 4) return (has_e(load4(p) | (std::uint64_t(load4(p + n - 4)) << 32))) ? 1 : 0;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (p[i] == 'E' || p[i] == 'e') return 1;
+    return 0;
+}
+
 int get_emulation_code(std::string_view source);
 
 // The field's first word, written as get_pstring (with `length`) or get_cstring (without).
