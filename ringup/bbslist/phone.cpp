@@ -100,6 +100,41 @@ std::string_view without_local_code(std::string_view phone_text, std::string_vie
     return phone_text.substr(cut);
 }
 
+// The pieces composed in a buffer of the original's size, which cuts off the rest; no entry allocates.
+// Apart from get_phone_number, so that the usual number does not pay for the buffer.
+struct Composed {
+    std::array<char, max_composed> work;
+    std::size_t used = 0;
+    void add(std::string_view piece) {
+        const std::size_t n = std::min(piece.size(), work.size() - used);
+        byte_runs::copy(work.data() + used, piece.data(), n);
+        used += n;
+    }
+    std::string_view text() const { return {work.data(), used}; }
+};
+
+RINGUP_NEVER_INLINE void write_composed(std::span<std::byte> dest, std::byte* length, std::size_t room,
+                                        std::string_view prefix, std::string_view digits) {
+    Composed composed;
+    composed.add(prefix);
+    composed.add(digits);
+    write_number(dest, length, composed.text(), room);
+}
+
+// The number composed with the prefix (and the local area code inside it) and the rules applied.
+RINGUP_NEVER_INLINE void dial_composed(const AreaRules& rules, bool in_local_area, std::string_view listed,
+                                       std::string_view written, std::span<std::byte> dest, std::byte* length,
+                                       std::size_t room) {
+    Composed composed;
+    composed.add(rules.ld_prefix);
+    if (in_local_area) composed.add(rules.local_code);
+    composed.add(written);
+    const std::string_view dialed = in_local_area ? local_area(rules, composed.text(), room)
+                                                  : long_distance(rules, composed.text(), room);
+    // Written once: a composed number written over the listed one would leave the longer one's tail behind.
+    write_number(dest, length, dialed.empty() ? listed : dialed, room);
+}
+
 }  // namespace
 
 void load_exchange_codes(ExchangeFile which, ExchangeList& list, std::string_view value,
@@ -146,16 +181,8 @@ void get_phone_number(const AreaRules& rules, EntryNumber number, std::span<std:
     const std::string_view listed = !in_local_area ? phone_text : without_local_code(phone_text, local);
     const std::string_view written = as_written(listed, room);
 
-    // Composed in a buffer of the original's size, which cuts off the rest; no entry allocates.
-    std::array<char, max_composed> work;
-    std::size_t used = 0;
-    const auto add = [&](std::string_view piece) {
-        const std::size_t n = std::min(piece.size(), work.size() - used);
-        byte_runs::copy(work.data() + used, piece.data(), n);
-        used += n;
-    };
     const std::string_view prefix = rules.ld_prefix;
-    if (!in_local_area && rules.metro_exchanges.empty() && prefix.size() + written.size() <= work.size()) {
+    if (!in_local_area && rules.metro_exchanges.empty() && prefix.size() + written.size() <= max_composed) {
         // The usual long-distance number: the prefix in front, cut after the last digit. The search
         // for it starts at the composed text's end, which lies within prefix and room.
         std::size_t digits = written.size();
@@ -178,19 +205,10 @@ void get_phone_number(const AreaRules& rules, EntryNumber number, std::span<std:
                 dest[n] = std::byte{0};
             return;
         }
-        add(prefix);
-        add(written.substr(0, digits));
-        write_number(dest, length, std::string_view(work.data(), used), room);
+        write_composed(dest, length, room, prefix, written.substr(0, digits));
         return;
     }
-    add(prefix);
-    if (in_local_area) add(local);
-    add(written);
-    const std::string_view composed(work.data(), used);
-
-    const std::string_view dialed = in_local_area ? local_area(rules, composed, room) : long_distance(rules, composed, room);
-    // Written once: a composed number written over the listed one would leave the longer one's tail behind.
-    write_number(dest, length, dialed.empty() ? listed : dialed, room);
+    dial_composed(rules, in_local_area, listed, written, dest, length, room);
 }
 
 void put_phone_number(const AreaRules& rules, Line& line, FieldSpec field, std::string_view number,

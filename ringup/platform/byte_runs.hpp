@@ -17,6 +17,15 @@
 #else
 #define RINGUP_ALWAYS_INLINE inline
 #endif
+// Kept out of line: a rare path whose frame (a buffer, its guard, the registers it saves) the
+// usual path should not pay for.
+#if defined(__GNUC__)
+#define RINGUP_NEVER_INLINE [[gnu::noinline]]
+#elif defined(_MSC_VER)
+#define RINGUP_NEVER_INLINE __declspec(noinline)
+#else
+#define RINGUP_NEVER_INLINE
+#endif
 
 namespace ringup::byte_runs {
 
