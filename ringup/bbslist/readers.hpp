@@ -154,8 +154,47 @@ RINGUP_ALWAYS_INLINE int field_has_e(std::string_view source) {
 
 int get_emulation_code(std::string_view source);
 
+namespace reader_detail {
+
+// White space, and what ends a field's first word: white space or a zero byte. A table, as every
+// character of several fields of every entry is tested.
+inline constexpr std::array<bool, 256> white_chars = [] {
+    std::array<bool, 256> white{};
+    for (const char c : std::string_view(" \t\n\v\f\r")) white[static_cast<unsigned char>(c)] = true;
+    return white;
+}();
+
+// What ends a field's first word, eight bytes at a time: a zero byte, a blank, or one of TAB to CR
+// (9 to 13, found as the bytes of 9 to 13 in their low seven bits that have the high bit clear).
+struct WordEnd {
+    static bool is(char c) { return c == '\0' || white_chars[static_cast<unsigned char>(c)]; }
+    static std::uint64_t marks(std::uint64_t v) {
+        using namespace byte_runs;
+        // All of them lie below 33: a word without such a byte, most of a word's letters, is passed in one test.
+        if (((v - ones * 33) & ~v & highs) == 0) return 0;
+        const std::uint64_t low7 = v & ~highs;
+        const std::uint64_t tab_to_cr = (ones * (127 + 14) - low7) & ~v & (low7 + ones * (127 - 8)) & highs;
+        return zero_marks(v) | zero_marks(v ^ spaces) | tab_to_cr;
+    }
+};
+
+}  // namespace reader_detail
+
 // The field's first word, written as get_pstring (with `length`) or get_cstring (without).
-void get_field(FieldSpec spec, std::string_view line, std::span<std::byte> dest, std::byte* length,
-               std::size_t maximum);
+RINGUP_ALWAYS_INLINE void get_field(FieldSpec spec, std::string_view line, std::span<std::byte> dest, std::byte* length,
+                                    std::size_t maximum) {
+    const std::string_view field = field_text(line, spec);
+    const std::size_t word = byte_runs::find<reader_detail::WordEnd>(field.data(), field.size());
+    if (word == 0) return;  // as get_pstring and get_cstring: an empty text writes nothing
+    // The word holds neither a blank nor a zero byte, so the copy as get_pstring or get_cstring
+    // makes it needs no trim and no search for its end.
+    const std::size_t room = std::min(maximum, dest.size());
+    const std::size_t n = std::min(word, length ? std::min(room, max_counted_length) : room);
+    byte_runs::copy(dest.data(), field.data(), n);
+    if (length)
+        *length = std::byte(static_cast<unsigned char>(n));
+    else if (n < room)
+        dest[n] = std::byte{0};
+}
 
 }  // namespace ringup
