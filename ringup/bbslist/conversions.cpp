@@ -53,16 +53,6 @@ void put_p_field(Line& line, FieldSpec p, char speed_char, bool even, char proto
     put_protocol_char(line, p, protocol);
 }
 
-void set_line_settings(std::span<std::byte> rec, Slot speed, Slot parity, Slot data_bits, std::string_view p,
-                       const Settings& settings, int highest_speed) {
-    if (!settings.fixed_speed)
-        set_speed_text(rec, speed, std::min(get_speed_index(p, settings.max_speed), highest_speed));
-    if (field_has_e(p)) {
-        set_char(rec, parity, 'E');
-        set_char(rec, data_bits, '7');
-    }
-}
-
 // A field the list does not have adds nothing: the record's bytes are left as they are.
 
 void put_p_field_digit(Line& line, FieldSpec p, std::uint16_t speed, bool even, char protocol) {

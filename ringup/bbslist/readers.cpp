@@ -1,37 +1,18 @@
 #include "bbslist/readers.hpp"
 
-#include <algorithm>
 #include <array>
-
-#include "bbslist/speeds.hpp"
-#include "platform/byte_runs.hpp"
 
 namespace ringup {
 
 namespace {
 
-bool is_white(char c) { return reader_detail::white_chars[static_cast<unsigned char>(c)]; }
 char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-
-template <typename Number>
-void add_digits(Number& number, std::string_view source) {
-    Number sum = number;  // in a register, not written back after every digit
-    for (const char c : source) {
-        // The digit first: no digit is white space, and most of a number's characters are digits.
-        if (const unsigned digit = unsigned(static_cast<unsigned char>(c)) - '0'; digit < 10) {
-            sum = Number(sum * 10u + Number(digit));  // unsigned: wraps as the 16-bit original did
-            continue;
-        }
-        if (!is_white(c)) break;
-    }
-    number = sum;
-}
 
 struct EmulationPrefix {
     std::string_view prefix;
     int number;
 };
-// Looked up in this order; the first match wins.
+// No two alike, so any order of looking finds the same one.
 constexpr std::array<EmulationPrefix, 9> emulation_prefixes{{{"VT", emulation::vt},
                                                              {"AN", emulation::ansi},
                                                              {"HE", emulation::heath},
@@ -70,9 +51,6 @@ constexpr bool emulation_slots_apart = [] {
 static_assert(emulation_slots_apart, "two emulation prefixes share a place: change emulation_hash");
 
 }  // namespace
-
-void get_int16(std::uint16_t& number, std::string_view source) { add_digits(number, source); }
-void get_int32(std::uint32_t& number, std::string_view source) { add_digits(number, source); }
 
 int get_emulation_code(std::string_view source) {
     if (source.size() < 2) return emulation::ansi;

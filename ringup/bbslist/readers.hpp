@@ -84,9 +84,6 @@ RINGUP_ALWAYS_INLINE void get_cstring(std::span<std::byte> dest, std::string_vie
     if (n < room) dest[n] = std::byte{0};
 }
 
-// Adds the field's digits onto the number (white space passed over, anything else ends the reading).
-void get_int16(std::uint16_t& number, std::string_view source);
-void get_int32(std::uint32_t& number, std::string_view source);
 
 namespace reader_detail {
 
@@ -178,7 +175,25 @@ struct WordEnd {
     }
 };
 
+template <typename Number>
+RINGUP_ALWAYS_INLINE void add_digits(Number& number, std::string_view source) {
+    Number sum = number;  // in a register, not written back after every digit
+    for (const char c : source) {
+        // The digit first: no digit is white space, and most of a number's characters are digits.
+        if (const unsigned digit = unsigned(static_cast<unsigned char>(c)) - '0'; digit < 10) {
+            sum = Number(sum * 10u + Number(digit));  // unsigned: wraps as the 16-bit original did
+            continue;
+        }
+        if (!white_chars[static_cast<unsigned char>(c)]) break;
+    }
+    number = sum;
+}
+
 }  // namespace reader_detail
+
+// Adds the field's digits onto the number (white space passed over, anything else ends the reading).
+RINGUP_ALWAYS_INLINE void get_int16(std::uint16_t& number, std::string_view source) { reader_detail::add_digits(number, source); }
+RINGUP_ALWAYS_INLINE void get_int32(std::uint32_t& number, std::string_view source) { reader_detail::add_digits(number, source); }
 
 // The field's first word, written as get_pstring (with `length`) or get_cstring (without).
 RINGUP_ALWAYS_INLINE void get_field(FieldSpec spec, std::string_view line, std::span<std::byte> dest, std::byte* length,
