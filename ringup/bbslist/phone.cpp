@@ -18,16 +18,11 @@ namespace {
 constexpr std::string_view msg_no_exchange_file = " Only a WARNING : Exchange code file not found for : ";
 
 constexpr std::size_t max_exchange_codes = 80;
-constexpr std::size_t code_width = 3;
-constexpr std::size_t max_composed = 79;  // the original's work buffer; the rest is cut off
+using phone_detail::code_width;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_separator(char c) { return c == ' ' || c == '-'; }
 
-// What get_pstring or get_cstring leaves in the field: at most `room` characters, trailing spaces dropped.
-std::string_view as_written(std::string_view source, std::size_t room) {
-    return source.substr(0, byte_runs::without_trailing_spaces(source.data(), std::min(source.size(), room)));
-}
 
 void write_number(std::span<std::byte> dest, std::byte* length, std::string_view text, std::size_t maximum) {
     if (length)
@@ -103,7 +98,7 @@ std::string_view without_local_code(std::string_view phone_text, std::string_vie
 // The pieces composed in a buffer of the original's size, which cuts off the rest; no entry allocates.
 // Apart from get_phone_number, so that the usual number does not pay for the buffer.
 struct Composed {
-    std::array<char, max_composed> work;
+    std::array<char, phone_detail::max_composed> work;
     std::size_t used = 0;
     void add(std::string_view piece) {
         const std::size_t n = std::min(piece.size(), work.size() - used);
@@ -165,8 +160,8 @@ void get_phone_number(const AreaRules& rules, std::string_view phone_text, std::
     get_phone_number(rules, EntryNumber{phone_text, is_address(phone_text)}, dest, length, maximum);
 }
 
-void get_phone_number(const AreaRules& rules, EntryNumber number, std::span<std::byte> dest, std::byte* length,
-                      std::size_t maximum) {
+void phone_detail::dial_by_rules(const AreaRules& rules, EntryNumber number, std::span<std::byte> dest,
+                                 std::byte* length, std::size_t maximum) {
     const std::string_view phone_text = number.text;
     const std::size_t room = std::min(std::min(maximum, dest.size()), length ? max_counted_length : SIZE_MAX);
     // The rules are for phone numbers: an address is dialed as it stands.
@@ -179,32 +174,21 @@ void get_phone_number(const AreaRules& rules, EntryNumber number, std::span<std:
 
     // The number as the list has it (without the local area code), as the field would hold it.
     const std::string_view listed = !in_local_area ? phone_text : without_local_code(phone_text, local);
-    const std::string_view written = as_written(listed, room);
+    const std::string_view written = phone_detail::as_written(listed, room);
 
     const std::string_view prefix = rules.ld_prefix;
-    if (!in_local_area && rules.metro_exchanges.empty() && prefix.size() + written.size() <= max_composed) {
+    if (!in_local_area && rules.metro_exchanges.empty() && prefix.size() + written.size() <= phone_detail::max_composed) {
         // The usual long-distance number: the prefix in front, cut after the last digit. The search
         // for it starts at the composed text's end, which lies within prefix and room.
-        std::size_t digits = written.size();
-        while (digits > 0 && !is_digit(written[digits - 1])) --digits;
+        const std::size_t digits = phone_detail::digits_kept(written);
         if (digits == 0) {
             std::size_t kept = prefix.size();
             while (kept > 0 && !is_digit(prefix[kept - 1])) --kept;
             write_number(dest, length, kept == 0 ? listed : prefix.substr(0, kept), room);
             return;
         }
-        // Straight into the field when it takes the whole number: it ends in a digit, so nothing is
-        // trimmed, and only a zero byte (then the composed text below) would end it early.
-        const std::size_t n = prefix.size() + digits;
-        auto* out = reinterpret_cast<char*>(dest.data());
-        if (n <= room && byte_runs::copy_until<byte_runs::Zero>(out, prefix.data(), prefix.size()) == prefix.size() &&
-            byte_runs::copy_until<byte_runs::Zero>(out + prefix.size(), written.data(), digits) == digits) {
-            if (length)
-                *length = std::byte(static_cast<unsigned char>(n));
-            else if (n < room)
-                dest[n] = std::byte{0};
-            return;
-        }
+        // get_phone_number wrote it straight into the field where it could; what it wrote then is
+        // also what the composed text gives.
         write_composed(dest, length, room, prefix, written.substr(0, digits));
         return;
     }

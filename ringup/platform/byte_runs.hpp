@@ -116,6 +116,13 @@ RINGUP_ALWAYS_INLINE void copy(void* dest, const void* src, std::size_t n) {
 // Copies src[0, k) to dest, where k is where the first byte that Match stands for lies in src[0, n)
 // (n when there is none), and gives k back; dest from k on is left as it was. One pass: each word is
 // searched and written as it is read.
+// Inlined where n is only known to be at most a slot's size, g++ 12 takes the block stores for writes
+// past the slot: they are never reached with n below 16.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#endif
 template <class Match>
 RINGUP_ALWAYS_INLINE std::size_t copy_until(void* dest, const char* src, std::size_t n) {
     auto* d = static_cast<char*>(dest);
@@ -188,6 +195,10 @@ RINGUP_ALWAYS_INLINE std::size_t copy_until(void* dest, const char* src, std::si
     }
     return n;
 }
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 // n bytes of `value`, as copy writes them.
 // Inlined where n is only known to be at most a record's size, g++ 12 at -O3 takes the last word's
