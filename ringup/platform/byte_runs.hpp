@@ -97,6 +97,21 @@ RINGUP_ALWAYS_INLINE std::size_t find(const char* p, std::size_t n) {
     return n;
 }
 
+// As find, for a Match with block_marks: a run of 8 to 16 bytes, the usual field, in one test of
+// its first and last eight bytes.
+template <class Match>
+RINGUP_ALWAYS_INLINE std::size_t find_short(const char* p, std::size_t n) {
+#if defined(__SSE2__)
+    if (n >= 8 && n <= 16) {
+        const unsigned m = Match::block_marks(_mm_set_epi64x(std::int64_t(load8(p + n - 8)), std::int64_t(load8(p))));
+        if (m & 0xFFu) return std::size_t(std::countr_zero(m));
+        // The last eight overlap the first eight, which hold no mark.
+        return m ? n - 8 + std::size_t(std::countr_zero(m >> 8)) : n;
+    }
+#endif
+    return find<Match>(p, n);
+}
+
 // n bytes from src to dest (the two apart), whole words and one overlapping word at the end.
 RINGUP_ALWAYS_INLINE void copy(void* dest, const void* src, std::size_t n) {
     auto* d = static_cast<unsigned char*>(dest);
