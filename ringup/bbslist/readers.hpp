@@ -23,8 +23,10 @@ constexpr int vt = 1, ansi = 2, heath = 3, ibm3101 = 4, adm = 6, tvi = 9, wyse =
 // A field's characters: only those of the line text, so a field past the end of the line has none.
 // Inline: an entry has a dozen fields or more.
 RINGUP_ALWAYS_INLINE std::string_view field_text(std::string_view line, FieldSpec spec) {
-    if (spec.length <= 0 || spec.column < 0 || std::size_t(spec.column) >= line.size()) return {};
-    return line.substr(std::size_t(spec.column), std::size_t(spec.length));
+    // A negative column, as size_t, lies past any line: one test for both.
+    const auto column = std::size_t(spec.column);
+    if (spec.length <= 0 || column >= line.size()) return {};
+    return line.substr(column, std::size_t(spec.length));
 }
 
 // The most characters a length byte counts: texts written with one are cut there.
