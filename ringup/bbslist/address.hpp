@@ -33,9 +33,14 @@ struct DotOrBracket {
     static std::uint64_t marks(std::uint64_t v) {
         return byte_runs::zero_marks(v ^ (byte_runs::ones * '.')) | byte_runs::zero_marks(v ^ (byte_runs::ones * '['));
     }
+#if defined(__SSE2__)
+    static unsigned block_marks(__m128i v) {
+        return unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')), _mm_cmpeq_epi8(v, _mm_set1_epi8('[')))));
+    }
+#endif
 };
 RINGUP_ALWAYS_INLINE bool may_be_address(std::string_view text) {
-    return byte_runs::find<DotOrBracket>(text.data(), text.size()) < text.size();
+    return byte_runs::find_short<DotOrBracket>(text.data(), text.size()) < text.size();
 }
 
 RINGUP_ALWAYS_INLINE bool is_address(std::string_view text) { return may_be_address(text) && parse_address(text).has_value(); }

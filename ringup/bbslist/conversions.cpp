@@ -41,16 +41,6 @@ std::string_view without_leading_blanks(std::string_view text) {
     return first == std::string_view::npos ? std::string_view{} : text.substr(first);
 }
 
-void set_line_settings(std::span<std::byte> rec, Slot speed, Slot parity, Slot data_bits, std::string_view p,
-                       const Settings& settings, int highest_speed) {
-    if (!settings.fixed_speed)
-        set_speed_text(rec, speed, std::min(get_speed_index(p, settings.max_speed), highest_speed));
-    if (field_has_e(p)) {
-        set_char(rec, parity, 'E');
-        set_char(rec, data_bits, '7');
-    }
-}
-
 // A field the list does not have adds nothing: the record's bytes are left as they are.
 
 void put_text_right(Line& line, FieldSpec field, std::string_view text) {

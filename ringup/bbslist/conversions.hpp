@@ -1,6 +1,7 @@
 // Conversions that several directory types share: written once here, used by their format files.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -76,8 +77,17 @@ RINGUP_ALWAYS_INLINE void set_speed_text(std::span<std::byte> rec, Slot s, int s
 
 // Speed text, parity and data bits of a text-line record from the P field: the speed text unless /b:
 // fixed it (a speed above `highest_speed` stored as that one), 'E' and '7' for even parity.
-void set_line_settings(std::span<std::byte> rec, Slot speed, Slot parity, Slot data_bits, std::string_view p,
-                       const Settings& settings, int highest_speed = fastest_speed_index);
+// Inline: every entry of those types has it, and it is a few tests of the same few characters.
+RINGUP_ALWAYS_INLINE void set_line_settings(std::span<std::byte> rec, Slot speed, Slot parity, Slot data_bits,
+                                            std::string_view p, const Settings& settings,
+                                            int highest_speed = fastest_speed_index) {
+    if (!settings.fixed_speed)
+        set_speed_text(rec, speed, std::min(get_speed_index(p, settings.max_speed), highest_speed));
+    if (field_has_e(p)) {
+        set_char(rec, parity, 'E');
+        set_char(rec, data_bits, '7');
+    }
+}
 
 // get_int16 and get_int32 on a little-endian number of a record: the field's digits are added onto
 // the value the record holds (the blank record's, normally 0).

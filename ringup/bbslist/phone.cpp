@@ -18,16 +18,11 @@ namespace {
 constexpr std::string_view msg_no_exchange_file = " Only a WARNING : Exchange code file not found for : ";
 
 constexpr std::size_t max_exchange_codes = 80;
-constexpr std::size_t code_width = 3;
-constexpr std::size_t max_composed = 79;  // the original's work buffer; the rest is cut off
+using phone_detail::code_width;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_separator(char c) { return c == ' ' || c == '-'; }
 
-// What get_pstring or get_cstring leaves in the field: at most `room` characters, trailing spaces dropped.
-std::string_view as_written(std::string_view source, std::size_t room) {
-    return source.substr(0, byte_runs::without_trailing_spaces(source.data(), std::min(source.size(), room)));
-}
 
 void write_number(std::span<std::byte> dest, std::byte* length, std::string_view text, std::size_t maximum) {
     if (length)
@@ -100,6 +95,41 @@ std::string_view without_local_code(std::string_view phone_text, std::string_vie
     return phone_text.substr(cut);
 }
 
+// The pieces composed in a buffer of the original's size, which cuts off the rest; no entry allocates.
+// Apart from get_phone_number, so that the usual number does not pay for the buffer.
+struct Composed {
+    std::array<char, phone_detail::max_composed> work;
+    std::size_t used = 0;
+    void add(std::string_view piece) {
+        const std::size_t n = std::min(piece.size(), work.size() - used);
+        byte_runs::copy(work.data() + used, piece.data(), n);
+        used += n;
+    }
+    std::string_view text() const { return {work.data(), used}; }
+};
+
+RINGUP_NEVER_INLINE void write_composed(std::span<std::byte> dest, std::byte* length, std::size_t room,
+                                        std::string_view prefix, std::string_view digits) {
+    Composed composed;
+    composed.add(prefix);
+    composed.add(digits);
+    write_number(dest, length, composed.text(), room);
+}
+
+// The number composed with the prefix (and the local area code inside it) and the rules applied.
+RINGUP_NEVER_INLINE void dial_composed(const AreaRules& rules, bool in_local_area, std::string_view listed,
+                                       std::string_view written, std::span<std::byte> dest, std::byte* length,
+                                       std::size_t room) {
+    Composed composed;
+    composed.add(rules.ld_prefix);
+    if (in_local_area) composed.add(rules.local_code);
+    composed.add(written);
+    const std::string_view dialed = in_local_area ? local_area(rules, composed.text(), room)
+                                                  : long_distance(rules, composed.text(), room);
+    // Written once: a composed number written over the listed one would leave the longer one's tail behind.
+    write_number(dest, length, dialed.empty() ? listed : dialed, room);
+}
+
 }  // namespace
 
 void load_exchange_codes(ExchangeFile which, ExchangeList& list, std::string_view value,
@@ -130,8 +160,8 @@ void get_phone_number(const AreaRules& rules, std::string_view phone_text, std::
     get_phone_number(rules, EntryNumber{phone_text, is_address(phone_text)}, dest, length, maximum);
 }
 
-void get_phone_number(const AreaRules& rules, EntryNumber number, std::span<std::byte> dest, std::byte* length,
-                      std::size_t maximum) {
+void phone_detail::dial_by_rules(const AreaRules& rules, EntryNumber number, std::span<std::byte> dest,
+                                 std::byte* length, std::size_t maximum) {
     const std::string_view phone_text = number.text;
     const std::size_t room = std::min(std::min(maximum, dest.size()), length ? max_counted_length : SIZE_MAX);
     // The rules are for phone numbers: an address is dialed as it stands.
@@ -144,53 +174,25 @@ void get_phone_number(const AreaRules& rules, EntryNumber number, std::span<std:
 
     // The number as the list has it (without the local area code), as the field would hold it.
     const std::string_view listed = !in_local_area ? phone_text : without_local_code(phone_text, local);
-    const std::string_view written = as_written(listed, room);
+    const std::string_view written = phone_detail::as_written(listed, room);
 
-    // Composed in a buffer of the original's size, which cuts off the rest; no entry allocates.
-    std::array<char, max_composed> work;
-    std::size_t used = 0;
-    const auto add = [&](std::string_view piece) {
-        const std::size_t n = std::min(piece.size(), work.size() - used);
-        byte_runs::copy(work.data() + used, piece.data(), n);
-        used += n;
-    };
     const std::string_view prefix = rules.ld_prefix;
-    if (!in_local_area && rules.metro_exchanges.empty() && prefix.size() + written.size() <= work.size()) {
+    if (!in_local_area && rules.metro_exchanges.empty() && prefix.size() + written.size() <= phone_detail::max_composed) {
         // The usual long-distance number: the prefix in front, cut after the last digit. The search
         // for it starts at the composed text's end, which lies within prefix and room.
-        std::size_t digits = written.size();
-        while (digits > 0 && !is_digit(written[digits - 1])) --digits;
+        const std::size_t digits = phone_detail::digits_kept(written);
         if (digits == 0) {
             std::size_t kept = prefix.size();
             while (kept > 0 && !is_digit(prefix[kept - 1])) --kept;
             write_number(dest, length, kept == 0 ? listed : prefix.substr(0, kept), room);
             return;
         }
-        // Straight into the field when it takes the whole number: it ends in a digit, so nothing is
-        // trimmed, and only a zero byte (then the composed text below) would end it early.
-        const std::size_t n = prefix.size() + digits;
-        auto* out = reinterpret_cast<char*>(dest.data());
-        if (n <= room && byte_runs::copy_until<byte_runs::Zero>(out, prefix.data(), prefix.size()) == prefix.size() &&
-            byte_runs::copy_until<byte_runs::Zero>(out + prefix.size(), written.data(), digits) == digits) {
-            if (length)
-                *length = std::byte(static_cast<unsigned char>(n));
-            else if (n < room)
-                dest[n] = std::byte{0};
-            return;
-        }
-        add(prefix);
-        add(written.substr(0, digits));
-        write_number(dest, length, std::string_view(work.data(), used), room);
+        // get_phone_number wrote it straight into the field where it could; what it wrote then is
+        // also what the composed text gives.
+        write_composed(dest, length, room, prefix, written.substr(0, digits));
         return;
     }
-    add(prefix);
-    if (in_local_area) add(local);
-    add(written);
-    const std::string_view composed(work.data(), used);
-
-    const std::string_view dialed = in_local_area ? local_area(rules, composed, room) : long_distance(rules, composed, room);
-    // Written once: a composed number written over the listed one would leave the longer one's tail behind.
-    write_number(dest, length, dialed.empty() ? listed : dialed, room);
+    dial_composed(rules, in_local_area, listed, written, dest, length, room);
 }
 
 namespace {

@@ -17,6 +17,15 @@
 #else
 #define RINGUP_ALWAYS_INLINE inline
 #endif
+// Kept out of line: a rare path whose frame (a buffer, its guard, the registers it saves) the
+// usual path should not pay for.
+#if defined(__GNUC__)
+#define RINGUP_NEVER_INLINE [[gnu::noinline]]
+#elif defined(_MSC_VER)
+#define RINGUP_NEVER_INLINE __declspec(noinline)
+#else
+#define RINGUP_NEVER_INLINE
+#endif
 
 namespace ringup::byte_runs {
 
@@ -88,6 +97,21 @@ RINGUP_ALWAYS_INLINE std::size_t find(const char* p, std::size_t n) {
     return n;
 }
 
+// As find, for a Match with block_marks: a run of 8 to 16 bytes, the usual field, in one test of
+// its first and last eight bytes.
+template <class Match>
+RINGUP_ALWAYS_INLINE std::size_t find_short(const char* p, std::size_t n) {
+#if defined(__SSE2__)
+    if (n >= 8 && n <= 16) {
+        const unsigned m = Match::block_marks(_mm_set_epi64x(std::int64_t(load8(p + n - 8)), std::int64_t(load8(p))));
+        if (m & 0xFFu) return std::size_t(std::countr_zero(m));
+        // The last eight overlap the first eight, which hold no mark.
+        return m ? n - 8 + std::size_t(std::countr_zero(m >> 8)) : n;
+    }
+#endif
+    return find<Match>(p, n);
+}
+
 // n bytes from src to dest (the two apart), whole words and one overlapping word at the end.
 RINGUP_ALWAYS_INLINE void copy(void* dest, const void* src, std::size_t n) {
     auto* d = static_cast<unsigned char*>(dest);
@@ -107,6 +131,13 @@ RINGUP_ALWAYS_INLINE void copy(void* dest, const void* src, std::size_t n) {
 // Copies src[0, k) to dest, where k is where the first byte that Match stands for lies in src[0, n)
 // (n when there is none), and gives k back; dest from k on is left as it was. One pass: each word is
 // searched and written as it is read.
+// Inlined where n is only known to be at most a slot's size, g++ 12 takes the block stores for writes
+// past the slot: they are never reached with n below 16.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#endif
 template <class Match>
 RINGUP_ALWAYS_INLINE std::size_t copy_until(void* dest, const char* src, std::size_t n) {
     auto* d = static_cast<char*>(dest);
@@ -179,6 +210,10 @@ RINGUP_ALWAYS_INLINE std::size_t copy_until(void* dest, const char* src, std::si
     }
     return n;
 }
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 // n bytes of `value`, as copy writes them.
 // Inlined where n is only known to be at most a record's size, g++ 12 at -O3 takes the last word's

@@ -206,10 +206,12 @@ fs::path to_fs(std::string_view host) {
 #endif
 }
 
+// A-Z alone, as tolower does in the C locale the program keeps, without a library call a byte.
+char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
 bool same_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower_ascii(x) == lower_ascii(y); });
 }
 
 bool any_entry(const fs::path& p) {
@@ -238,7 +240,7 @@ namespace {
 
 std::string folded(std::string_view name) {
     std::string out(name);
-    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out) c = lower_ascii(c);
     return out;
 }
 

@@ -44,6 +44,10 @@ TEST(ByteRuns, FindsTheFirstMatchAsAByteLoopDoes) {
         EXPECT_EQ(find<Zero>(text.data(), text.size()), plain_find<Zero>(text)) << testing::PrintToString(text);
         EXPECT_EQ(find<TextEnd>(text.data(), text.size()), plain_find<TextEnd>(text))
             << testing::PrintToString(text);
+        // The one test of a short run's first and last eight bytes, where those overlap or meet.
+        EXPECT_EQ(find_short<Zero>(text.data(), text.size()), plain_find<Zero>(text)) << testing::PrintToString(text);
+        EXPECT_EQ(find_short<TextEnd>(text.data(), text.size()), plain_find<TextEnd>(text))
+            << testing::PrintToString(text);
     });
 }
 
