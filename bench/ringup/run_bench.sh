@@ -3,7 +3,7 @@
 # the input, the same bytes written and flushed to disk as the program does), on a tmpfs folder and on
 # a disk-backed one; instructions per entry of every type under callgrind, system calls under strace,
 # peak memory, and a summary of the targets. Builds ringup (optimised, with debug information for the
-# profiles) unless given one. About 15 minutes with the defaults on a machine of 15 cores.
+# profiles) unless given one. About 6 minutes with the defaults on a machine of 15 cores.
 #
 # usage: bash bench/ringup/run_bench.sh [RINGUP_BINARY] [measure.py options]
 #   e.g. bash bench/ringup/run_bench.sh "" --sizes "100000 1000000" --repeat 5 --large-repeat 2
