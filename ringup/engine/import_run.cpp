@@ -120,9 +120,30 @@ void discard_unfinished(Run& run) {
     if (!run.open_summary.empty()) *run.err << std::exchange(run.open_summary, {}) + run.file_name + '\n';
 }
 
+// An entry's record. A type whose prep_record sets every byte builds it where the file's buffer will
+// hold it, when the buffer has the room: the record is not copied after.
+void build_entry_record(Run& run, std::string_view text, bool in_place) {
+    std::byte* const place = in_place ? run.directory.room(run.row->record_size) : nullptr;
+    if (place == nullptr) {
+        run.row->prep_record(run);
+        run.row->import_record(run, text);
+        write_record(run);
+        return;
+    }
+    struct InPlace {
+        Run& run;
+        ~InPlace() { run.record_at = run.record_buffer.data(); }  // also when the run ends early
+    } in_place_record{run};
+    run.record_at = place;
+    run.row->prep_record(run);
+    run.row->import_record(run, text);
+    run.directory.took(run.row->record_size);
+}
+
 void import_lines(Run& run) {
     open_directory(run);
     run.record_count = 0;
+    const bool in_place = run.row->prep_sets_every_byte;  // read once: the hooks may change the run
 
     std::string_view text;  // in the list's buffer where it can be: a line costs no copy
     platform::LineEnd end{};
@@ -156,9 +177,7 @@ void import_lines(Run& run) {
             run.phone_is_address = (number_may_be_address || run.area_code_may_be_address) && is_address(run.phone_text);
         }
         // The hooks get the text alone: a last line without a line end keeps its last character.
-        run.row->prep_record(run);
-        run.row->import_record(run, text);
-        write_record(run);
+        build_entry_record(run, text, in_place);
         ++run.record_count;
 
         if (run.row->entry_limit != no_entry_limit && run.record_count >= std::uint64_t(run.entry_limit)) {

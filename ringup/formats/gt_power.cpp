@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "bbslist/conversions.hpp"
 #include "bbslist/phone.hpp"
@@ -18,12 +19,12 @@ namespace {
 // The header block is the same in every file: all zero, the most neutral header a reader can meet.
 constexpr Slot header_block {0, header_size};
 
-constexpr Slot kind       {0, 1};     // 0 an entry, 1 the closing record; set once
+constexpr Slot kind       {0, 1};     // 0 an entry, 1 the closing record
 constexpr Slot blank      {1, 1};     // always 0x20
 constexpr Slot name       {2, 31};    // up to 30 characters
 constexpr Slot o_text     {33, 12};   // up to 11
 constexpr Slot w_text     {45, 24};   // up to 23
-constexpr Slot reserved_a {69, 7};    // set once
+constexpr Slot reserved_a {69, 7};    // zero
 constexpr Slot c_number   {76, 2};    // signed 16-bit
 constexpr Slot m_number   {78, 2};
 constexpr Slot h_number   {80, 2};
@@ -41,12 +42,12 @@ constexpr Slot protocol   {137, 1};   // a code letter, see protocol_codes
 constexpr Slot script     {138, 13};  // up to 12
 constexpr Slot reserved_c {151, 3};
 constexpr Slot i_text     {154, 33};  // up to 32
-constexpr Slot reserved_d {187, 1};   // set once
+constexpr Slot reserved_d {187, 1};   // zero
 constexpr Slot reserved_e {188, 43};
-constexpr Slot reserved_f {231, 1};   // set once
+constexpr Slot reserved_f {231, 1};   // zero
 constexpr Slot y_text     {232, 8};   // up to 7
 constexpr Slot paren_text {240, 13};  // the ( word, up to 12
-constexpr Slot reserved_g {253, 35};  // set once
+constexpr Slot reserved_g {253, 35};  // zero
 static_assert(tiles({kind,       blank,      name,       o_text,     w_text,    reserved_a, c_number, m_number,
                      h_number,   r_number,   x_number,   phone,      date,      time,       speed,
                      reserved_b, parity,     data_bits,  stop_bits,  protocol,  script,     reserved_c,
@@ -94,42 +95,17 @@ char letter_for(char code) {
 
 void prep_header(Run& run) { fill(run.header(), header_block, 0); }
 
-void after_header(Run& run) {
-    const auto rec = run.record();
-    set_byte(rec, kind, 0);
-    fill(rec, reserved_a, 0);
-    fill(rec, reserved_d, 0);
-    fill(rec, reserved_f, 0);
-    fill(rec, reserved_g, 0);
-}
-
+// Every byte, the reserved slots included: an entry's record is built in the file's buffer, over
+// whatever it held.
 void prep_record(Run& run) {
-    const auto rec = run.record();
+    const auto rec = run.entry_record();
     const Settings& s = run.settings;
+    std::memset(rec.data(), 0, record_size);
     set_byte(rec, blank, 0x20);
-    fill(rec, name, 0);
-    fill(rec, o_text, 0);
-    fill(rec, w_text, 0);
-    set_le16(rec, c_number, 0);
-    set_le16(rec, m_number, 0);
-    set_le16(rec, h_number, 0);
-    set_le32(rec, r_number, 0);
-    set_le32(rec, x_number, 0);
-    fill(rec, phone, 0);
-    fill(rec, date, 0);
-    fill(rec, time, 0);
     set_le16(rec, speed, s.fixed_speed ? speed_values[std::size_t(*s.fixed_speed)] : blank_speed);
-    fill(rec, reserved_b, 0);
-    set_byte(rec, parity, 0);
     set_byte(rec, data_bits, blank_data_bits);
     set_byte(rec, stop_bits, blank_stop_bits);
     set_char(rec, protocol, code_for(s.default_protocol, unknown_blank_code));
-    fill(rec, script, 0);
-    fill(rec, reserved_c, 0);
-    fill(rec, i_text, 0);
-    fill(rec, reserved_e, 0);
-    fill(rec, y_text, 0);
-    fill(rec, paren_text, 0);
 }
 
 // The closing record: the last file ends with one of them after its entries.
@@ -139,7 +115,7 @@ void pad_record(Run& run) {
 }
 
 void import_record(Run& run, std::string_view line) {
-    const auto rec = run.record();
+    const auto rec = run.entry_record();
     const Settings& s = run.settings;
     const FieldMap& map = run.field_map;
     const auto text = [&](char letter) { return field_text(line, map[letter]); };

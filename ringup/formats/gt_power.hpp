@@ -17,7 +17,6 @@ inline constexpr int entry_limit = 999;
 inline constexpr std::size_t number_width = 24;  // characters of the number field
 
 void prep_header(Run& run);
-void after_header(Run& run);
 void prep_record(Run& run);
 void pad_record(Run& run);
 void import_record(Run& run, std::string_view line);

@@ -11,16 +11,11 @@ namespace ringup::formats::qmodem {
 
 namespace {
 
-// Days before each month of a common year: the day number knows no leap years.
-constexpr std::array<unsigned, 13> days_before_month{0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-constexpr unsigned days_in_year = 365;
+using namespace date_detail;
 
-// A day number is 365 per year since 1900, plus the day of the year (from 1), plus day_bias, in 16
-// bits. The epoch, September 19, 1989, is 32768: the number that sets the top bit. The text of a day
-// number counts the days from there.
-constexpr unsigned day_bias = 21;
+// The text of a day number counts the days from the epoch, September 19, 1989: the number that sets
+// the top bit.
 constexpr unsigned epoch_number = 32768;
-constexpr unsigned epoch_year = 89;  // since 1900
 constexpr unsigned epoch_day_of_year = 262;
 static_assert(days_in_year * epoch_year + epoch_day_of_year + day_bias == epoch_number);
 static_assert(days_before_month[9] + 19 == epoch_day_of_year);
@@ -52,8 +47,6 @@ void put_pair(char* at, unsigned value) {
 // Days from the epoch to the first of January 1990.
 constexpr unsigned days_to_first_new_year = days_in_year - epoch_day_of_year + 1;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // One run of decimal digits. The day number is taken modulo 65536, so the run's value may wrap there;
 // comparisons use the value capped well above any real date part.
 struct DigitRun {
@@ -84,23 +77,6 @@ RINGUP_ALWAYS_INLINE DigitRun digits_at(std::string_view text, std::size_t pos) 
     return run;
 }
 
-bool is_month(std::uint32_t m) { return m >= 1 && m <= 12; }
-
-// Digits at 0, 1, 3, 4, 6 and 7 of the eight characters, and none at 2 and 5: one test of the word
-// where the bytes allow it. A digit is 0x30 to 0x39: high half 3, low half below 10.
-bool is_short_date(const char* p) {
-    if constexpr (byte_runs::by_word) {
-        constexpr std::uint64_t digit_places = 0xFFFF00FFFF00FFFFu;  // the lowest byte is the first character
-        const std::uint64_t v = byte_runs::load8(p);
-        const std::uint64_t high_ok = (v & 0xF0F0F0F0F0F0F0F0u & digit_places) ^ (0x3030303030303030u & digit_places);
-        const std::uint64_t low_over_9 =
-            ((v & 0x0F0F0F0F0F0F0F0Fu) + 0x0606060606060606u) & 0x1010101010101010u & digit_places;
-        return (high_ok | low_over_9) == 0 && !is_digit(p[2]) && !is_digit(p[5]);
-    }
-    return is_digit(p[0]) && is_digit(p[1]) && !is_digit(p[2]) && is_digit(p[3]) && is_digit(p[4]) && !is_digit(p[5]) &&
-           is_digit(p[6]) && is_digit(p[7]);
-}
-
 // The day number counts years from 1900 and holds 1989 to 2079. Lists of today write two-digit years
 // of this century (05 for 2005) and sometimes all four digits: both are taken as the years they name,
 // not as 1905 or as 1992 years after 1900, which the day number cannot hold.
@@ -110,10 +86,10 @@ std::uint16_t years_since_1900(const DigitRun& y) {
     return y.wrapped;
 }
 
-// Any other form of date, part by part. Out of line, so that get_day_number's short form needs
-// few registers.
-[[gnu::noinline]] void read_day_number(std::uint16_t& day_number, std::string_view text,
-                                      const platform::LocalTime& run_date) {
+}  // namespace
+
+// Any other form of date, part by part.
+void date_detail::read_day_number(std::uint16_t& day_number, std::string_view text, const platform::LocalTime& run_date) {
     std::uint32_t month = std::uint32_t(run_date.month);
     std::uint16_t day = std::uint16_t(run_date.day);
     std::uint32_t day_capped = std::uint32_t(run_date.day);
@@ -151,32 +127,6 @@ std::uint16_t years_since_1900(const DigitRun& y) {
     }
 
     day_number = std::uint16_t(days_in_year * year + days_before_month[month] + day + day_bias);
-}
-
-}  // namespace
-
-void get_day_number(std::uint16_t& day_number, std::string_view text, const platform::LocalTime& run_date) {
-    if (!is_month(std::uint32_t(run_date.month))) return;
-
-    // mm/dd/yy, the form nearly every list writes: what read_day_number makes of it, in one step.
-    if (text.size() >= 8 && is_short_date(text.data()) && (text.size() == 8 || !is_digit(text[8]))) {
-        const auto two_digits = [&](std::size_t pos) { return unsigned(text[pos] & 0x0F) * 10 + unsigned(text[pos + 1] & 0x0F); };
-        const unsigned m = two_digits(0);
-        if (!is_month(m)) return;
-        const unsigned y = two_digits(6);
-        const unsigned year = y < epoch_year ? y + 100 : y;
-        day_number = std::uint16_t(days_in_year * year + days_before_month[m] + two_digits(3) + day_bias);
-        return;
-    }
-
-    read_day_number(day_number, text, run_date);
-}
-
-std::uint16_t day_number_of(const platform::LocalTime& run_date) {
-    // get_day_number of an empty text: the run date itself, never a year before it.
-    if (!is_month(std::uint32_t(run_date.month))) return 0;
-    return std::uint16_t(days_in_year * unsigned(run_date.year - 1900) + days_before_month[std::size_t(run_date.month)] +
-                         unsigned(run_date.day) + day_bias);
 }
 
 namespace {

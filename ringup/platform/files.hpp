@@ -131,6 +131,15 @@ public:
         }
         return write_through(from);
     }
+    // Room for n bytes at the end of the write buffer, for the caller to write them in place and keep
+    // them with took(n); null when the buffer has not the room.
+    std::byte* room(std::size_t n) {
+        return handle_ != no_handle && writing_ && n > 0 && n < file_buffer_size - end_ ? buffer_.get() + end_ : nullptr;
+    }
+    void took(std::size_t n) {
+        end_ += n;
+        position_ += n;
+    }
     bool seek(std::uint64_t position);                   // to where the file already is: no system call
     bool sync();   // buffered bytes written and the whole file flushed to the disk
     bool close();  // false when buffered bytes could not be written
