@@ -758,21 +758,7 @@ bool TextFile::read_line_through(std::string_view& text, LineEnd& end, std::stri
     end = LineEnd::none;
     if (handle_ == no_handle) return false;
     if (pos_ >= len_ && !fill()) return false;
-    // The scan for the line feed is most of the cost of reading a list: one memchr a line.
-    const char* from = buffer_.get() + pos_;
-    if (const void* lf = std::memchr(from, '\n', len_ - pos_)) {
-        // The line lies whole in the buffer: handed out where it is.
-        std::size_t n = std::size_t(static_cast<const char*>(lf) - from);
-        pos_ += n + 1;
-        if (n > 0 && from[n - 1] == '\r') {
-            end = LineEnd::crlf;
-            --n;
-        } else {
-            end = LineEnd::lf;
-        }
-        text = std::string_view(from, std::min(n, limit));
-        return true;
-    }
+    if (take_whole_line(text, end, limit)) return true;
     // A line that runs past the buffer, or the last line without a line end: gathered in `spill`.
     spill.clear();
     bool ends_in_cr = false;    // the last character of the line so far is a CR
@@ -782,7 +768,7 @@ bool TextFile::read_line_through(std::string_view& text, LineEnd& end, std::stri
             text = spill;
             return true;  // something was read before the end of the file
         }
-        from = buffer_.get() + pos_;
+        const char* from = buffer_.get() + pos_;
         const std::size_t avail = len_ - pos_;
         const void* lf = std::memchr(from, '\n', avail);
         const std::size_t n = lf ? std::size_t(static_cast<const char*>(lf) - from) : avail;

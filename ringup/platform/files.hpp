@@ -122,15 +122,6 @@ public:
         }
         return into.first(read_through(into));
     }
-    std::size_t write(std::span<const std::byte> from) {  // fewer than asked: the disk is full
-        if (handle_ != no_handle && writing_ && !from.empty() && from.size() < file_buffer_size - end_) {
-            std::memcpy(buffer_.get() + end_, from.data(), from.size());
-            end_ += from.size();
-            position_ += from.size();
-            return from.size();
-        }
-        return write_through(from);
-    }
     // Room for n bytes at the end of the write buffer, for the caller to write them in place and keep
     // them with took(n); null when the buffer has not the room.
     std::byte* room(std::size_t n) {
@@ -139,6 +130,14 @@ public:
     void took(std::size_t n) {
         end_ += n;
         position_ += n;
+    }
+    std::size_t write(std::span<const std::byte> from) {  // fewer than asked: the disk is full
+        if (std::byte* at = room(from.size())) {
+            std::memcpy(at, from.data(), from.size());
+            took(from.size());
+            return from.size();
+        }
+        return write_through(from);
     }
     bool seek(std::uint64_t position);                   // to where the file already is: no system call
     bool sync();   // buffered bytes written and the whole file flushed to the disk
@@ -190,18 +189,7 @@ public:
     // when the whole line does, and in `spill` when not. Inline for the usual line, whole in the
     // buffer: one memchr and no call besides.
     bool read_line(std::string_view& text, LineEnd& end, std::string& spill, std::size_t limit = dos_line_limit) {
-        if (pos_ < len_) {
-            const char* from = buffer_.get() + pos_;
-            if (const void* lf = std::memchr(from, '\n', len_ - pos_)) {
-                std::size_t n = std::size_t(static_cast<const char*>(lf) - from);
-                pos_ += n + 1;
-                end = n > 0 && from[n - 1] == '\r' ? LineEnd::crlf : LineEnd::lf;
-                if (end == LineEnd::crlf) --n;
-                text = std::string_view(from, n < limit ? n : limit);
-                return true;
-            }
-        }
-        return read_line_through(text, end, spill, limit);
+        return take_whole_line(text, end, limit) || read_line_through(text, end, spill, limit);
     }
 
     // The bytes from here on as they are read, a piece at a time (valid until the next call); false
@@ -216,6 +204,20 @@ private:
     TextFile(NativeHandle h, std::string path);
     static TextFile open_text(std::string_view path, bool for_update);
     bool read_line_through(std::string_view& text, LineEnd& end, std::string& spill, std::size_t limit);
+    // The next line when it lies whole in the buffer, handed out where it is; false when it does not.
+    // The scan for the line feed is most of the cost of reading a list: one memchr a line.
+    bool take_whole_line(std::string_view& text, LineEnd& end, std::size_t limit) {
+        if (pos_ >= len_) return false;
+        const char* from = buffer_.get() + pos_;
+        const void* lf = std::memchr(from, '\n', len_ - pos_);
+        if (lf == nullptr) return false;
+        std::size_t n = std::size_t(static_cast<const char*>(lf) - from);
+        pos_ += n + 1;
+        end = n > 0 && from[n - 1] == '\r' ? LineEnd::crlf : LineEnd::lf;
+        if (end == LineEnd::crlf) --n;
+        text = std::string_view(from, n < limit ? n : limit);
+        return true;
+    }
     bool fill();
     void release();
     NativeHandle handle_ = no_handle;
@@ -254,12 +256,12 @@ public:
     // A line and its line end as one piece, with no string to join them in first. Inline for the
     // usual line, which fits behind what the buffer holds.
     bool append(std::string_view text, std::string_view line_end) {
-        if (handle_ != no_handle && pending_ + text.size() + line_end.size() <= file_buffer_size) {
-            char* at = buffer_.get() + pending_;
+        const std::size_t n = text.size() + line_end.size();
+        if (char* at = room(n)) {
             std::memcpy(at, text.data(), text.size());
             at += text.size();
             for (const char c : line_end) *at++ = c;  // a byte or two: no call
-            pending_ += text.size() + line_end.size();
+            appended(n);
             return true;
         }
         return append_through(text, line_end);
