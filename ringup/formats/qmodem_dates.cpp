@@ -29,19 +29,10 @@ constexpr auto month_of_day = [] {
     return months;
 }();
 
-// "00" to "99": a date's parts are written as pairs.
-constexpr auto digit_pairs = [] {
-    std::array<char, 200> pairs{};
-    for (std::size_t i = 0; i < 100; ++i) {
-        pairs[2 * i] = char('0' + i / 10);
-        pairs[2 * i + 1] = char('0' + i % 10);
-    }
-    return pairs;
-}();
-
+// A date's parts are written as pairs, from the writers' table of them.
 void put_pair(char* at, unsigned value) {
-    at[0] = digit_pairs[2 * value];
-    at[1] = digit_pairs[2 * value + 1];
+    at[0] = decimal::digit_pairs[2 * value];
+    at[1] = decimal::digit_pairs[2 * value + 1];
 }
 
 // Days from the epoch to the first of January 1990.

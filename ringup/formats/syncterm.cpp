@@ -80,31 +80,7 @@ constexpr struct {
     {"TV", "tvi925"}, {"WY", "wy50"},    {"32", "ibm3270"}, {"TT", "dumb"},
 };
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-// A-Z to a-z eight bytes at a time: each byte's high bit says whether it is a capital, bytes
-// above 0x7F left as they are.
-void lower_in_place(char* text, std::size_t n) {
-    using byte_runs::highs, byte_runs::ones;
-    std::size_t i = 0;
-    if constexpr (byte_runs::by_word) {
-        for (; i + 8 <= n; i += 8) {
-            const std::uint64_t v = byte_runs::load8(text + i);
-            const std::uint64_t low7 = v & ~highs;
-            const std::uint64_t capitals = (low7 + ones * (0x80 - 'A')) ^ (low7 + ones * (0x7F - 'Z'));
-            const std::uint64_t lowered = v | ((capitals & ~v & highs) >> 2);
-            std::memcpy(text + i, &lowered, 8);
-        }
-    }
-    for (; i < n; ++i) text[i] = lower(text[i]);
-}
-
-bool same_nocase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
-}
+using byte_runs::lower, byte_runs::lower_in_place, byte_runs::same_ignoring_case;
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -151,7 +127,7 @@ std::optional<Connection> connection_named(std::string_view name) {
     for (const auto& c : connections)
         if (c.name == name) return c.type;
     for (const auto& c : connections)
-        if (same_nocase(c.name, name)) return c.type;
+        if (same_ignoring_case(c.name, name)) return c.type;
     return std::nullopt;
 }
 
@@ -284,7 +260,7 @@ bool names_speed(std::string_view p) {
 
 std::string_view terminal_type(std::string_view e) {
     for (const auto& t : terminal_types)
-        if (same_nocase(e, t.code)) return t.terminal;
+        if (same_ignoring_case(e, t.code)) return t.terminal;
     return e;
 }
 
@@ -705,7 +681,7 @@ void put_speed_and_parity(Line& line, FieldSpec p, std::optional<std::string_vie
         for (std::size_t i = 0; i < speeds.size(); ++i)
             if (bps_texts[i] == *bps) put_field_char(line, p, 0, speeds[i].digit);
     }
-    if (parity && same_nocase(*parity, "Even")) put_field_char(line, p, 2, 'E');
+    if (parity && same_ignoring_case(*parity, "Even")) put_field_char(line, p, 2, 'E');
 }
 
 void export_section(Run& run, const Section& s, const Keys& defaults, std::uint64_t& without_address) {
@@ -867,7 +843,7 @@ void export_text(Run& run) {
     bool in_section = false;
     std::uint64_t without_address = 0;
     const auto finish = [&] {
-        if (!in_section || same_nocase(section.name, reserved_section)) return;
+        if (!in_section || same_ignoring_case(section.name, reserved_section)) return;
         ++run.record_count;
         export_section(run, section, defaults, without_address);
     };

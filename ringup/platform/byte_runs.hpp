@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -331,6 +332,33 @@ RINGUP_ALWAYS_INLINE bool copy_blocks_ascii(char* dest, const char* src, std::si
     std::memcpy(dest, src, round_up(n));
     return ascii;
 #endif
+}
+
+// A-Z alone, as tolower does in the C locale the programs keep, without a library call a byte; bytes
+// above 0x7F as they are.
+inline char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+inline bool same_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
+
+// lower() over a text in place, eight bytes at a time: each byte's high bit says whether it is a
+// capital.
+inline void lower_in_place(char* text, std::size_t n) {
+    std::size_t i = 0;
+    if constexpr (by_word) {
+        for (; i + 8 <= n; i += 8) {
+            const std::uint64_t v = load8(text + i);
+            const std::uint64_t low7 = v & ~highs;
+            const std::uint64_t capitals = (low7 + ones * (0x80 - 'A')) ^ (low7 + ones * (0x7F - 'Z'));
+            const std::uint64_t lowered = v | ((capitals & ~v & highs) >> 2);
+            std::memcpy(text + i, &lowered, 8);
+        }
+    }
+    for (; i < n; ++i) text[i] = lower(text[i]);
 }
 
 }  // namespace ringup::byte_runs

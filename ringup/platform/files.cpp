@@ -1,7 +1,6 @@
 #include "platform/files.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/byte_runs.hpp"
 #include "platform/interrupts.hpp"
 
 #if defined(_WIN32)
@@ -206,13 +206,7 @@ fs::path to_fs(std::string_view host) {
 #endif
 }
 
-// A-Z alone, as tolower does in the C locale the program keeps, without a library call a byte.
-char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower_ascii(x) == lower_ascii(y); });
-}
+using byte_runs::same_ignoring_case;
 
 bool any_entry(const fs::path& p) {
     std::error_code ec;
@@ -240,7 +234,7 @@ namespace {
 
 std::string folded(std::string_view name) {
     std::string out(name);
-    for (char& c : out) c = lower_ascii(c);
+    byte_runs::lower_in_place(out.data(), out.size());
     return out;
 }
 
