@@ -1,6 +1,7 @@
 #include "lineup/lineup.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "lineup/chunks.hpp"
 #include "lineup/columns.hpp"
@@ -60,9 +61,11 @@ void convert(Settings& settings, std::ostream& out, std::ostream& err) {
         measure(settings, charset, false, widths);
     }
 
-    err << " There are " << widths.size() << " fields.\n";
+    // Each message composed first: standard error writes each piece at once, and a line written in
+    // pieces can be cut by another program's output.
+    err << " There are " + std::to_string(widths.size()) + " fields.\n";
     long long total = clamp_widths(widths, settings.max_width, settings.divider);
-    err << " The maximum line length is " << total << " characters.\n";
+    err << " The maximum line length is " + std::to_string(total) + " characters.\n";
 
     // The second pass reads as the first did, so the two agree on every line.
     StreamOutput stream(out);
@@ -86,14 +89,14 @@ int lineup_main(std::span<const std::string_view> args, std::ostream& out, std::
     try {
         Settings settings = parse_switches(args);
         convert(settings, out, err);
-        err << normal_completion;
+        err << std::string(normal_completion) + '\n';
     } catch (const RunError& e) {
-        err << e.message << e.argument;
-        if (!e.reason.empty()) err << "\n " << e.reason;
-        if (e.usage_after) err << usage_text;
+        std::string text = e.message + e.argument;
+        if (!e.reason.empty()) text += "\n " + e.reason;
+        if (e.usage_after) text += usage_text;
+        err << text + '\n';
         status = e.status;
     }
-    err << '\n';
     return status;
 }
 

@@ -7,7 +7,7 @@
 namespace ringup {
 
 platform::Locked BbsList::begin_append(std::chrono::milliseconds wait) {
-    append_ = platform::AppendFile::open(text_.file().path());
+    append_ = platform::AppendFile::over(text_.file());
     checked_end_ = false;
     return append_.lock(wait);
 }

@@ -139,7 +139,7 @@ void load_exchange_codes(ExchangeFile which, ExchangeList& list, std::string_vie
     name += value.substr(0, code_width);
     ListText file(platform::TextFile::open_read(name));
     if (!file.is_open()) {
-        err << msg_no_exchange_file << value << ".\n";
+        err << std::string(msg_no_exchange_file) + std::string(value) + ".\n";
         return;
     }
     file.choose_charset(Charset::detect);

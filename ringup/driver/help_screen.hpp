@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/messages.hpp"
+
 namespace ringup {
 
 constexpr std::string_view banner_line = " RINGUP 5.9 - Phone File Translate, portable edition";
@@ -43,8 +45,9 @@ constexpr bool help_widths_hold() {
 static_assert(help_widths_hold());
 
 // Each composed first, so that standard error, which writes at once, gets the text in one write.
+// The banner goes out with the run's first message.
 inline void print_banner(std::ostream& err) {
-    err << std::string(banner_line) + '\n' + std::string(publisher_line) + "\n\n";
+    platform::write_with_next(err, std::string(banner_line) + '\n' + std::string(publisher_line) + "\n\n");
 }
 
 inline void print_help(std::ostream& err) {

@@ -6,6 +6,7 @@
 
 #include "engine/runs.hpp"
 #include "platform/interrupts.hpp"
+#include "platform/messages.hpp"
 #include "platform/run_error.hpp"
 
 namespace ringup {
@@ -162,8 +163,9 @@ void run_export(Run& run) {
     // Until here a failure or an interruption takes the list back to what it was.
     run.list.close_appended();
 
-    *run.err << "  " + std::to_string(run.entry_count) + std::string(msg_entries_out_of) +
-                    std::to_string(run.record_count) + std::string(msg_records_appended) + '\n';
+    // The run's last lines follow at once: they go out together.
+    platform::write_with_next(*run.err, "  " + std::to_string(run.entry_count) + std::string(msg_entries_out_of) +
+                                            std::to_string(run.record_count) + std::string(msg_records_appended) + '\n');
     print_left_out(run);
 }
 

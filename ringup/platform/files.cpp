@@ -457,6 +457,7 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
         writing_ = std::exchange(other.writing_, false);
         position_ = std::exchange(other.position_, 0);
         system_position_ = std::exchange(other.system_position_, 0);
+        size_at_open_ = std::exchange(other.size_at_open_, unknown_size);
     }
     return *this;
 }
@@ -523,7 +524,7 @@ int open_existing(std::string_view path, int flags, std::string& host) {
 
 // Every file a run reads is an ordinary one. Not blocking: a FIFO without a writer would hold the run
 // at the open, and one opened for update would be its own writer, its reads never at an end.
-int open_ordinary(std::string_view path, int flags, std::string& host) {
+int open_ordinary(std::string_view path, int flags, std::string& host, std::uint64_t* size = nullptr) {
     const int fd = open_existing(path, flags | O_NONBLOCK, host);
     if (fd < 0) return fd;
     struct stat st {};
@@ -533,6 +534,7 @@ int open_ordinary(std::string_view path, int flags, std::string& host) {
         else refused_not_ordinary = true;
         return invalid;
     }
+    if (size != nullptr) *size = std::uint64_t(st.st_size);
 #if !defined(__linux__)
     // Linux reads an ordinary file the same either way; elsewhere the flag goes, to be sure.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -565,8 +567,12 @@ BinaryFile BinaryFile::open_read(std::string_view path) {
     HANDLE h = open_ordinary(path, GENERIC_READ, host);
     return h == invalid ? BinaryFile() : BinaryFile(h);
 #else
-    const int fd = open_ordinary(path, O_RDONLY, host);
-    return fd < 0 ? BinaryFile() : BinaryFile(fd);
+    std::uint64_t size = 0;
+    const int fd = open_ordinary(path, O_RDONLY, host, &size);
+    if (fd < 0) return BinaryFile();
+    BinaryFile file(fd);
+    file.size_at_open_ = size;
+    return file;
 #endif
 }
 
@@ -585,7 +591,8 @@ std::size_t BinaryFile::read_through(std::span<std::byte> into) {
                 system_position_ = position_ + done;
             }
             begin_ = 0;
-            end_ = read_some(handle_, buffer_.get(), buffer_size);
+            // At the end the file had when opened, no read is needed to learn it.
+            end_ = system_position_ >= size_at_open_ ? 0 : read_some(handle_, buffer_.get(), buffer_size);
             system_position_ += end_;
             if (end_ == 0) break;
         }
@@ -670,6 +677,8 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept {
         len_ = std::exchange(other.len_, 0);
         eof_ = std::exchange(other.eof_, false);
         from_start_ = std::exchange(other.from_start_, true);
+        read_so_far_ = std::exchange(other.read_so_far_, 0);
+        size_at_open_ = std::exchange(other.size_at_open_, unknown_size);
     }
     return *this;
 }
@@ -701,7 +710,9 @@ TextFile TextFile::open_text(std::string_view path, bool for_update) {
 #if defined(_WIN32)
     HANDLE h = open_ordinary(path, GENERIC_READ | (for_update ? GENERIC_WRITE : 0), host);
 #else
-    const int h = open_ordinary(path, for_update ? O_RDWR : O_RDONLY, host);
+    std::uint64_t size = 0;
+    // In append mode from the start, so that lines appended later go through the same handle.
+    const int h = open_ordinary(path, for_update ? O_RDWR | O_APPEND : O_RDONLY, host, &size);
 #endif
     if (h == invalid) return TextFile();
 #if defined(_WIN32)
@@ -710,7 +721,13 @@ TextFile TextFile::open_text(std::string_view path, bool for_update) {
         return TextFile();
     }
 #endif
-    return TextFile(h, std::move(host));
+    TextFile file(h, std::move(host));
+#if !defined(_WIN32)
+    // A file the run only reads ends where it ended when opened. The list is read under a lock
+    // taken after the open, and so to its end whatever it has grown to.
+    if (!for_update) file.size_at_open_ = size;
+#endif
+    return file;
 }
 
 TextFile TextFile::open_read(std::string_view path) { return open_text(path, false); }
@@ -731,9 +748,10 @@ bool TextFile::fill() {
         if (pos_ > 0) from_start_ = false;
         pos_ = 0;
     }
-    const std::size_t got = read_some(handle_, buffer_.get() + len_, buffer_size - len_);
+    const std::size_t got = read_so_far_ >= size_at_open_ ? 0 : read_some(handle_, buffer_.get() + len_, buffer_size - len_);
     if (got == 0) eof_ = true;
     len_ += got;
+    read_so_far_ += got;
     return got > 0;
 }
 
@@ -799,6 +817,7 @@ bool TextFile::rewind() {
     pos_ = len_ = 0;
     eof_ = false;
     from_start_ = true;
+    read_so_far_ = 0;
     return seek_to(handle_, 0);
 }
 
@@ -824,6 +843,7 @@ AppendFile& AppendFile::operator=(AppendFile&& other) noexcept {
         locked_size_ = other.locked_size_;
         ends_with_line_end_ = other.ends_with_line_end_;
         changed_ = std::exchange(other.changed_, false);
+        owned_ = other.owned_;
     }
     return *this;
 }
@@ -837,6 +857,16 @@ AppendFile AppendFile::open(std::string_view host) {
     return AppendFile(open_handle(host, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING));
 #else
     return AppendFile(open_handle(host, O_RDWR | O_APPEND));
+#endif
+}
+
+AppendFile AppendFile::over(const TextFile& file) {
+#if defined(_WIN32)
+    return open(file.path());
+#else
+    AppendFile appended(file.handle_);
+    appended.owned_ = false;
+    return appended;
 #endif
 }
 
@@ -903,7 +933,7 @@ bool AppendFile::commit() {
     CloseHandle(handle_);
 #else
     if (changed_ && !sync_handle(handle_)) return false;
-    ::close(handle_);
+    if (owned_) ::close(handle_);
 #endif
     handle_ = no_handle;
     return true;
@@ -922,7 +952,7 @@ bool AppendFile::roll_back() {
         ok = ::ftruncate(handle_, off_t(locked_size_)) == 0 && sync_handle(handle_);
 #endif
     }
-    close_handle(handle_);
+    if (owned_) close_handle(handle_);
     handle_ = no_handle;
     return ok;
 }

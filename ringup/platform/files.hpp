@@ -82,6 +82,8 @@ private:
 
 // The size of the buffer each open file has.
 inline constexpr std::size_t file_buffer_size = 64 * 1024;
+// A file read to the size it had when opened costs no last read to find its end.
+inline constexpr std::uint64_t unknown_size = ~std::uint64_t(0);
 
 // A file of untranslated bytes, read or written through a buffer of its own: a record costs a copy,
 // not a system call. Bytes written reach the file when the buffer is full, at a seek, at sync and
@@ -159,6 +161,7 @@ private:
     bool writing_ = false;
     std::uint64_t position_ = 0;  // where the next read or write takes place, as the caller sees it
     std::uint64_t system_position_ = 0;  // where the system's file position is
+    std::uint64_t size_at_open_ = unknown_size;  // for a file opened to be read
 };
 
 enum class LineEnd { none, lf, crlf };
@@ -227,6 +230,9 @@ private:
     std::size_t len_ = 0;
     bool eof_ = false;
     bool from_start_ = true;  // the buffer's first byte is the file's first
+    std::uint64_t read_so_far_ = 0;  // from the file's start
+    std::uint64_t size_at_open_ = unknown_size;  // for a file opened to be read
+    friend class AppendFile;  // appends through the handle of a list opened for update
 };
 
 // Lines appended to a text file as one change: until commit, a failure or an interruption takes the
@@ -242,6 +248,9 @@ public:
     ~AppendFile();  // not committed: truncated back, then closed
 
     static AppendFile open(std::string_view host_path);
+    // Through the handle of a text file opened for update, which must outlive this; its lock is
+    // the text file's and lasts until that closes.
+    static AppendFile over(const TextFile& file);
 
     bool is_open() const { return handle_ != no_handle; }
 
@@ -286,6 +295,7 @@ private:
     std::uint64_t locked_size_ = 0;
     bool ends_with_line_end_ = true;
     bool changed_ = false;  // something may have reached the file since the lock
+    bool owned_ = true;
 };
 
 // A name in a folder held by one run at a time: a lock file beside it, removed when the run lets go.

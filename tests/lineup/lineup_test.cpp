@@ -418,3 +418,40 @@ TEST_F(LineupRun, InProcessRunsDoNotLeakSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each piece a run hands to standard error, as the stream would write it at once.
+class Pieces : public std::streambuf {
+public:
+    std::vector<std::string> pieces;
+
+protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        pieces.emplace_back(s, std::size_t(n));
+        return n;
+    }
+    int_type overflow(int_type c) override {
+        if (!traits_type::eq_int_type(c, traits_type::eof())) pieces.emplace_back(1, traits_type::to_char_type(c));
+        return traits_type::not_eof(c);
+    }
+};
+
+// A message line written in pieces can be cut by another program's output on the same terminal.
+TEST_F(LineupRun, EachMessageGoesToStandardErrorWhole) {
+    write_files({{"list.txt", "a,b\n"}});
+    const std::string path = fs::relative(dir_ / "list.txt").string();
+    const std::string missing = fs::relative(dir_ / "none.txt").string();
+    const std::vector<std::vector<std::string_view>> runs = {{path}, {missing}, {"/z", path}};
+    for (const auto& args : runs) {
+        SCOPED_TRACE(args.front());
+        Pieces pieces;
+        std::ostream err(&pieces);
+        std::ostringstream out;
+        lineup::lineup_main(args, out, err);
+        ASSERT_FALSE(pieces.pieces.empty());
+        for (const std::string& p : pieces.pieces) EXPECT_EQ(p.back(), '\n') << "a piece ends inside a line: " << p;
+    }
+}
+
+}  // namespace

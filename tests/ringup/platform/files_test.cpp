@@ -87,6 +87,56 @@ TEST(TextFile, RewoundAfterAPassOverTheWholeFile) {
     }
 }
 
+// A file read to the size it had when opened is read whole, whatever its size against the buffer.
+TEST(ReadFiles, WholeAtEverySizeAroundTheBuffer) {
+    ScratchDir dir;
+    for (const std::size_t size : {std::size_t(0), std::size_t(1), file_buffer_size - 1, file_buffer_size,
+                                   file_buffer_size + 1, 2 * file_buffer_size + 3}) {
+        SCOPED_TRACE(size);
+        std::string bytes;
+        for (std::size_t i = 0; i < size; ++i) bytes += i % 50 == 49 ? '\n' : char('a' + i % 26);
+        dir.write("F.BIN", bytes);
+        TextFile text = TextFile::open_read((dir / "F.BIN").string());
+        std::string seen;
+        std::string_view piece;
+        while (text.read_piece(piece)) seen += piece;
+        EXPECT_EQ(seen, bytes);
+        BinaryFile binary = BinaryFile::open_read((dir / "F.BIN").string());
+        std::string got(size + 10, '\0');
+        EXPECT_EQ(binary.read(std::as_writable_bytes(std::span(got.data(), got.size()))), size);
+        EXPECT_EQ(got.substr(0, size), bytes);
+    }
+}
+
+// A list appended to through the handle it was read with: committed it keeps the lines, dropped it
+// goes back, and either way it can still be read.
+TEST(AppendFile, ThroughTheHandleOfAListOpenedForUpdate) {
+    ScratchDir dir;
+    for (const bool commit : {true, false}) {
+        SCOPED_TRACE(commit);
+        dir.write("L.TXT", "|N20\nfirst");
+        TextFile list = TextFile::open_update((dir / "L.TXT").string());
+        std::string text;
+        LineEnd end;
+        ASSERT_TRUE(list.read_line(text, end));
+        std::string added;
+        {
+            AppendFile f = AppendFile::over(list);
+            ASSERT_EQ(f.lock(std::chrono::milliseconds(0)), Locked::yes);
+            EXPECT_FALSE(f.ends_with_line_end());
+            for (int i = 0; i < 1000; ++i) {
+                const std::string line = "\n" + std::to_string(i) + std::string(95, 'x');
+                ASSERT_TRUE(f.append(line));
+                added += line;
+            }
+            if (commit) EXPECT_TRUE(f.commit());
+        }
+        EXPECT_EQ(dir.read("L.TXT"), "|N20\nfirst" + (commit ? added : ""));
+        ASSERT_TRUE(list.read_line(text, end));
+        EXPECT_EQ(text, "first");
+    }
+}
+
 TEST(AppendFile, KeepsWhatIsCommittedAndTellsTheLastLineEnd) {
     ScratchDir dir;
     dir.write("L.TXT", "one\ntwo");

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace ringup::platform {
+
+// The heap grows in steps that hold a run's few buffers and keeps what it has until the run ends:
+// each growth and each give-back is a system call.
+void keep_heap();
+
+}  // namespace ringup::platform
