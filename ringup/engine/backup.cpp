@@ -1,6 +1,8 @@
 // Moving an existing directory file (and its secondary file) out of the way before a new one takes
 // its name.
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/runs.hpp"
 #include "platform/run_error.hpp"
@@ -48,10 +50,10 @@ void make_backup(Run& run) {
     const std::string& folder = run.settings.support_path;
     const bool pair = !run.secondary_name.empty();
     platform::Kind kind{};
-    const std::string* found = names.find(run.file_name, &kind);
-    const std::string old_directory = found && movable(kind) ? *found : std::string();
-    found = pair ? names.find(run.secondary_name, &kind) : nullptr;
-    const std::string old_secondary = found && movable(kind) ? *found : std::string();
+    std::optional<std::string_view> found = names.find(run.file_name, &kind);
+    const std::string old_directory = found && movable(kind) ? std::string(*found) : std::string();
+    found = pair ? names.find(run.secondary_name, &kind) : std::nullopt;
+    const std::string old_secondary = found && movable(kind) ? std::string(*found) : std::string();
     if (old_directory.empty() && old_secondary.empty()) return;
     const bool move_directory = !old_directory.empty();
 

@@ -17,9 +17,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +30,7 @@
 #include "bbslist/speeds.hpp"
 #include "engine/run.hpp"
 #include "platform/byte_runs.hpp"
+#include "platform/grown.hpp"
 #include "platform/run_error.hpp"
 
 #if defined(__SSE2__)
@@ -302,54 +301,7 @@ std::string_view host_key(std::string_view host) {
     return host.size() >= 2 && host.front() == '[' ? host.substr(1, host.size() - 2) : host;
 }
 
-// A growing run of trivially copyable values in one block from realloc: a large block grows where it
-// lies or is remapped, not copied value by value, so growing costs the same at every size.
-template <class T>
-class Grown {
-public:
-    Grown() = default;
-    Grown(const Grown&) = delete;
-    Grown& operator=(const Grown&) = delete;
-    ~Grown() { std::free(data_); }
-
-    T* data() { return data_; }
-    const T* data() const { return data_; }
-    std::size_t size() const { return size_; }
-    T& operator[](std::size_t i) { return data_[i]; }
-    const T& operator[](std::size_t i) const { return data_[i]; }
-    void clear() { size_ = 0; }
-    void swap(Grown& other) noexcept {
-        std::swap(data_, other.data_);
-        std::swap(size_, other.size_);
-        std::swap(capacity_, other.capacity_);
-    }
-    void cut(std::size_t n) { size_ = n; }
-    // Room for n more, the size moved past them; gives where they go.
-    T* extend(std::size_t n) {
-        if (n > capacity_ - size_) grow(n);
-        T* at = data_ + size_;
-        size_ += n;
-        return at;
-    }
-    // n values of zero bytes, from calloc: a fresh large block comes zeroed from the system.
-    void zeroed(std::size_t n) {
-        std::free(data_);
-        data_ = static_cast<T*>(std::calloc(n, sizeof(T)));
-        if (data_ == nullptr) throw std::bad_alloc();
-        size_ = capacity_ = n;
-    }
-
-private:
-    void grow(std::size_t n) {
-        const std::size_t capacity = std::max(capacity_ * 2, std::max(size_ + n, std::size_t(1024)));
-        T* grown = static_cast<T*>(std::realloc(data_, capacity * sizeof(T)));
-        if (grown == nullptr) throw std::bad_alloc();
-        data_ = grown;
-        capacity_ = capacity;
-    }
-    T* data_ = nullptr;
-    std::size_t size_ = 0, capacity_ = 0;
-};
+using platform::Grown;
 
 // The case-folded names of the file, for the " (n)" that keeps them unique: the names side by side in
 // one arena, and an open-addressing table of their entries, so that a name costs no allocation of its
@@ -377,12 +329,12 @@ public:
     // index instead, and the arena is left as it is for the caller to cut.
     RINGUP_ALWAYS_INLINE std::optional<std::size_t> add(std::size_t start) {
         const std::string_view key(arena_.data() + start, arena_.size() - start);
-        const std::uint32_t h = hash(key);
+        const std::uint32_t h = byte_runs::hash(key);
         const std::size_t mask = slots_.size() - 1;
         std::size_t at = h & mask;
         for (; slots_[at] != 0; at = (at + 1) & mask) {
             const Entry& e = entries_[slots_[at] - 1];
-            if (e.hash == h && e.length == key.size() && same_bytes(arena_.data() + e.offset, key.data(), key.size()))
+            if (e.hash == h && e.length == key.size() && byte_runs::same_bytes(arena_.data() + e.offset, key.data(), key.size()))
                 return slots_[at] - 1;
         }
         *entries_.extend(1) = {start, std::uint32_t(key.size()), h, 2};
@@ -399,42 +351,6 @@ private:
         std::uint32_t length, hash;
         int next;
     };
-
-    // Names are short: a word at a time, the last one where the run ends, no library call.
-    static bool same_bytes(const char* a, const char* b, std::size_t n) {
-        using byte_runs::load4, byte_runs::load8;
-        if (n >= 8) {
-            for (std::size_t i = 0; i + 8 < n; i += 8)
-                if (load8(a + i) != load8(b + i)) return false;
-            return load8(a + n - 8) == load8(b + n - 8);
-        }
-        if (n >= 4) return load4(a) == load4(b) && load4(a + n - 4) == load4(b + n - 4);
-        for (std::size_t i = 0; i < n; ++i)
-            if (a[i] != b[i]) return false;
-        return true;
-    }
-
-    // Eight bytes a step, the last word read where it ends (over bytes already taken when the key is
-    // longer than a word), the length mixed in first.
-    static std::uint32_t hash(std::string_view key) {
-        constexpr std::uint64_t k = 0x9E3779B97F4A7C15u;
-        const char* p = key.data();
-        const std::size_t n = key.size();
-        std::uint64_t h = n * k;
-        const auto mix = [&h](std::uint64_t word) { h = std::rotl((h ^ word) * k, 29); };
-        if (n >= 8) {
-            for (std::size_t i = 0; i + 8 < n; i += 8) mix(byte_runs::load8(p + i));
-            mix(byte_runs::load8(p + n - 8));
-        } else if (n >= 4) {
-            mix(std::uint64_t(byte_runs::load4(p)) << 32 | byte_runs::load4(p + n - 4));
-        } else {
-            std::uint64_t last = 0;
-            for (std::size_t i = 0; i < n; ++i) last = last << 8 | static_cast<unsigned char>(p[i]);
-            mix(last);
-        }
-        h ^= h >> 32;
-        return std::uint32_t(h * k >> 32);
-    }
 
     // Out of line: add stays small for the one call in thousands that grows the table.
 #if defined(__GNUC__)

@@ -345,20 +345,64 @@ inline bool same_ignoring_case(std::string_view a, std::string_view b) {
     return true;
 }
 
-// lower() over a text in place, eight bytes at a time: each byte's high bit says whether it is a
-// capital.
+// lower() over each byte of a word at once: each byte's high bit says whether it is a capital. No
+// carry crosses from one byte to the next.
+inline std::uint64_t lower_word(std::uint64_t v) {
+    const std::uint64_t low7 = v & ~highs;
+    const std::uint64_t capitals = (low7 + ones * (0x80 - 'A')) ^ (low7 + ones * (0x7F - 'Z'));
+    return v | ((capitals & ~v & highs) >> 2);
+}
+
+// lower() over a text in place, eight bytes at a time.
 inline void lower_in_place(char* text, std::size_t n) {
     std::size_t i = 0;
     if constexpr (by_word) {
         for (; i + 8 <= n; i += 8) {
-            const std::uint64_t v = load8(text + i);
-            const std::uint64_t low7 = v & ~highs;
-            const std::uint64_t capitals = (low7 + ones * (0x80 - 'A')) ^ (low7 + ones * (0x7F - 'Z'));
-            const std::uint64_t lowered = v | ((capitals & ~v & highs) >> 2);
+            const std::uint64_t lowered = lower_word(load8(text + i));
             std::memcpy(text + i, &lowered, 8);
         }
     }
     for (; i < n; ++i) text[i] = lower(text[i]);
+}
+
+// Names are short: a word at a time, the last one where the run ends, no library call.
+inline bool same_bytes(const char* a, const char* b, std::size_t n) {
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8)
+            if (load8(a + i) != load8(b + i)) return false;
+        return load8(a + n - 8) == load8(b + n - 8);
+    }
+    if (n >= 4) return load4(a) == load4(b) && load4(a + n - 4) == load4(b + n - 4);
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// A hash of a name for a table of names: eight bytes a step, the last word read where it ends (over
+// bytes already taken when the name is longer than a word), the length mixed in first. With
+// `folded`, of the name as lower() gives it, so that names differing only in case hash alike.
+template <bool folded = false>
+inline std::uint32_t hash(std::string_view key) {
+    constexpr std::uint64_t k = 0x9E3779B97F4A7C15u;
+    const char* p = key.data();
+    const std::size_t n = key.size();
+    std::uint64_t h = n * k;
+    const auto mix = [&h](std::uint64_t word) {
+        if constexpr (folded) word = lower_word(word);
+        h = std::rotl((h ^ word) * k, 29);
+    };
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8) mix(load8(p + i));
+        mix(load8(p + n - 8));
+    } else if (n >= 4) {
+        mix(std::uint64_t(load4(p)) << 32 | load4(p + n - 4));
+    } else {
+        std::uint64_t last = 0;
+        for (std::size_t i = 0; i < n; ++i) last = last << 8 | static_cast<unsigned char>(p[i]);
+        mix(last);
+    }
+    h ^= h >> 32;
+    return std::uint32_t(h * k >> 32);
 }
 
 }  // namespace ringup::byte_runs

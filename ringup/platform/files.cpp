@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -232,12 +234,6 @@ std::string host_path(std::string_view path) {
 
 namespace {
 
-std::string folded(std::string_view name) {
-    std::string out(name);
-    byte_runs::lower_in_place(out.data(), out.size());
-    return out;
-}
-
 // Every name in the folder (a host path ending in a separator, or "."), with its kind where the
 // listing tells it without a further call.
 template <class F>
@@ -277,45 +273,161 @@ void for_each_name(const std::string& folder, F&& take) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::size_t first_slots = 64;
+constexpr std::size_t longest_name = 0xFFFF;       // what a record's length holds; a folder's are far shorter
+constexpr std::size_t largest_arena = 0xFFFFFFFE;  // what a slot's place reaches
+constexpr std::size_t kind_byte = 2;               // in a record, after the length
+
+std::size_t length_at(const char* record) {
+    std::uint16_t n;
+    std::memcpy(&n, record, 2);
+    return n;
+}
+
+}  // namespace
+
+std::string_view FolderNames::name_of(const Slot& s) const {
+    const char* r = record(s);
+    return {r + record_head, length_at(r)};
+}
+
 void FolderNames::load(std::string_view folder) {
-    by_folded_.clear();
+    *this = FolderNames();
     const std::string host = folder.empty() ? std::string{'.', host_separator()} : host_path(folder);
     for_each_name(host, [&](std::string_view name, Kind kind) { add(name, kind); });
 }
 
-const std::string* FolderNames::find(std::string_view name, Kind* kind) const {
-    const auto it = by_folded_.find(folded(name));
-    if (it == by_folded_.end() || it->second.empty()) return nullptr;
-    const Entry* pick = &it->second.front();
-    for (const Entry& e : it->second)
-        if (e.name == name) pick = &e;
-    if (kind) *kind = pick->kind;
-    return &pick->name;
+std::size_t FolderNames::slot_of(std::string_view name, std::uint32_t hash) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask; slots_[at].place != 0; at = (at + 1) & mask) {
+        if (slots_[at].hash != hash) continue;
+        const std::string_view held = name_of(slots_[at]);
+        if (held.size() == name.size() && byte_runs::same_bytes(held.data(), name.data(), name.size())) return at;
+    }
+    return slots_.size();
+}
+
+bool FolderNames::holds(std::string_view text) const {
+    const std::less_equal<const char*> before;
+    return !text.empty() && before(arena_.data(), text.data()) && before(text.data() + text.size(), arena_.data() + arena_.size());
+}
+
+std::optional<std::string_view> FolderNames::find(std::string_view name, Kind* kind) const {
+    if (count_ == 0) return std::nullopt;
+    const std::uint32_t hash = byte_runs::hash<true>(name);
+    const std::size_t mask = slots_.size() - 1;
+    const Slot* pick = nullptr;
+    for (std::size_t at = hash & mask; slots_[at].place != 0; at = (at + 1) & mask) {
+        const Slot& s = slots_[at];
+        if (s.hash != hash) continue;
+        const std::string_view held = name_of(s);
+        if (!same_ignoring_case(held, name)) continue;
+        if (byte_runs::same_bytes(held.data(), name.data(), name.size())) {
+            pick = &s;
+            break;
+        }
+        if (!pick || held < name_of(*pick)) pick = &s;
+    }
+    if (!pick) return std::nullopt;
+    if (kind) *kind = Kind(record(*pick)[kind_byte]);
+    return name_of(*pick);
 }
 
 void FolderNames::add(std::string_view name, Kind kind) {
-    std::vector<Entry>& same = by_folded_[folded(name)];
-    for (Entry& e : same) {
-        if (e.name == name) {
-            e.kind = kind;
-            return;
-        }
+    // A name handed out by find lies in the arena, which moves as it grows.
+    if (holds(name)) return add(std::string(name), kind);
+    const std::uint32_t hash = byte_runs::hash<true>(name);
+    if (slots_.size() == 0) slots_.zeroed(first_slots);
+    if (const std::size_t at = slot_of(name, hash); at != slots_.size()) {
+        arena_[slots_[at].place - 1 + kind_byte] = char(kind);
+        return;
     }
-    same.insert(std::upper_bound(same.begin(), same.end(), name, [](std::string_view n, const Entry& e) { return n < e.name; }),
-                Entry{std::string(name), kind});
+    const std::size_t size = record_head + name.size();
+    if (name.size() > longest_name) throw std::length_error("a name longer than a folder holds");
+    std::size_t offset = hole_;
+    if (size <= hole_size_) {
+        hole_ += size;
+        hole_size_ -= size;
+        dead_bytes_ -= size;
+    } else {
+        if (arena_.size() + size > largest_arena) compact();
+        if (arena_.size() + size > largest_arena) throw std::length_error("more names than a folder holds");
+        offset = arena_.size();
+        arena_.extend(size);
+    }
+    char* const r = arena_.data() + offset;
+    const auto length = std::uint16_t(name.size());
+    std::memcpy(r, &length, 2);
+    r[kind_byte] = char(kind);
+    byte_runs::copy(r + record_head, name.data(), name.size());
+
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash & mask;
+    while (slots_[at].place != 0) at = (at + 1) & mask;
+    slots_[at] = Slot{hash, std::uint32_t(offset + 1)};
+    if (++count_ * 4 > slots_.size() * 3) rehash(slots_.size() * 2);
 }
 
 void FolderNames::moved(std::string_view from, std::string_view to) {
+    if (holds(from) || holds(to)) return moved(std::string(from), std::string(to));
     Kind kind = Kind::file;
-    if (const std::string* name = find(from, &kind); !name || *name != from) kind = Kind::file;
+    if (const auto name = find(from, &kind); !name || *name != from) kind = Kind::file;
     add(to, kind);
     remove(from);
 }
 
 void FolderNames::remove(std::string_view name) {
-    const auto it = by_folded_.find(folded(name));
-    if (it == by_folded_.end()) return;
-    std::erase_if(it->second, [&](const Entry& e) { return e.name == name; });
+    if (count_ == 0) return;
+    std::size_t hole = slot_of(name, byte_runs::hash<true>(name));
+    if (hole == slots_.size()) return;
+    hole_ = slots_[hole].place - 1;
+    hole_size_ = record_head + name.size();
+    dead_bytes_ += hole_size_;
+    --count_;
+    // Each later slot of the run that a probe from its home would reach only across the hole moves
+    // into it: no probe meets a free slot before the name it looks for, and no slot is ever marked dead.
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = (hole + 1) & mask; slots_[at].place != 0; at = (at + 1) & mask) {
+        const std::size_t home = slots_[at].hash & mask;
+        if (((at - home) & mask) < ((at - hole) & mask)) continue;  // its home lies past the hole
+        slots_[hole] = slots_[at];
+        hole = at;
+    }
+    slots_[hole] = Slot{};
+    // The arena's dead bytes stay fewer than the live ones; the bound on the table's size keeps a
+    // folder emptied of most of its names from compacting at every few removals.
+    if (dead_bytes_ > arena_.size() - dead_bytes_ && dead_bytes_ >= slots_.size()) compact();
+}
+
+void FolderNames::rehash(std::size_t slots) {
+    Grown<Slot> to;
+    to.zeroed(slots);
+    const std::size_t mask = slots - 1;
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        if (slots_[i].place == 0) continue;
+        std::size_t at = slots_[i].hash & mask;
+        while (to[at].place != 0) at = (at + 1) & mask;
+        to[at] = slots_[i];
+    }
+    slots_.swap(to);
+}
+
+void FolderNames::compact() {
+    Grown<char> to;
+    char* const live = to.extend(arena_.size() - dead_bytes_);
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        Slot& s = slots_[i];
+        if (s.place == 0) continue;
+        const std::size_t size = record_head + length_at(record(s));
+        byte_runs::copy(live + end, record(s), size);
+        s.place = std::uint32_t(end + 1);
+        end += size;
+    }
+    arena_.swap(to);
+    dead_bytes_ = hole_ = hole_size_ = 0;
 }
 
 std::string find_existing(std::string_view path) {

@@ -6,11 +6,12 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
+
+#include "platform/grown.hpp"
 
 namespace ringup::platform {
 
@@ -64,20 +65,39 @@ enum class Kind { file, link, folder, other };
 // The names in one folder, read once and then kept current by the run that renames and creates in
 // it, so that looking up a name costs no folder read however many files the run makes. A name is
 // looked up as find_existing does: the exact one, else the first in order that differs only in case.
+// A folder of many thousand files costs a few tens of bytes a name: the names side by side in one
+// arena, an open-addressing table of small slots that point into it.
 class FolderNames {
 public:
     void load(std::string_view folder);  // empty for the current one; a folder that cannot be read holds nothing
-    const std::string* find(std::string_view name, Kind* kind = nullptr) const;  // null when none
+    // None when no name fits; the name found is valid until the next change.
+    std::optional<std::string_view> find(std::string_view name, Kind* kind = nullptr) const;
     void add(std::string_view name, Kind kind);
     void remove(std::string_view name);
     void moved(std::string_view from, std::string_view to);  // a rename: the new name keeps the kind
 
 private:
-    struct Entry {
-        std::string name;
-        Kind kind;
+    // Names that differ only in case hash alike and lie in one run of slots, each a slot of its own.
+    // A name's record in the arena: its length in two bytes, its kind in one, the name.
+    struct Slot {
+        std::uint32_t hash;   // of the name as lower() gives it
+        std::uint32_t place;  // where the record starts in the arena, plus one; 0 for a free slot
     };
-    std::unordered_map<std::string, std::vector<Entry>> by_folded_;  // sorted by name within a fold
+    static constexpr std::size_t record_head = 3;
+    const char* record(const Slot& s) const { return arena_.data() + s.place - 1; }
+    std::string_view name_of(const Slot& s) const;
+    std::size_t slot_of(std::string_view name, std::uint32_t hash) const;  // of the exact name; none: the table's size
+    bool holds(std::string_view text) const;  // the text lies in the arena
+    void rehash(std::size_t slots);
+    void compact();
+
+    Grown<char> arena_;
+    Grown<Slot> slots_;  // a power of two of them, at most three quarters used; none before the first name
+    std::size_t count_ = 0;       // the slots used
+    std::size_t dead_bytes_ = 0;  // of the arena, the records removed
+    // The record removed last, for the next name to take: a file renamed to its backup name gives
+    // its name back soon after, to the new file.
+    std::size_t hole_ = 0, hole_size_ = 0;
 };
 
 // The size of the buffer each open file has.
