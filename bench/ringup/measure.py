@@ -647,6 +647,11 @@ class Calls:
         self.entries, self.processes, self.counts, self.least = entries, processes, counts, least
 
 
+# Every run also reads the exchange code file that /l:404 names (open, read, close) and writes its
+# messages to standard error (one write).
+PER_RUN = 4
+
+
 def blocks(n):
     return (n + BLOCK - 1) // BLOCK
 
@@ -665,7 +670,7 @@ def section_syscalls(ringup, table, list_path, root, opts):
             entries = sum(int(m.group(1)) for m in SUMMARY.finditer(err))
             files = products(folder)
             least = blocks(os.path.getsize(list_path)) + sum(
-                blocks(os.path.getsize(os.path.join(folder, f))) for f in files) + 5 * len(files) + 1
+                blocks(os.path.getsize(os.path.join(folder, f))) for f in files) + 5 * len(files) + 1 + PER_RUN + 2
             rows.append((code, "import", Calls(entries, 1, counts, least)))
 
             heading = heading_of(list_path)
@@ -682,8 +687,8 @@ def section_syscalls(ringup, table, list_path, root, opts):
                 add_counts(total, counts)
                 added = os.path.getsize(target) - size_before
                 # The file read, the added lines written; the file opened and closed, the list opened,
-                # closed and flushed once.
-                least += blocks(os.path.getsize(os.path.join(folder, name))) + blocks(added) + 5
+                # its format line read, the list closed and flushed once.
+                least += blocks(os.path.getsize(os.path.join(folder, name))) + blocks(added) + 6 + PER_RUN
             with open(target, newline="") as f:
                 exported = sum(1 for _ in f) - heading.count("\n")
             rows.append((code, "export", Calls(exported, len(dir_files), total, least)))
@@ -708,7 +713,9 @@ def report_syscalls(start, rows, table, opts):
           sum(start.values()))
     print("Least: 64 KiB reads of the input and 64 KiB writes of the bytes written; an import adds for every")
     print("file one open, one close, two renames and one flush, and one flush of the folder; an export adds for")
-    print("every file the open and close of the file and the open, close and flush of the list.")
+    print("every file the open and close of the file and the open, close and flush of the list. Every run adds")
+    print("the open and close of the list, the open, read and close of the exchange code file and one write of")
+    print("its messages.")
     print("%-24s %-7s %8s %6s %10s %10s %10s %7s  %s" % (
         "type", "run", "entries", "procs", "raw/1000", "net/1000", "least", "net/lst", "most frequent (all processes)"))
     for code, direction, c in rows:

@@ -135,7 +135,9 @@ TEST(AppendFile, ThroughTheHandleOfAListOpenedForUpdate) {
                 ASSERT_TRUE(f.append(line));
                 added += line;
             }
-            if (commit) EXPECT_TRUE(f.commit());
+            if (commit) {
+                EXPECT_TRUE(f.commit());
+            }
         }
         EXPECT_EQ(dir.read("L.TXT"), "|N20\nfirst" + (commit ? added : ""));
         ASSERT_TRUE(list.read_line(text, end));
@@ -488,7 +490,9 @@ TEST(FolderNames, NamesAddedWhereOthersWereRemoved) {
         names.add(short_name, Kind::link);
         model.add(short_name, Kind::link);
         ASSERT_NO_FATAL_FAILURE(expect_same(names, model, short_name));
-        if (i + 1 < count) ASSERT_NO_FATAL_FAILURE(expect_same(names, model, long_name(i + 1)));
+        if (i + 1 < count) {
+            ASSERT_NO_FATAL_FAILURE(expect_same(names, model, long_name(i + 1)));
+        }
     }
     for (const std::string& n : model.all()) ASSERT_NO_FATAL_FAILURE(expect_same(names, model, n));
 }
