@@ -1,5 +1,8 @@
 #include "driver/ringup_main.hpp"
 
+#include <exception>
+#include <new>
+
 #include "driver/help_screen.hpp"
 #include "driver/switches.hpp"
 #include "formats/dir_formats.hpp"
@@ -14,6 +17,7 @@ constexpr std::string_view msg_no_parms = " No parms Help Screen for ";
 constexpr std::string_view msg_no_type = " ERROR : No Output Type Specified, must use /o: parameter.";
 constexpr std::string_view msg_no_list = " ERROR : No BBS List File Specified, must specify file name.";
 constexpr std::string_view msg_normal = " Normal completion.";
+constexpr std::string_view msg_no_memory = " ERROR : Not enough memory";
 
 void convert(std::span<const std::string_view> args, std::ostream& err, platform::RunDate run_date) {
     if (args.size() < 2) error_exit(std::string(msg_no_parms), std::string(args.empty() ? "" : args[0]));
@@ -59,6 +63,13 @@ int ringup_main(std::span<const std::string_view> args, std::ostream& err, platf
         // The system's reason on a line of its own, so the message keeps its own words.
         if (!e.cause.empty()) last += "\n " + visible(e.cause);
         status = e.status;
+    } catch (const std::bad_alloc&) {
+        // Caught, not left to end the process: the unwinding takes back what the run had begun.
+        last = std::string(msg_no_memory);
+        status = 1;
+    } catch (const std::exception& e) {
+        last = " ERROR : " + visible(e.what());
+        status = 1;
     }
     err << last + '\n';  // end_run: the line end
     err.flush();

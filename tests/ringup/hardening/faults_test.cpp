@@ -3,6 +3,7 @@
 // and the list keeps every line it had.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -194,6 +195,46 @@ TEST(Faults, ListOrExchangeCodeFileThatIsNoOrdinaryFile) {
                                 " BBS List to Telix 3.15 Import\n  3 entries in 4 records for TELIX.FON\n"
                                 " Normal completion.\n");
     EXPECT_EQ(r.status, 0);
+}
+
+// Memory that runs out in the middle of a run ends it as any fault does: a message, status 1, the
+// older file kept and nothing left under a temporary name.
+TEST(Faults, MemoryThatRunsOutMidRun) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit under a limit of the address space";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit under a limit of the address space";
+#endif
+#endif
+    ScratchDir dir;
+    // The least address space in which the program starts at all, to within 256 KiB.
+    std::uint64_t low = 1, high = 1024;  // in steps of 256 KiB
+    while (low < high) {
+        const std::uint64_t mid = (low + high) / 2;
+        if (run_ringup_with_memory_limit(dir, {"--version"}, mid << 18).status == 0)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    ASSERT_LT(low, 1024u) << "the program does not start under any limit tried";
+
+    // A SyncTERM list keeps every name it gave out, so a long list needs memory as it goes.
+    std::string bytes = "Boards\n|N20                |#12         |P4\n";
+    char line[64];
+    for (int i = 0; i < 200'000; ++i) {
+        std::snprintf(line, sizeof line, "Board %-14d555-%04d     9 EZ\n", i, i % 10000);
+        bytes += line;
+    }
+    dir.write("LIST.TXT", bytes);
+    dir.write("SYNCTERM.LST", "the older list\n");
+
+    const Result r = run_ringup_with_memory_limit(dir, {"LIST.TXT", "/o:S"}, (low << 18) + (4u << 20));
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find(" BBS List to SyncTERM list Import\n"), std::string::npos) << "the run never began: " << r.err;
+    EXPECT_TRUE(r.err.ends_with(" ERROR : Not enough memory\n")) << r.err;
+    EXPECT_EQ(dir.read("SYNCTERM.LST"), "the older list\n");
+    EXPECT_EQ(dir.listing().size(), 2u) << "something was left behind";
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 
 namespace ringup::test {
 
-Result run_ringup_with_file_limit(const ScratchDir& dir, const std::vector<std::string>& args,
-                                  std::uint64_t max_file_bytes) {
+namespace {
+
+Result run_ringup_with_limit(const ScratchDir& dir, const std::vector<std::string>& args, int resource,
+                             std::uint64_t value) {
     // Pipes, not files: the limit holds for every file the program writes, its own output included.
     int out_pipe[2];
     int err_pipe[2];
@@ -22,8 +24,8 @@ Result run_ringup_with_file_limit(const ScratchDir& dir, const std::vector<std::
         ::dup2(err_pipe[1], STDERR_FILENO);
         for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) ::close(fd);
         std::signal(SIGXFSZ, SIG_IGN);  // kept across exec
-        const rlimit limit{rlim_t(max_file_bytes), rlim_t(max_file_bytes)};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+        const rlimit limit{rlim_t(value), rlim_t(value)};
+        if (::setrlimit(resource, &limit) != 0) _exit(126);
         std::vector<char*> argv;
         std::string prog = RINGUP_PROGRAM;
         argv.push_back(prog.data());
@@ -58,6 +60,18 @@ Result run_ringup_with_file_limit(const ScratchDir& dir, const std::vector<std::
     ::waitpid(pid, &wstatus, 0);
     r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
     return r;
+}
+
+}  // namespace
+
+Result run_ringup_with_file_limit(const ScratchDir& dir, const std::vector<std::string>& args,
+                                  std::uint64_t max_file_bytes) {
+    return run_ringup_with_limit(dir, args, RLIMIT_FSIZE, max_file_bytes);
+}
+
+Result run_ringup_with_memory_limit(const ScratchDir& dir, const std::vector<std::string>& args,
+                                    std::uint64_t max_bytes) {
+    return run_ringup_with_limit(dir, args, RLIMIT_AS, max_bytes);
 }
 
 }  // namespace ringup::test

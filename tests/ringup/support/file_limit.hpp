@@ -1,4 +1,5 @@
-// Test support: the built program run with a limit on the size of the files it writes, as a full disk.
+// Test support: the built program run with a limit on the size of the files it writes, as a full
+// disk, or on its memory.
 #pragma once
 
 #include <cstdint>
@@ -13,5 +14,9 @@ namespace ringup::test {
 // a write past the limit comes back short instead of ending the program.
 Result run_ringup_with_file_limit(const ScratchDir& dir, const std::vector<std::string>& args,
                                   std::uint64_t max_file_bytes);
+
+// As run_ringup, with the process's address space limited to `max_bytes`, so that memory runs out.
+Result run_ringup_with_memory_limit(const ScratchDir& dir, const std::vector<std::string>& args,
+                                    std::uint64_t max_bytes);
 
 }  // namespace ringup::test
