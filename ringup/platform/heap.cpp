@@ -9,9 +9,9 @@ namespace ringup::platform {
 
 void keep_heap() {
 #if defined(__GLIBC__)
-    // Pages asked for and never touched cost no memory; large blocks still come and go on their own.
+    // Pages asked for and never touched cost no memory; the heap gives back only what lies beyond
+    // this much free at its top, so a run's buffers come and go without a call each.
     mallopt(M_TOP_PAD, 1 << 20);
-    mallopt(M_TRIM_THRESHOLD, 8 << 20);
 #endif
 }
 
