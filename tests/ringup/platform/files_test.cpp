@@ -37,6 +37,14 @@ std::vector<Piece> pieces_of(const ScratchDir& dir, std::string_view bytes, std:
     return out;
 }
 
+// A pass over the whole file in the pieces the buffer holds.
+std::string all_pieces(TextFile& f) {
+    std::string seen;
+    std::string_view piece;
+    while (f.read_piece(piece)) seen += piece;
+    return seen;
+}
+
 TEST(TextFile, LineEndsOfEitherKind) {
     ScratchDir dir;
     EXPECT_EQ(pieces_of(dir, "a\nbb\r\n\r\nc\rd\nlast"),
@@ -81,10 +89,7 @@ TEST(TextFile, RewoundAfterAPassOverTheWholeFile) {
         for (std::size_t i = 0; i < lines; ++i) bytes += "line " + std::to_string(i) + std::string(90, '.') + "\n";
         dir.write("T.TXT", bytes);
         TextFile f = TextFile::open_read((dir / "T.TXT").string());
-        std::string seen;
-        std::string_view piece;
-        while (f.read_piece(piece)) seen += piece;
-        EXPECT_EQ(seen, bytes);
+        EXPECT_EQ(all_pieces(f), bytes);
         ASSERT_TRUE(f.rewind());
         std::string again, text;
         LineEnd end;
@@ -103,10 +108,7 @@ TEST(ReadFiles, WholeAtEverySizeAroundTheBuffer) {
         for (std::size_t i = 0; i < size; ++i) bytes += i % 50 == 49 ? '\n' : char('a' + i % 26);
         dir.write("F.BIN", bytes);
         TextFile text = TextFile::open_read((dir / "F.BIN").string());
-        std::string seen;
-        std::string_view piece;
-        while (text.read_piece(piece)) seen += piece;
-        EXPECT_EQ(seen, bytes);
+        EXPECT_EQ(all_pieces(text), bytes);
         BinaryFile binary = BinaryFile::open_read((dir / "F.BIN").string());
         std::string got(size + 10, '\0');
         EXPECT_EQ(binary.read(std::as_writable_bytes(std::span(got.data(), got.size()))), size);
