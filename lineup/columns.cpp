@@ -12,17 +12,17 @@ namespace lineup {
 
 namespace {
 
-
 constexpr std::string_view output_name = "STDOUT";
+// What a shell shows for a program that SIGPIPE ended: 128 and the signal's number.
+constexpr int closed_pipe_status = 128 + 13;
 
 [[noreturn]] void write_failed() {
     int error = errno ? errno : EIO;
+    // A reader that went away (head, a pager quit early) wants no more output, and no message
+    // either: the run ends as cat's does.
+    if (error == EPIPE) throw RunError{"", "", closed_pipe_status, false};
     throw RunError{std::string(write_error), std::string(output_name), 1, false, system_reason(error)};
 }
-
-}  // namespace
-
-namespace {
 
 void note_width(ColumnWidths& widths, std::size_t field, std::size_t length) {
     if (field >= widths.size()) widths.resize(field + 1, 0);

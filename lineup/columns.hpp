@@ -16,33 +16,28 @@
 
 namespace lineup {
 
-// One slot per field position, as many as the widest piece has fields.
+// One slot per field position, as many as the widest line has fields.
 using ColumnWidths = std::vector<int>;
 
-// The plain reading piece by piece, as the LineReader cuts them: slower than the Scanner, which
-// must agree with it on every input. Calls visit for every piece that is not part of a comment
-// line. A comment is judged by a line's first character, so the later pieces of a long comment
-// line are skipped with it.
+// The plain reading line by line: slower than the Scanner, which must agree with it on every
+// input. Calls visit for every line that is not a comment, which a line's first character tells.
+// Where a line ends is the same in any charset; the parameter keeps the form of the other readings.
 template <class Visit>
-void for_each_piece(std::streambuf& input, std::optional<char> comment, Charset charset, Visit&& visit) {
-    LineReader reader(input, charset);
+void for_each_piece(std::streambuf& input, std::optional<char> comment, [[maybe_unused]] Charset charset, Visit&& visit) {
+    LineReader reader(input);
     Piece piece;
-    bool in_comment = false;
     while (reader.next(piece)) {
-        if (piece.starts_line) in_comment = comment && !piece.text.empty() && piece.text.front() == *comment;
-        if (!in_comment) visit(piece);
+        if (!(comment && !piece.text.empty() && piece.text.front() == *comment)) visit(piece);
     }
 }
 
 // The same with /q: a line is what ends at a line break outside quotes.
 template <class Visit>
-void for_each_row(std::streambuf& input, std::optional<char> comment, Charset charset, Visit&& visit) {
-    QuotedReader reader(input, charset);
+void for_each_row(std::streambuf& input, std::optional<char> comment, Visit&& visit) {
+    QuotedReader reader(input);
     Row row;
-    bool in_comment = false;
     while (reader.next(row)) {
-        if (row.starts_line) in_comment = comment && row.first == *comment;
-        if (!in_comment) visit(row);
+        if (!(comment && row.first == *comment)) visit(row);
     }
 }
 
@@ -110,7 +105,7 @@ private:
     std::ostream& out_;
 };
 
-// Writes pieces as aligned cells into a buffer of its own, also as the Scanner's sink. A write
+// Writes lines as aligned cells into a buffer of its own, also as the Scanner's sink. A write
 // that fails throws a RunError, so the caller's finish() is what sends the last block: a
 // destructor could not report it.
 class CellWriter {

@@ -1,7 +1,6 @@
 #include "lineup/input_file.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -95,6 +94,22 @@ int create_temporary(std::string& path) {
 #endif
 }
 
+// Writes of a few MiB at most, as every system takes them whole. Gives the bytes written: fewer
+// than size only when a write failed, errno telling why.
+std::size_t write_all(int fd, const char* from, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        auto put = write_some(fd, from + done, std::min<std::size_t>(size - done, 1 << 24));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            if (put == 0) errno = ENOSPC;   // took nothing and told no reason: no room
+            break;
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    return done;
+}
+
 }  // namespace
 
 std::string system_reason(int error_number) { return std::strerror(error_number); }
@@ -142,17 +157,12 @@ public:
                 if (errno == EINTR) continue;
                 int error = errno;
                 close_fd(copy);
-                throw RunError{std::string(file_read_error), name_, 1, false, system_reason(error)};
+                read_failed(error);
             }
-            for (std::size_t done = 0; done < static_cast<std::size_t>(got);) {
-                auto put = write_some(copy, block.data() + done, static_cast<std::size_t>(got) - done);
-                if (put < 0 && errno == EINTR) continue;
-                if (put <= 0) {
-                    int error = put < 0 ? errno : ENOSPC;
-                    close_fd(copy);
-                    throw RunError{std::string(write_error), temporary, 1, false, system_reason(error)};
-                }
-                done += static_cast<std::size_t>(put);
+            if (write_all(copy, block.data(), static_cast<std::size_t>(got)) != static_cast<std::size_t>(got)) {
+                int error = errno;
+                close_fd(copy);
+                throw RunError{std::string(write_error), temporary, 1, false, system_reason(error)};
             }
         }
         if (owned_) close_fd(fd_);
@@ -163,27 +173,23 @@ public:
     }
 
     void rewind() {
-        if (seek_to(fd_, start_) == -1) note_error(errno);
-    }
-
-    void check_read() const {
-        if (int read_error = read_error_) throw RunError{std::string(file_read_error), name_, 1, false, system_reason(read_error)};
+        if (seek_to(fd_, start_) == -1) read_failed(errno);
     }
 
     std::size_t read_at(std::uint64_t offset, char* to, std::size_t most) override {
         std::size_t done = 0;
         // Reads of a few MiB at most, as every system takes them whole.
-        while (done < most && !read_error_) {
+        while (done < most) {
             std::size_t part = std::min<std::size_t>(most - done, 1 << 24);
             auto got = read_some_at(fd_, to + done, part, start_ + static_cast<Offset>(offset + done));
             if (got == 0) break;
             if (got < 0) {
-                if (errno != EINTR) note_error(errno);
+                if (errno != EINTR) read_failed(errno);
                 continue;
             }
             done += static_cast<std::size_t>(got);
         }
-        return read_error_ ? 0 : done;
+        return done;
     }
 
     std::uint64_t size() override {
@@ -195,11 +201,11 @@ public:
 protected:
     std::streamsize xsgetn(char* to, std::streamsize n) override {
         std::streamsize done = 0;
-        while (done < n && !read_error_) {
+        while (done < n) {
             auto got = read_some(fd_, to + done, static_cast<std::size_t>(n - done));
             if (got == 0) break;
             if (got < 0) {
-                if (errno != EINTR) note_error(errno);
+                if (errno != EINTR) read_failed(errno);
                 continue;
             }
             done += got;
@@ -212,17 +218,15 @@ protected:
     }
 
 private:
-    // The first error is the one told.
-    void note_error(int error) {
-        int none = 0;
-        read_error_.compare_exchange_strong(none, error);
+    // Whatever a pass has read so far is no whole input: it must not go on as if at the end.
+    [[noreturn]] void read_failed(int error) const {
+        throw RunError{std::string(file_read_error), name_, 1, false, system_reason(error)};
     }
 
     int fd_;
     bool owned_;
     bool regular_ = false;
     Offset start_ = 0;
-    std::atomic<int> read_error_ = 0;
     char one_ = 0;
     std::string name_;
 };
@@ -260,6 +264,14 @@ std::streambuf& InputFile::rewound() {
 
 RandomAccess& InputFile::random_access() { return *buffer_; }
 
-void InputFile::check_read() const { buffer_->check_read(); }
+std::streamsize DescriptorOutput::xsputn(const char* from, std::streamsize n) {
+    return static_cast<std::streamsize>(write_all(fd_, from, static_cast<std::size_t>(n)));
+}
+
+DescriptorOutput::int_type DescriptorOutput::overflow(int_type c) {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    char one = traits_type::to_char_type(c);
+    return xsputn(&one, 1) == 1 ? c : traits_type::eof();
+}
 
 }  // namespace lineup

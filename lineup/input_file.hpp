@@ -1,4 +1,5 @@
-// The input, read twice from its start: the only code of LINEUP, besides main, that calls the system.
+// The input, read twice from its start, and the writes to standard output and standard error: the
+// only code of LINEUP, besides main, that calls the system.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,8 @@ bool path_exists(std::string_view name);
 // The input read at any offset, by several threads at once.
 class RandomAccess {
 public:
-    // Up to most bytes from offset, fewer only at the end of the input; none after a read error.
+    // Up to most bytes from offset, fewer only at the end of the input. A read that fails throws
+    // its RunError.
     virtual std::size_t read_at(std::uint64_t offset, char* to, std::size_t most) = 0;
     // The size as it is now: the input may still grow.
     virtual std::uint64_t size() = 0;
@@ -47,16 +49,31 @@ public:
     // gone whichever way the run ends.
     void make_rereadable();
 
-    // The input from its start. A read that fails ends the pass; check_read then throws.
+    // The input from its start. A read that fails throws its RunError at once, so no pass takes
+    // what was read before it for the whole input.
     std::streambuf& rewound();
     // The same input at any offset from its start, once it is rereadable.
     RandomAccess& random_access();
-    void check_read() const;
 
 private:
     class Buffer;
     explicit InputFile(std::unique_ptr<Buffer> buffer);
     std::unique_ptr<Buffer> buffer_;
+};
+
+// Writes straight to a descriptor (1 or 2), unbuffered: a write that a signal interrupts, or that
+// the system takes only in part, goes on with the rest. A write that fails leaves errno set and
+// writes fewer bytes than asked.
+class DescriptorOutput final : public std::streambuf {
+public:
+    explicit DescriptorOutput(int fd) : fd_(fd) {}
+
+protected:
+    std::streamsize xsputn(const char* from, std::streamsize n) override;
+    int_type overflow(int_type c) override;
+
+private:
+    int fd_;
 };
 
 }  // namespace lineup

@@ -8,13 +8,10 @@ namespace lineup {
 namespace {
 
 constexpr std::size_t buffer_size = 256 * 1024;
-// 254 characters of four bytes and a CR LF are the most bytes one piece spans.
-constexpr std::size_t piece_bytes = 4 * piece_limit + 2;
 
 }  // namespace
 
-LineReader::LineReader(std::streambuf& source, Charset charset)
-    : source_(source), charset_(charset), buffer_(buffer_size) {}
+LineReader::LineReader(std::streambuf& source) : source_(source), buffer_(buffer_size) {}
 
 bool refill(std::streambuf& source, std::vector<char>& buffer, std::size_t& begin, std::size_t& end) {
     std::copy(buffer.begin() + static_cast<std::ptrdiff_t>(begin), buffer.begin() + static_cast<std::ptrdiff_t>(end),
@@ -23,40 +20,30 @@ bool refill(std::streambuf& source, std::vector<char>& buffer, std::size_t& begi
     begin = 0;
     while (end < buffer.size()) {
         auto got = source.sgetn(buffer.data() + end, static_cast<std::streamsize>(buffer.size() - end));
-        if (got <= 0) return false;   // a read error ends the pass like the end of the file
+        if (got <= 0) return false;
         end += static_cast<std::size_t>(got);
     }
     return true;
 }
 
-bool LineReader::fill() {
-    if (at_end_) return false;
-    at_end_ = !refill(source_, buffer_, begin_, end_);
-    return true;
-}
-
 bool LineReader::next(Piece& piece) {
-    if (end_ - begin_ < piece_bytes) fill();
-    std::size_t avail = end_ - begin_;
-    if (avail == 0) return false;
-
-    const char* start = buffer_.data() + begin_;
-    std::string_view rest{start, avail};
-    std::size_t text_size = 0, break_size = 0;
-    if (auto lf = static_cast<const char*>(std::memchr(start, '\n', std::min(avail, piece_bytes)))) {
-        auto at = static_cast<std::size_t>(lf - start);
-        text_size = at > 0 && start[at - 1] == '\r' ? at - 1 : at;
-        break_size = at + 1 - text_size;
-        // The line break is one more character: the text may hold one less than a piece.
-        bool fits = text_size < piece_limit || text_size <= characters_end(rest, piece_limit - 1, charset_);
-        if (!fits) break_size = 0;
+    std::size_t searched = 0;   // how much of the line is known to hold no line feed
+    const char* lf;
+    while (!(lf = static_cast<const char*>(std::memchr(buffer_.data() + begin_ + searched, '\n', end_ - begin_ - searched)))) {
+        searched = end_ - begin_;
+        if (at_end_) break;
+        // The line fills the buffer: it grows, twice as large each time.
+        if (begin_ == 0 && end_ == buffer_.size()) buffer_.resize(2 * buffer_.size());
+        at_end_ = !refill(source_, buffer_, begin_, end_);
     }
-    if (break_size == 0) text_size = characters_end(rest, piece_limit, charset_);
+    const char* start = buffer_.data() + begin_;
+    std::size_t size = lf ? static_cast<std::size_t>(lf - start) + 1 : end_ - begin_;
+    if (size == 0) return false;
+    std::size_t text_size = size;
+    if (lf) text_size = size > 1 && start[size - 2] == '\r' ? size - 2 : size - 1;
     piece.text = {start, text_size};
-    piece.line_break = {start + text_size, break_size};
-    piece.starts_line = !line_open_;
-    line_open_ = break_size == 0;
-    begin_ += text_size + break_size;
+    piece.line_break = {start + text_size, size - text_size};
+    begin_ += size;
     return true;
 }
 

@@ -39,13 +39,12 @@ bool measure(Settings& settings, Charset charset, bool check_utf8, ColumnWidths&
             if (check_utf8 && utf8_so_far && !is_valid_utf8(text)) utf8_so_far = false;
             return utf8_so_far;
         };
-        for_each_row(input.rewound(), settings.comment, charset, [&](const Row& row) {
+        for_each_row(input.rewound(), settings.comment, [&](const Row& row) {
             if (std::all_of(row.fields.begin(), row.fields.end(), check)) measure_row(widths, row, charset);
         });
     } else {
         utf8_so_far = measure_in_chunks(input.random_access(), settings.comment, charset, check_utf8, widths);
     }
-    input.check_read();
     return utf8_so_far;
 }
 
@@ -71,12 +70,10 @@ void convert(Settings& settings, std::ostream& out, std::ostream& err) {
     StreamOutput stream(out);
     if (settings.quotes) {
         CellWriter writer(stream, widths, settings.max_width, settings.divider, charset);
-        for_each_row(input.rewound(), settings.comment, charset, [&](const Row& row) { writer.write_row(row); });
-        input.check_read();
+        for_each_row(input.rewound(), settings.comment, [&](const Row& row) { writer.write_row(row); });
         writer.finish();
     } else {
         print_in_chunks(input.random_access(), settings.comment, charset, widths, settings.max_width, settings.divider, stream);
-        input.check_read();
         stream.finish();
     }
 }
@@ -94,7 +91,8 @@ int lineup_main(std::span<const std::string_view> args, std::ostream& out, std::
         std::string text = e.message + e.argument;
         if (!e.reason.empty()) text += "\n " + e.reason;
         if (e.usage_after) text += usage_text;
-        err << text + '\n';
+        // A closed pipe ends the run with nothing to say.
+        if (!text.empty()) err << text + '\n';
         status = e.status;
     }
     return status;

@@ -11,23 +11,21 @@
 
 namespace lineup {
 
-// One piece of a line read with /q, its fields as the cells show them: without their quotes, a
-// doubled quote as one, a line break inside quotes as one blank.
+// One line read with /q, its fields as the cells show them: without their quotes, a doubled quote
+// as one, a line break inside quotes as one blank.
 struct Row {
     std::vector<std::string_view> fields;   // at least one
     std::string_view line_break;            // "", "\n" or "\r\n", exactly as in the file
-    bool starts_line = true;
-    std::optional<char> first;              // the piece's first character as in the file, for comments
+    std::optional<char> first;              // the line's first character as in the file, for comments
 };
 
 // Reads RFC 4180 fields: a field that begins with a double quote runs to the quote that closes it,
 // commas and line breaks included. What follows a closing quote up to the comma is kept as text,
-// and a quote inside a field that does not begin with one is an ordinary character. Pieces are cut
-// at the same 255 characters of the file as without /q; a field open at a cut goes on in the next
-// piece, quotes and all.
+// and a quote inside a field that does not begin with one is an ordinary character. A line ends at
+// a line break outside quotes, however long it is.
 class QuotedReader {
 public:
-    explicit QuotedReader(std::streambuf& source, Charset charset = Charset::bytes);
+    explicit QuotedReader(std::streambuf& source);
     bool next(Row& row);   // the row stays valid until the next call
 
 private:
@@ -37,12 +35,9 @@ private:
     enum class State { field_start, plain, quoted };
 
     std::streambuf& source_;
-    Charset charset_;
     std::vector<char> buffer_;
     std::size_t begin_ = 0, end_ = 0;
     bool at_end_ = false;
-    State state_ = State::field_start;
-    bool line_open_ = false;
     std::string values_;
     std::vector<std::size_t> ends_;   // where each field ends in values_
 };

@@ -1,9 +1,8 @@
 // The plain reading (no /q) at the speed of the memory: commas and line ends are found 64 bytes at a
-// time, as a bit mask, and the pieces of a line (255 characters at most, as the LineReader cuts
-// them) are followed from one such mark to the next. A sink gets every field of every piece that
-// is not part of a comment line:
+// time, as a bit mask, and a line, however long, is followed from one such mark to the next. A sink
+// gets every field of every line that is not a comment:
 //   sink.cell(field, text, high)               a field that a comma closes
-//   sink.last(field, text, high, line_break)   the last field of a piece
+//   sink.last(field, text, high, line_break)   the last field of a line
 // where high tells that the text holds a byte above 0x7F (always false when bytes are characters).
 // A source gives bytes in order: std::size_t read(char* to, std::size_t most), 0 at its end.
 #pragma once
@@ -21,7 +20,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "lineup/line_reader.hpp"
 #include "lineup/text_width.hpp"
 
 namespace lineup {
@@ -91,7 +89,7 @@ public:
     // The buffer may come from the caller, kept from one scan to the next.
     Scanner(Source source, std::optional<char> comment, Charset charset, Sink& sink, std::uint64_t last_line_at = to_the_end,
             std::vector<char>* buffer = nullptr)
-        : source_(source), comment_(comment), utf8_(charset == Charset::utf8), charset_(charset), sink_(sink),
+        : source_(source), comment_(comment), utf8_(charset == Charset::utf8), sink_(sink),
           buffer_(buffer ? *buffer : own_), last_line_at_(last_line_at) {
         if (buffer_.size() < scan_block_size + scan_slack) buffer_.assign(scan_block_size + scan_slack, '\0');
     }
@@ -109,19 +107,18 @@ public:
                 }
             }
             scan_blocks(stop);
-            cut_while_full();
             if (!more) break;
         }
-        if (line_unchecked_ && end_ > piece_) check_line(false, end_);
-        if (!in_comment_ && (end_ > piece_ || field_ > 0)) emit_last(end_, {}, last_high_);
+        if (line_unchecked_ && end_ > field_start_) check_line(false, end_);
+        if (!in_comment_ && (end_ > field_start_ || field_ > 0)) emit_last(end_, {}, last_high_);
     }
 
 private:
-    // The common case inline, on local copies of the state: a comma or a line feed within a piece,
-    // on a line whose first character has been seen and is no comment. Everything else goes to mark().
+    // The common case inline, on local copies of the state: a comma or a line feed on a line whose
+    // first character has been seen and is no comment. Everything else goes to mark().
     void scan_blocks(std::size_t stop) {
         const char* data = buffer_.data();
-        std::size_t at0 = scanned_, piece = piece_, field_start = field_start_, field = field_;
+        std::size_t at0 = scanned_, field_start = field_start_, field = field_;
         long long last_high = last_high_;
         bool fast = !line_unchecked_ && !in_comment_;
         // A line break as comment character needs the rule for empty lines: mark() knows it.
@@ -144,48 +141,40 @@ private:
                     std::uint64_t below = m.high & ((std::uint64_t(1) << bit) - 1);
                     if (below) high = static_cast<long long>(at0 + 63 - std::countl_zero(below));
                 }
-                if (fast) {
-                    if (data[at] == ',') {
-                        if (at - piece < piece_limit) {
-                            sink_.cell(field, {data + field_start, at - field_start}, high >= static_cast<long long>(field_start));
-                            ++field;
-                            field_start = at + 1;
-                            continue;
-                        }
-                    } else {
-                        std::size_t text_end = at > piece && data[at - 1] == '\r' ? at - 1 : at;
-                        if (text_end - piece < piece_limit) {
-                            sink_.last(field, {data + field_start, text_end - field_start},
-                                       high >= static_cast<long long>(field_start), {data + text_end, at + 1 - text_end});
-                            piece = field_start = at + 1;
-                            field = 0;
-                            if (at + 1 < end_ && !exact_comment) {
-                                if (static_cast<unsigned char>(data[at + 1]) == comment) {
-                                    in_comment_ = true;
-                                    fast = false;
-                                }
-                            } else {
-                                line_unchecked_ = true;
-                                fast = false;
-                            }
-                            continue;
-                        }
-                    }
+                if (!fast) {
+                    field_start_ = field_start;
+                    field_ = field;
+                    mark(at, high);
+                    field_start = field_start_;
+                    field = field_;
+                    fast = !line_unchecked_ && !in_comment_;
+                    continue;
                 }
-                piece_ = piece;
-                field_start_ = field_start;
-                field_ = field;
-                mark(at, high);
-                piece = piece_;
-                field_start = field_start_;
-                field = field_;
-                fast = !line_unchecked_ && !in_comment_;
+                if (data[at] == ',') {
+                    sink_.cell(field, {data + field_start, at - field_start}, high >= static_cast<long long>(field_start));
+                    ++field;
+                    field_start = at + 1;
+                    continue;
+                }
+                std::size_t text_end = at > field_start && data[at - 1] == '\r' ? at - 1 : at;
+                sink_.last(field, {data + field_start, text_end - field_start}, high >= static_cast<long long>(field_start),
+                           {data + text_end, at + 1 - text_end});
+                field_start = at + 1;
+                field = 0;
+                if (at + 1 < end_ && !exact_comment) {
+                    if (static_cast<unsigned char>(data[at + 1]) == comment) {
+                        in_comment_ = true;
+                        fast = false;
+                    }
+                } else {
+                    line_unchecked_ = true;
+                    fast = false;
+                }
             }
             if (m.high) last_high = static_cast<long long>(at0 + 63 - std::countl_zero(m.high));
             at0 += valid;
         }
         scanned_ = at0;
-        piece_ = piece;
         field_start_ = field_start;
         field_ = field;
         last_high_ = last_high;
@@ -196,11 +185,12 @@ private:
     bool has_high(std::size_t from, long long high) const { return utf8_ && high >= static_cast<long long>(from); }
 
     // A line is a comment when its first character is the comment character; an empty line is none.
+    // Until a line is checked no comma of it has been seen, so it starts where its first field does.
     void check_line(bool line_feed, std::size_t at) {
         line_unchecked_ = false;
-        std::size_t text_end = line_feed && at > piece_ && buffer_[at - 1] == '\r' ? at - 1 : at;
-        bool empty = line_feed && text_end == piece_;
-        in_comment_ = comment_ && !empty && buffer_[piece_] == *comment_;
+        std::size_t text_end = line_feed && at > field_start_ && buffer_[at - 1] == '\r' ? at - 1 : at;
+        bool empty = line_feed && text_end == field_start_;
+        in_comment_ = comment_ && !empty && buffer_[field_start_] == *comment_;
     }
 
     // A comma or a line feed at at; high is the last byte above 0x7F before it (or -1).
@@ -212,51 +202,14 @@ private:
             return;
         }
         if (!line_feed) {
-            // The comma must be one of the piece's characters.
-            while (!within(at)) cut(high);
             sink_.cell(field_, text(field_start_, at), has_high(field_start_, high));
             ++field_;
             field_start_ = at + 1;
             return;
         }
-        for (;;) {
-            std::size_t text_end = at > piece_ && buffer_[at - 1] == '\r' ? at - 1 : at;
-            // The line break is one more character: the text may hold one less than a piece.
-            if (within(text_end)) {
-                emit_last(text_end, text(text_end, at + 1), high);
-                start_line(at + 1);
-                return;
-            }
-            cut(high);
-        }
-    }
-
-    // Whether a piece may hold the characters before at and one more.
-    bool within(std::size_t at) const {
-        std::size_t bytes = at - piece_;
-        if (bytes < piece_limit) return true;
-        return utf8_ && bytes <= characters_end(text(piece_, end_), piece_limit - 1, charset_);
-    }
-
-    // The piece is full at 255 characters: its last field ends there, with no line break. A high
-    // byte after the cut only sends the field the slow way, which gives the same result.
-    void cut(long long high) {
-        std::size_t at = piece_ + characters_end(text(piece_, end_), piece_limit, charset_);
-        emit_last(at, {}, high);
-        piece_ = field_start_ = at;
-        field_ = 0;
-    }
-
-    // Before a refill: a piece that holds 256 characters before the first byte not yet scanned
-    // has no mark among them, so it is cut at 255; what is kept of the buffer stays short.
-    void cut_while_full() {
-        if (end_ - piece_ <= piece_limit) return;
-        // Its first byte was scanned and is no mark, so the line is not empty.
-        if (line_unchecked_) check_line(false, end_);
-        if (in_comment_) return;
-        while (piece_ + characters_end(text(piece_, end_), piece_limit, charset_) < scanned_) {
-            cut(static_cast<long long>(end_));
-        }
+        std::size_t text_end = at > field_start_ && buffer_[at - 1] == '\r' ? at - 1 : at;
+        emit_last(text_end, text(text_end, at + 1), high);
+        start_line(at + 1);
     }
 
     void emit_last(std::size_t text_end, std::string_view line_break, long long high) {
@@ -264,24 +217,32 @@ private:
     }
 
     void start_line(std::size_t at) {
-        piece_ = field_start_ = at;
+        field_start_ = at;
         field_ = 0;
         line_unchecked_ = true;
         in_comment_ = false;
     }
 
-    // Keeps the open piece (all of it, at most a few hundred bytes past a cut) and reads more.
+    // Keeps the open field, which a line of any length may make longer than the buffer, and reads more.
     bool refill() {
-        std::size_t keep = in_comment_ ? scanned_ : piece_;
-        if (in_comment_) piece_ = field_start_ = keep;   // nothing of a comment is kept
+        // Two bytes of a line with no mark among them tell whether it is a comment (one might be
+        // the CR of an empty line), and nothing of a comment is kept.
+        if (line_unchecked_ && scanned_ >= field_start_ + 2) check_line(false, scanned_);
+        if (in_comment_) field_start_ = scanned_;
+        std::size_t keep = field_start_;
         std::memmove(buffer_.data(), buffer_.data() + keep, end_ - keep);
         base_ += keep;
         end_ -= keep;
         scanned_ -= keep;
-        piece_ -= keep;
         field_start_ -= keep;
         last_high_ = last_high_ >= static_cast<long long>(keep) ? last_high_ - static_cast<long long>(keep) : -1;
-        std::size_t got = source_.read(buffer_.data() + end_, scan_block_size - end_);
+        // At least half the buffer is free for each read, so a long field costs its length a few times over.
+        std::size_t capacity = buffer_.size() - scan_slack;
+        if (end_ > capacity / 2) {
+            capacity *= 2;
+            buffer_.resize(capacity + scan_slack);
+        }
+        std::size_t got = source_.read(buffer_.data() + end_, capacity - end_);
         end_ += got;
         std::memset(buffer_.data() + end_, 0, scan_slack);
         return got > 0;
@@ -290,12 +251,11 @@ private:
     Source source_;
     std::optional<char> comment_;
     bool utf8_;
-    Charset charset_;
     Sink& sink_;
     std::vector<char> own_;
     std::vector<char>& buffer_;
     std::size_t end_ = 0, scanned_ = 0;
-    std::size_t piece_ = 0, field_start_ = 0, field_ = 0;
+    std::size_t field_start_ = 0, field_ = 0;
     long long last_high_ = -1;
     bool line_unchecked_ = true, in_comment_ = false;
     std::uint64_t base_ = 0;   // the source's offset of the buffer's first byte

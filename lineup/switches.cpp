@@ -22,13 +22,16 @@ std::size_t number_start(std::string_view text) {
     return at;
 }
 
-// Today's paths begin with "/" too: one that exists is a file, whatever switch it looks like.
+// Today's paths begin with "/" too: one that exists is a file, whatever switch it looks like, and so
+// is one with a second "/" before any ":", which no switch has: a mistyped /home/... must get the
+// open message, not pass for a switch.
 bool names_a_path(std::string_view arg) {
 #ifdef _WIN32
     (void)arg;
     return false;
 #else
-    return path_exists(arg);
+    std::size_t slash = arg.find('/', 1);
+    return (slash != std::string_view::npos && slash < arg.find(':')) || path_exists(arg);
 #endif
 }
 
@@ -80,11 +83,11 @@ Settings parse_switches(std::span<const std::string_view> args) {
         char letter = arg.size() > 1 ? arg[1] : '\0';
         switch (letter) {
         case 'm': case 'M':
-            if (!holds_number(value)) invalid(arg);
+            if (!holds_number(value) || decimal_value(value) < 1) invalid(arg);
             settings.max_width = decimal_value(value);
             break;
         case 's': case 'S':
-            if (!holds_number(value)) invalid(arg);
+            if (!holds_number(value) || decimal_value(value) < 0) invalid(arg);
             settings.divider = decimal_value(value);
             break;
         case 'c': case 'C':

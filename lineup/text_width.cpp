@@ -81,11 +81,4 @@ Cut cut_to_width(std::string_view text, std::size_t max_columns, Charset charset
     return cut;
 }
 
-std::size_t characters_end(std::string_view text, std::size_t count, Charset charset) {
-    if (charset == Charset::bytes) return std::min(text.size(), count);
-    std::size_t at = 0;
-    for (; count > 0 && at < text.size(); --count) at += first_character(text.substr(at)).bytes;
-    return at;
-}
-
 }  // namespace lineup

@@ -27,7 +27,4 @@ struct Cut {
 // character nor before the combining marks of its last character.
 Cut cut_to_width(std::string_view text, std::size_t max_columns, Charset charset);
 
-// Where the text's first count characters end (a character is a byte in bytes).
-std::size_t characters_end(std::string_view text, std::size_t count, Charset charset);
-
 }  // namespace lineup

@@ -41,6 +41,49 @@ std::string repeated(const std::string& piece, std::size_t times) {
     return text;
 }
 
+struct Choice {
+    std::optional<char> comment;
+    Charset charset;
+    int max_width;
+};
+
+struct Scanned {
+    ColumnWidths widths;
+    std::string out;
+    bool utf8;
+};
+
+// What one scan of the whole input measures and prints.
+Scanned one_scan(const std::string& text, const Choice& setup) {
+    Scanned expected;
+    std::stringbuf whole(text);
+    lineup::WidthMeter meter(expected.widths, setup.charset, true);
+    lineup::scan_pieces(whole, setup.comment, setup.charset, meter);
+    expected.utf8 = meter.utf8_so_far();
+    lineup::clamp_widths(expected.widths, setup.max_width, 1);
+    std::ostringstream out;
+    lineup::StreamOutput stream(out);
+    lineup::CellWriter writer(stream, expected.widths, setup.max_width, 1, setup.charset);
+    std::stringbuf again(text);
+    lineup::scan_pieces(again, setup.comment, setup.charset, writer);
+    writer.finish();
+    expected.out = out.str();
+    return expected;
+}
+
+// The same in chunks.
+void expect_as_one_scan(const std::string& text, const Choice& setup, const Scanned& expected, const lineup::ChunkPlan& plan) {
+    TextInput input(text);
+    ColumnWidths widths;
+    bool utf8 = lineup::measure_in_chunks(input, setup.comment, setup.charset, true, widths, plan);
+    EXPECT_EQ(utf8, expected.utf8);
+    lineup::clamp_widths(widths, setup.max_width, 1);
+    ASSERT_EQ(widths, expected.widths);
+    StringOutput out;
+    lineup::print_in_chunks(input, setup.comment, setup.charset, widths, setup.max_width, 1, out, plan);
+    ASSERT_EQ(out.text, expected.out);
+}
+
 TEST(Chunks, MeasureAndPrintAsOneScan) {
     std::mt19937 random(1224);
     std::string mixed;
@@ -59,42 +102,33 @@ TEST(Chunks, MeasureAndPrintAsOneScan) {
         {"line feeds only", std::string(50, '\n')},
         {"mixed", mixed},
     };
-    const struct {
-        std::optional<char> comment;
-        Charset charset;
-        int max_width;
-    } setups[] = {{'#', Charset::utf8, 255}, {std::nullopt, Charset::bytes, 3}, {'\n', Charset::utf8, 1}};
+    const Choice setups[] = {{'#', Charset::utf8, 255}, {std::nullopt, Charset::bytes, 3}, {'\n', Charset::utf8, 1}};
     for (const Case& c : cases) {
         for (const auto& setup : setups) {
             SCOPED_TRACE(std::string(c.name) + (setup.charset == Charset::utf8 ? " utf-8" : " bytes"));
-            ColumnWidths expected;
-            std::stringbuf whole(c.text);
-            lineup::WidthMeter meter(expected, setup.charset, true);
-            lineup::scan_pieces(whole, setup.comment, setup.charset, meter);
-            lineup::clamp_widths(expected, setup.max_width, 1);
-            std::ostringstream expected_out;
-            {
-                lineup::StreamOutput stream(expected_out);
-                lineup::CellWriter writer(stream, expected, setup.max_width, 1, setup.charset);
-                std::stringbuf again(c.text);
-                lineup::scan_pieces(again, setup.comment, setup.charset, writer);
-                writer.finish();
-            }
+            const Scanned expected = one_scan(c.text, setup);
             for (std::uint64_t chunk_size : {1, 2, 7, 64, 4096}) {
                 for (unsigned threads : {1u, 4u}) {
                     SCOPED_TRACE("chunks of " + std::to_string(chunk_size) + ", threads " + std::to_string(threads));
-                    TextInput input(c.text);
-                    lineup::ChunkPlan plan{chunk_size, threads};
-                    ColumnWidths widths;
-                    bool utf8 = lineup::measure_in_chunks(input, setup.comment, setup.charset, true, widths, plan);
-                    EXPECT_EQ(utf8, meter.utf8_so_far());
-                    lineup::clamp_widths(widths, setup.max_width, 1);
-                    ASSERT_EQ(widths, expected);
-                    StringOutput out;
-                    lineup::print_in_chunks(input, setup.comment, setup.charset, widths, setup.max_width, 1, out, plan);
-                    ASSERT_EQ(out.text, expected_out.str());
+                    expect_as_one_scan(c.text, setup, expected, {chunk_size, threads});
                 }
             }
+        }
+    }
+}
+
+// Lines longer than a chunk and than a read of the Scanner: the chunks that start inside one hold
+// no line, and the chunk it starts in reads on to its end.
+TEST(Chunks, LinesLongerThanAChunkAndARead) {
+    const std::string text = "a," + std::string(600'000, 'w') + ",b\n" + repeated("c,d\n", 100'000) +
+                             std::string(300'000, '\xC3') + "\r\n#" + std::string(400'000, 'x') + "\nlast,e";
+    const Choice setups[] = {{'#', Charset::utf8, 255}, {std::nullopt, Charset::bytes, 3}};
+    for (const auto& setup : setups) {
+        SCOPED_TRACE(setup.charset == Charset::utf8 ? "utf-8" : "bytes");
+        const Scanned expected = one_scan(text, setup);
+        for (std::uint64_t chunk_size : {std::uint64_t{4096}, lineup::ChunkPlan{}.size}) {
+            SCOPED_TRACE("chunks of " + std::to_string(chunk_size));
+            expect_as_one_scan(text, setup, expected, {chunk_size, 4});
         }
     }
 }

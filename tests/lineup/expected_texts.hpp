@@ -32,7 +32,7 @@ inline const std::string help =
     "named, standard input is read unless it is a terminal.\n"
     "\n"
     "Switches, in any order and with the letter in either case:\n"
-    "  /m:nn   maximum column width; longer values are cut (default 255)\n"
+    "  /m:nn   maximum column width, at least 1; longer values are cut (default 255)\n"
     "  /s:n    divider spaces: every column but the last is followed by at least n+1 blanks\n"
     "          (default 1)\n"
     "  /c:c    skip the lines whose first character is c (default: none)\n"
@@ -46,12 +46,14 @@ inline const std::string help =
     "  --      every later argument is a file name\n"
     "  -h, -?, --help     this text\n"
     "  -V, --version      the version\n"
-    "An argument that begins with \"/\" and names an existing file or folder is a file name.\n"
+    "An argument that begins with \"/\" is a file name when it names an existing file or folder, or\n"
+    "when a second \"/\" comes before any \":\".\n"
     "\n"
     "Examples:\n"
     "  lineup /c:# boards.csv > aligned.txt\n"
     "  sort boards.csv | lineup /q /m:20 /s:2\n"
     "\n"
-    "Exit status: 0 on success, 1 after an error. See lineup(1).\n";
+    "Exit status: 0 on success, 1 after an error, 141 when the reader of standard output goes away.\n"
+    "See lineup(1).\n";
 
 }  // namespace lineup_expected

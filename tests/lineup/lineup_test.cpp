@@ -23,6 +23,13 @@
 #include <stdlib.h>
 #include <unistd.h>
 #endif
+#if __has_include(<sys/resource.h>)
+#include <csignal>
+#include <thread>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -33,11 +40,14 @@ constexpr std::string_view lineup_program = LINEUP_PROGRAM;
 using lineup_expected::banner;
 using lineup_expected::usage;
 
-// What a whole successful run writes to standard error.
-std::string finished(int fields, int length) {
-    return banner + " There are " + std::to_string(fields) + " fields.\n The maximum line length is " +
-           std::to_string(length) + " characters.\n Normal completion.\n";
+// What a run writes to standard error between its two passes.
+std::string statistics(int fields, int length) {
+    return " There are " + std::to_string(fields) + " fields.\n The maximum line length is " + std::to_string(length) +
+           " characters.\n";
 }
+
+// What a whole successful run writes to standard error.
+std::string finished(int fields, int length) { return banner + statistics(fields, length) + " Normal completion.\n"; }
 
 std::string failed(const std::string& message) { return banner + message + usage + "\n"; }
 
@@ -111,6 +121,42 @@ protected:
         return {read_file(dir_ / "stdout.txt"), read_file(dir_ / "stderr.txt"), status};
     }
 
+#if __has_include(<sys/resource.h>)
+    // The program run with a limit on the size of the files it writes, SIGXFSZ at its default as
+    // any shell leaves it; standard output and standard error go to files as run() sends them.
+    Result run_with_file_size_limit(const std::vector<std::string>& args, rlim_t limit) const {
+        std::vector<std::string> words{std::string(lineup_program)};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::chdir(dir_.c_str()) != 0) ::_exit(120);
+            const int in = ::open("/dev/null", O_RDONLY);
+            const int out = ::open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = ::open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (in == -1 || out == -1 || err == -1 || ::dup2(in, 0) == -1 || ::dup2(out, 1) == -1 || ::dup2(err, 2) == -1) {
+                ::_exit(121);
+            }
+            std::signal(SIGXFSZ, SIG_DFL);
+            const rlimit size{limit, limit};
+            if (::setrlimit(RLIMIT_FSIZE, &size) != 0) ::_exit(122);
+            ::execv(argv[0], argv.data());
+            ::_exit(123);
+        }
+        int raw = 0;
+        // Bounded: a run that hangs is itself a fault.
+        for (int waited = 0; ::waitpid(pid, &raw, WNOHANG) == 0; ++waited) {
+            if (waited == 60'000) ::kill(pid, SIGKILL);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        // As a shell shows it: 128 and the number of the signal that ended the run.
+        int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+        return {read_file(dir_ / "stdout.txt"), read_file(dir_ / "stderr.txt"), status};
+    }
+#endif
+
     fs::path dir_;
 };
 
@@ -136,6 +182,10 @@ TEST_P(Runs, WritesExactly) {
 }
 
 const std::string long_b = std::string(253, 'b');
+const std::string line_of_300 = "a," + std::string(255, 'b') + "," + std::string(42, 'c');
+const std::string line_of_70000 = "p," + std::string(69'994, 'w') + ",q,r";
+// Longer than a read of the Scanner and than a chunk: the chunks after the first start inside it.
+const std::string field_of_600000 = std::string(600'000, 'w');
 
 // Line 1 has 104 fields; line 2 gives column 102, past the first hundred, its width.
 const std::string many_fields = repeat("a,", 103) + "b\n" + repeat("a,", 102) + "wide,c\n";
@@ -178,10 +228,18 @@ const Case columns[] = {
      "a   b  c\nd\n", finished(3, 8), 0},
     {"quotes_and_blanks_are_ordinary_text", {"list.txt"}, {{"list.txt", "\"x,y\", z\n"}},
      "\"x  y\"   z\n", finished(3, 10), 0},
-    {"long_line_in_pieces", {"list.txt"}, {{"list.txt", "a," + long_b + ",cc\nxyz,w\n"}},
-     "a    " + long_b + "     cc\nxyz  w\n", finished(2, 258), 0},
-    {"later_piece_is_never_a_comment", {"/c:;", "list.txt"}, {{"list.txt", "x," + long_b + ";y,z\n"}},
-     "x   " + long_b + ";y  z\n", finished(2, 257), 0},
+    // A line of any length is one row, its fields in their columns.
+    {"line_of_300_characters_is_one_row", {"list.txt"}, {{"list.txt", line_of_300 + "\nx,y,z\n"}},
+     "a  " + std::string(255, 'b') + "  " + std::string(42, 'c') + "\nx  y" + std::string(256, ' ') + "z\n",
+     finished(3, 302), 0},
+    {"line_of_70000_characters_is_one_row", {"/m:5", "list.txt"}, {{"list.txt", line_of_70000 + "\ns,t\n"}},
+     "p  wwwww  q  r\ns  t\n", finished(4, 13), 0},
+    {"field_longer_than_a_read_is_one_cell", {"/m:3", "list.txt"}, {{"list.txt", "k," + field_of_600000 + ",v\nl,m,n\n"}},
+     "k  www  v\nl  m    n\n", finished(3, 9), 0},
+    {"line_of_255_and_a_line_break_is_one_row", {"list.txt"}, {{"list.txt", "a," + long_b + ",cc\nxyz,w\n"}},
+     "a    " + long_b + "  cc\nxyz  w\n", finished(3, 262), 0},
+    {"comment_character_late_in_a_long_line_is_text", {"/c:;", "list.txt"}, {{"list.txt", "x," + long_b + ";y,z\n"}},
+     "x  " + long_b + ";y  z\n", finished(3, 261), 0},
     {"last_line_without_line_break", {"list.txt"}, {{"list.txt", "a,b\nc,d"}}, "a  b\nc  d", finished(2, 5), 0},
     {"more_than_a_hundred_fields", {"list.txt"}, {{"list.txt", many_fields}},
      repeat("a  ", 102) + "a     b\n" + repeat("a  ", 102) + "wide  c\n", finished(104, 212), 0},
@@ -203,6 +261,10 @@ const Case quotes[] = {
      "a,bc  x\n", finished(2, 8), 0},
     {"comment_with_quoted_line_break_skipped_whole", {"/q", "/c:#", "list.txt"},
      {{"list.txt", "#a,\"b\nc,d\"\nx,y\n"}}, "x  y\n", finished(2, 5), 0},
+    {"long_quoted_line_is_one_row", {"/q", "list.txt"}, {{"list.txt", "\"" + std::string(300, 'x') + "\",y\n"}},
+     std::string(255, 'x') + "  y\n", finished(2, 259), 0},
+    {"quoted_line_of_70000_characters_is_one_row", {"/q", "/m:2", "list.txt"},
+     {{"list.txt", "\"" + line_of_70000 + "\",z\n"}}, "p,  z\n", finished(2, 6), 0},
 };
 
 const std::string names = "name,city\nJos\xC3\xA9,Oslo\n\xC3\x85sa,Ume\xC3\xA5\n";
@@ -225,9 +287,8 @@ const Case charsets[] = {
      "Jos\xC3\xA9  x\n\xE9      y\n", finished(2, 9), 0},
     {"utf8_forced_on_a_byte_that_is_no_utf8", {"/u:8", "l.csv"}, {{"l.csv", "Jos\xC3\xA9,x\n\xE9,y\n"}},
      "Jos\xC3\xA9  x\n\xE9     y\n", finished(2, 8), 0},
-    {"long_utf8_line_in_pieces_of_whole_characters", {"/m:10", "l.csv"},
-     {{"l.csv", repeat(e_acute, 300) + "\n"}}, repeat(e_acute, 10) + "  " + repeat(e_acute, 10) + "  \n",
-     finished(1, 11), 0},
+    {"long_utf8_line_is_one_row", {"/m:10", "l.csv"}, {{"l.csv", repeat(e_acute, 300) + "\n"}},
+     repeat(e_acute, 10) + "  \n", finished(1, 11), 0},
     {"quoted_utf8", {"/q", "/m:4", "q.csv"}, {{"q.csv", "\"Jos\xC3\xA9, Jr\",x\n"}},
      "Jos\xC3\xA9  x\n", finished(2, 8), 0},
     {"charset_unknown", {"/u:1252", "names.csv"}, {{"names.csv", names}}, "", failed(" Invalid Switch, as in /u:1252"), 1},
@@ -249,6 +310,13 @@ const Case messages[] = {
     {"divider_without_digits", {"/s:x", "list.txt"}, {{"list.txt", "a\n"}}, "", failed(" Invalid Switch, as in /s:x"), 1},
     {"divider_digit_after_a_letter", {"/s:x5", "list.txt"}, {{"list.txt", "a\n"}}, "",
      failed(" Invalid Switch, as in /s:x5"), 1},
+    // No column is narrower than one character, and no divider less than none.
+    {"width_zero", {"/m:0", "list.txt"}, {{"list.txt", "a\n"}}, "", failed(" Invalid Switch, as in /m:0"), 1},
+    {"width_negative", {"list.txt", "/m:-1"}, {{"list.txt", "a\n"}}, "", failed(" Invalid Switch, as in /m:-1"), 1},
+    {"width_far_below_zero", {"/M:-99999", "list.txt"}, {{"list.txt", "a\n"}}, "",
+     failed(" Invalid Switch, as in /M:-99999"), 1},
+    {"divider_negative", {"/s:-1", "list.txt"}, {{"list.txt", "a\n"}}, "", failed(" Invalid Switch, as in /s:-1"), 1},
+    {"width_of_one_and_no_divider", {"/m:1", "/s:0", "list.txt"}, {{"list.txt", "ab,c\n"}}, "a c \n", finished(2, 2), 0},
     {"unknown_dash_switch", {"list.txt", "-x"}, {{"list.txt", "a\n"}}, "", failed(" Invalid Switch, as in -x"), 1},
     {"dash_name_after_end_of_switches", {"--", "-x"}, {{"-x", "a,b\n"}}, "a  b\n", finished(2, 5), 0},
     {"dash_name_as_a_relative_path", {"./-x"}, {{"-x", "a,b\n"}}, "a  b\n", finished(2, 5), 0},
@@ -257,6 +325,25 @@ const Case messages[] = {
     {"quote_switch_takes_no_value", {"/q:1", "list.txt"}, {{"list.txt", "a\n"}}, "", failed(" Invalid Switch, as in /q:1"), 1},
     {"help_after_file_name", {"list.txt", "/?"}, {{"list.txt", "a\n"}}, "", banner + usage + "\n", 0},
     {"help_with_h", {"/H", "list.txt"}, {{"list.txt", "a\n"}}, "", banner + usage + "\n", 0},
+};
+
+// An argument that begins with "/" is a path when it names something or has a second "/" before
+// any ":"; otherwise it is a switch.
+const Case paths[] = {
+    {"second_slash_names_a_missing_file", {"/no-such-folder-for-lineup/list.csv"}, {}, "",
+     failed(" File Open Error on /no-such-folder-for-lineup/list.csv" + no_such_file), 1},
+    {"second_slash_without_a_colon", {"/q/list.csv"}, {}, "", failed(" File Open Error on /q/list.csv" + no_such_file), 1},
+    {"second_slash_before_a_colon", {"/m/x:5", "list.txt"}, {{"list.txt", "a\n"}}, "",
+     failed(" File Open Error on /m/x:5" + no_such_file), 1},
+    {"root_folder", {"/"}, {}, "", failed(" File Open Error on /\n Is a directory"), 1},
+    {"slash_after_the_colon_is_a_comment_switch", {"/c:/", "list.txt"}, {{"list.txt", "/x,y\na,b\n"}}, "a  b\n",
+     finished(2, 5), 0},
+    {"slash_after_the_colon_is_a_width_switch", {"/m:2/3", "list.txt"}, {{"list.txt", "abcd,e\n"}}, "ab  e\n",
+     finished(2, 6), 0},
+    {"slash_after_the_colon_of_an_unknown_switch", {"/k:a/b", "list.txt"}, {{"list.txt", "a\n"}}, "",
+     failed(" Invalid Switch, as in /k:a/b"), 1},
+    {"one_slash_of_a_missing_name_is_a_switch", {"/lineup-test-no-such-name", "list.txt"}, {{"list.txt", "a\n"}}, "",
+     failed(" Invalid Switch, as in /lineup-test-no-such-name"), 1},
 };
 
 const std::string pair_list = "a,bb\nccc,d\n";
@@ -292,6 +379,7 @@ std::string case_name(const ::testing::TestParamInfo<Case>& info) { return info.
 
 INSTANTIATE_TEST_SUITE_P(Columns, Runs, ::testing::ValuesIn(columns), case_name);
 INSTANTIATE_TEST_SUITE_P(Messages, Runs, ::testing::ValuesIn(messages), case_name);
+INSTANTIATE_TEST_SUITE_P(Paths, Runs, ::testing::ValuesIn(paths), case_name);
 INSTANTIATE_TEST_SUITE_P(Inputs, Runs, ::testing::ValuesIn(inputs), case_name);
 INSTANTIATE_TEST_SUITE_P(Quotes, Runs, ::testing::ValuesIn(quotes), case_name);
 INSTANTIATE_TEST_SUITE_P(Charsets, Runs, ::testing::ValuesIn(charsets), case_name);
@@ -375,32 +463,143 @@ TEST_F(LineupRun, TerminalInputWithoutAFileNamed) {
 #endif
 }
 
+// Far more than a pipe holds, and several chunks.
+const std::string many_pairs = repeat("a,b\n", 300'000);
+const std::string many_pair_columns = repeat("a  b\n", 300'000);
+
+// Both readings: in chunks, and the rows of /q.
+const std::vector<std::string> readings[] = {{}, {"/q"}};
+
+// A reader that goes away wants nothing more, and no message either, as with cat; the shell shows
+// the status of SIGPIPE.
+TEST_F(LineupRun, ClosedPipeEndsTheRunQuietly) {
+    for (const auto& reading : readings) {
+        SCOPED_TRACE(reading.empty() ? "chunks" : "rows");
+        std::vector<std::string> args = reading;
+        args.push_back("list.txt");
+        // The status comes through a file: the shell gives a pipeline the status of its last command.
+        Result r = run_as(args, {{"list.txt", many_pairs}}, "{ {} 2>stderr.txt; echo $? >status.txt; } | head -n 1 >stdout.txt");
+        EXPECT_EQ(r.out, "a  b\n");
+        EXPECT_EQ(r.err, banner + statistics(2, 5));
+        EXPECT_EQ(read_file(dir_ / "status.txt"), "141\n");
+    }
+}
+
 // Statistics come before any output, so they stand before the message; nothing claims completion.
 TEST_F(LineupRun, FailedWriteIsReportedWithStatusOne) {
-    const std::string list = repeat("a,b\n", 300'000);   // far more than a pipe holds
-    const std::string err = banner + " There are 2 fields.\n The maximum line length is 5 characters.\n" +
-                            " File Write Error on STDOUT\n ";
-    {
-        SCOPED_TRACE("a reader that stops early");
-        // The status comes through a file: the shell gives a pipeline the status of its last command.
-        Result r = run_as({"list.txt"}, {{"list.txt", list}},
-                          "{ {} 2>stderr.txt; echo $? >status.txt; } | head -c 1 >stdout.txt");
-        EXPECT_EQ(r.out, "a");
-        EXPECT_EQ(r.err, err + "Broken pipe\n");
-        EXPECT_EQ(read_file(dir_ / "status.txt"), "1\n");   // 141 would be death by SIGPIPE
-    }
+    const std::string err = banner + statistics(2, 5) + " File Write Error on STDOUT\n ";
     if (fs::exists("/dev/full")) {
         SCOPED_TRACE("a full device");
         Result r = run_as({"list.txt"}, {{"list.txt", "a,b\n"}}, "{} >/dev/full 2>stderr.txt");
         EXPECT_EQ(r.err, err + "No space left on device\n");
         EXPECT_EQ(r.status, 1);
     }
+#if __has_include(<sys/resource.h>)
+    // A limit on the size of a file: the output stops at it, and SIGXFSZ, whose default is a silent
+    // death, must not end the run.
+    constexpr rlim_t limit = 1000;
+    for (const auto& reading : readings) {
+        SCOPED_TRACE(reading.empty() ? "a file-size limit, chunks" : "a file-size limit, rows");
+        std::vector<std::string> args = reading;
+        args.push_back("list.txt");
+        write_files({{"list.txt", many_pairs}});
+        Result r = run_with_file_size_limit(args, limit);
+        EXPECT_EQ(r.out, many_pair_columns.substr(0, limit));
+        EXPECT_EQ(r.err, err + "File too large\n");
+        EXPECT_EQ(r.status, 1);
+    }
+#endif
+}
+
+// The environment that preloads a shim into the run, put before its command.
+std::string preloading(std::string_view shim) {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    // A sanitized program checks that its runtime comes first among the libraries; the shim does.
+    return "LD_PRELOAD=" + quoted(std::string(shim)) + " ASAN_OPTIONS=" +
+           quoted(std::string(asan ? asan : "") + ":verify_asan_link_order=0") + " ";
+}
+
+// A signal that comes while a write waits must cost nothing: no byte of the columns or the messages
+// is lost, and the run goes on to its end.
+TEST_F(LineupRun, InterruptedWritesLoseNothing) {
+#ifndef LINEUP_WRITE_SHIM
+    GTEST_SKIP() << "no shim to interrupt the writes";
+#else
+    const std::string form = preloading(LINEUP_WRITE_SHIM) + "{} >stdout.txt 2>stderr.txt </dev/null";
+    for (const auto& reading : readings) {
+        SCOPED_TRACE(reading.empty() ? "chunks" : "rows");
+        std::vector<std::string> args = reading;
+        args.push_back("list.txt");
+        Result r = run_as(args, {{"list.txt", many_pairs}}, form);
+        EXPECT_EQ(r.out, many_pair_columns);
+        EXPECT_EQ(r.err, finished(2, 5));
+        EXPECT_EQ(r.status, 0);
+    }
+    Result r = run_as({"missing.txt"}, {}, form);
+    EXPECT_EQ(r.err, failed(" File Open Error on missing.txt" + no_such_file));
+    EXPECT_EQ(r.status, 1);
+#endif
+}
+
+// Each read of the input fails in turn, once, until a run gets through. A read that fails is never
+// taken for the end of the input: the run stops there with the message, after no more than the
+// columns of what was read whole (none in the first pass).
+TEST_F(LineupRun, FailedReadAnywhereIsReported) {
+#ifndef LINEUP_READ_SHIM
+    GTEST_SKIP() << "no shim to fail a read";
+#else
+    // Lines longer than a chunk's reads past its end, in several chunks.
+    std::string long_list, long_columns;
+    for (int i = 0; i < 100; ++i) {
+        const char letter = static_cast<char>('a' + i % 26);
+        long_list += std::to_string(1000 + i) + "," + std::string(5000, letter) + ",z\n";
+        long_columns += std::to_string(1000 + i) + "  " + std::string(255, letter) + "  z\n";
+    }
+    const struct {
+        const char* name;
+        std::string list, columns;
+        int fields, length;
+    } inputs[] = {
+        {"small", "a,bb\nccc,d\n", "a    bb\nccc  d\n", 2, 8},
+        {"long lines", long_list, long_columns, 3, 264},
+    };
+    const std::string message = " File Read Error on list.csv\n Input/output error\n";
+    for (const auto& input : inputs) {
+        for (const auto& reading : readings) {
+            SCOPED_TRACE(std::string(input.name) + (reading.empty() ? ", chunks" : ", rows"));
+            std::vector<std::string> args = reading;
+            args.push_back("list.csv");
+            write_files({{"list.csv", input.list}});
+            bool failed_first = false, failed_second = false;
+            for (int read = 0;; ++read) {
+                ASSERT_LT(read, 1000) << "no run got through";
+                SCOPED_TRACE("read " + std::to_string(read) + " fails");
+                Result r = run_as(args, {}, preloading(LINEUP_READ_SHIM) + "RINGUP_FAIL_READ=" + std::to_string(read) +
+                                                " {} >stdout.txt 2>stderr.txt </dev/null");
+                if (r.status == 0) {
+                    EXPECT_EQ(r.out, input.columns);
+                    EXPECT_EQ(r.err, finished(input.fields, input.length));
+                    break;
+                }
+                EXPECT_EQ(r.status, 1);
+                if (r.err == banner + message) {
+                    failed_first = true;
+                    EXPECT_EQ(r.out, "");
+                } else {
+                    failed_second = true;
+                    EXPECT_EQ(r.err, banner + statistics(input.fields, input.length) + message);
+                    EXPECT_TRUE(input.columns.starts_with(r.out)) << r.out.size() << " bytes, not the columns' first";
+                }
+            }
+            EXPECT_TRUE(failed_first && failed_second) << "each pass reads";
+        }
+    }
+#endif
 }
 
 // Settings must not outlive a run: a second run without switches gets the defaults.
 TEST_F(LineupRun, InProcessRunsDoNotLeakSettings) {
     write_files({{"list.txt", ";c\nabcd,e\n"}});
-    // Relative, since an argument that begins with '/' is a switch.
     std::string path = fs::relative(dir_ / "list.txt").string();
     auto run_in_process = [&](std::vector<std::string_view> args) {
         args.push_back(path);

@@ -14,7 +14,6 @@ using lineup::Row;
 struct Got {
     std::vector<std::string> fields;
     std::string line_break;
-    bool starts_line = true;
     bool operator==(const Got&) const = default;
 };
 
@@ -24,7 +23,7 @@ std::vector<Got> rows_of(const std::string& bytes) {
     std::vector<Got> got;
     Row row;
     while (reader.next(row)) {
-        got.push_back({{row.fields.begin(), row.fields.end()}, std::string(row.line_break), row.starts_line});
+        got.push_back({{row.fields.begin(), row.fields.end()}, std::string(row.line_break)});
     }
     return got;
 }
@@ -50,11 +49,11 @@ TEST(QuotedReader, ReadsFieldsAsTheCellsShowThem) {
         {"empty last field", "a,\n", {{{"a", ""}, "\n"}}},
         {"no line break at the end", "a,\"b\"", {{{"a", "b"}, ""}}},
         {"empty input", "", {}},
-        // 255 characters of the file to a piece; a quoted field open at the cut goes on in the next.
-        {"long quoted field in pieces", "\"" + xs(300) + "\",y\n",
-         {{{xs(254)}, "", true}, {{xs(46), "y"}, "\n", false}}},
-        {"254 and a cr lf fit", xs(254) + "\r\n", {{{xs(254)}, "\r\n"}}},
-        {"255 and a line break do not", xs(255) + "\n", {{{xs(255)}, "", true}, {{""}, "\n", false}}},
+        {"long quoted field whole", "\"" + xs(300) + "\",y\n", {{{xs(300), "y"}, "\n"}}},
+        {"255 and a line break are one line", xs(255) + "\n", {{{xs(255)}, "\n"}}},
+        // Past the reader's own buffer, with quoted line breaks in it.
+        {"longer than the reader's buffer", "a,\"" + xs(70'000) + "\n" + xs(70'000) + "\"\nb\n",
+         {{{"a", xs(70'000) + " " + xs(70'000)}, "\n"}, {{"b"}, "\n"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -56,6 +56,36 @@ struct Choice {
     int max_width, divider;
 };
 
+// Measures and prints the input both ways: the Scanner's bytes must be the plain reading's.
+void expect_as_plain(const std::string& input, const Choice& setup) {
+    ColumnWidths expected_widths, widths;
+    std::stringbuf plain(input), scanned(input);
+    lineup::for_each_piece(plain, setup.comment, setup.charset,
+                           [&](const lineup::Piece& piece) { measure_piece(expected_widths, piece, setup.charset); });
+    lineup::WidthMeter meter(widths, setup.charset, false);
+    lineup::scan_pieces(scanned, setup.comment, setup.charset, meter);
+    ASSERT_EQ(widths, expected_widths);
+
+    lineup::clamp_widths(widths, setup.max_width, setup.divider);
+    std::ostringstream expected_out, out;
+    {
+        lineup::StreamOutput expected_out_stream(expected_out);
+        lineup::CellWriter writer(expected_out_stream, widths, setup.max_width, setup.divider, setup.charset);
+        std::stringbuf again(input);
+        lineup::for_each_piece(again, setup.comment, setup.charset,
+                               [&](const lineup::Piece& piece) { writer.write_piece(piece); });
+        writer.finish();
+    }
+    {
+        lineup::StreamOutput out_stream(out);
+        lineup::CellWriter writer(out_stream, widths, setup.max_width, setup.divider, setup.charset);
+        std::stringbuf again(input);
+        lineup::scan_pieces(again, setup.comment, setup.charset, writer);
+        writer.finish();
+    }
+    ASSERT_EQ(out.str(), expected_out.str());
+}
+
 TEST(Scanner, AgreesWithThePlainReading) {
     std::mt19937 random(20261224);
     const Choice setups[] = {
@@ -68,33 +98,37 @@ TEST(Scanner, AgreesWithThePlainReading) {
         // Small inputs, and some past the Scanner's block of 256 KiB so that refills fall anywhere.
         std::string input = random_input(random, round % 5 == 4 ? 700'000 : 1 + random() % 3000);
         SCOPED_TRACE("round " + std::to_string(round));
+        expect_as_plain(input, setup);
+    }
+}
 
-        ColumnWidths expected_widths, widths;
-        std::stringbuf plain(input), scanned(input);
-        lineup::for_each_piece(plain, setup.comment, setup.charset,
-                               [&](const lineup::Piece& piece) { measure_piece(expected_widths, piece, setup.charset); });
-        lineup::WidthMeter meter(widths, setup.charset, false);
-        lineup::scan_pieces(scanned, setup.comment, setup.charset, meter);
-        ASSERT_EQ(widths, expected_widths);
+std::string repeated(const std::string& piece, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += piece;
+    return text;
+}
 
-        lineup::clamp_widths(widths, setup.max_width, setup.divider);
-        std::ostringstream expected_out, out;
-        {
-            lineup::StreamOutput expected_out_stream(expected_out);
-            lineup::CellWriter writer(expected_out_stream, widths, setup.max_width, setup.divider, setup.charset);
-            std::stringbuf again(input);
-            lineup::for_each_piece(again, setup.comment, setup.charset,
-                                   [&](const lineup::Piece& piece) { writer.write_piece(piece); });
-            writer.finish();
+// A field or a line longer than the Scanner's block of 256 KiB is kept whole across its refills.
+TEST(Scanner, AgreesWithThePlainReadingPastItsBlock) {
+    const std::size_t block = lineup::scan_block_size;
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"field longer than a block", "a," + std::string(600'000, 'w') + ",b\nc,d\n"},
+        {"field of exactly a block", std::string(block, 'w') + "\nx\n"},
+        {"fields that make a line longer than a block", repeated("ab,", 200'000) + "\nc\n"},
+        {"comment line longer than a block", "#" + std::string(700'000, 'x') + ",y\nz,#\n"},
+        {"utf-8 field longer than a block", repeated("\xC3\xA9", 300'000) + ",x\n\xE6\x97\xA5\n"},
+        {"cr lf where a block ends", std::string(block - 1, 'q') + "\r\n" + std::string(block, 'r') + "\r\nz\r\n"},
+        {"no line break at the end", "y," + std::string(500'000, 'e')},
+    };
+    const Choice setups[] = {{'#', Charset::utf8, 255, 1}, {std::nullopt, Charset::bytes, 3, 0}, {'\r', Charset::utf8, -1, 1}};
+    for (const auto& c : cases) {
+        for (const Choice& setup : setups) {
+            SCOPED_TRACE(std::string(c.name) + ", maximum " + std::to_string(setup.max_width));
+            expect_as_plain(c.text, setup);
         }
-        {
-            lineup::StreamOutput out_stream(out);
-            lineup::CellWriter writer(out_stream, widths, setup.max_width, setup.divider, setup.charset);
-            std::stringbuf again(input);
-            lineup::scan_pieces(again, setup.comment, setup.charset, writer);
-            writer.finish();
-        }
-        ASSERT_EQ(out.str(), expected_out.str());
     }
 }
 

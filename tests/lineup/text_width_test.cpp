@@ -75,11 +75,4 @@ TEST(TextWidth, CutsAtWholeCharacters) {
     }
 }
 
-TEST(TextWidth, FindsTheEndOfWholeCharacters) {
-    EXPECT_EQ(lineup::characters_end("Jos\xC3\xA9!", 4, Charset::utf8), 5u);
-    EXPECT_EQ(lineup::characters_end("Jos\xC3\xA9!", 4, Charset::bytes), 4u);
-    EXPECT_EQ(lineup::characters_end("\xE6\x97\xA5\xE6\x9C\xAC", 1, Charset::utf8), 3u);
-    EXPECT_EQ(lineup::characters_end("ab", 5, Charset::utf8), 2u);
-}
-
 }  // namespace

@@ -91,6 +91,8 @@ files_section "$home/share/man/man1/ringup.1.gz" | grep -x "\.I $home/share/doc/
 if files_section "$home/share/man/man1/ringup.1.gz" | grep /usr/share/doc >/dev/null; then
   fail "ringup.1 installed under $home names /usr/share/doc"
 fi
+files_section "$home/share/man/man1/lineup.1.gz" | grep -x "\.I $home/share/doc/ringup/README\.md" >/dev/null ||
+  fail "lineup.1 installed under $home does not name its own README"
 
 # Hardened programs: full RELRO (GNU_RELRO and BIND_NOW), position independent, stack protector.
 if [[ "$hardening" == hardened ]]; then
