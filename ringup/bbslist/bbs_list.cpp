@@ -6,6 +6,13 @@
 
 namespace ringup {
 
+namespace {
+
+constexpr std::string_view msg_not_restored = " ERROR : BBS List not restored, it keeps ";
+constexpr std::string_view msg_bytes_kept = " bytes of this run's lines on ";
+
+}  // namespace
+
 platform::Locked BbsList::begin_append(std::chrono::milliseconds wait) {
     append_ = platform::AppendFile::over(text_.file());
     checked_end_ = false;
@@ -42,6 +49,13 @@ void BbsList::append_utf8_line(char* start, std::string_view text, bool crlf) {
     if (crlf) *at++ = '\r';
     *at++ = '\n';
     append_.appended(std::size_t(at - start));
+}
+
+std::string BbsList::take_back() {
+    if (append_.roll_back()) return {};
+    const std::string cause = platform::last_error_text();
+    return std::string(msg_not_restored) + std::to_string(append_.kept_after_roll_back()) +
+           std::string(msg_bytes_kept) + visible(argument_) + "\n " + visible(cause);
 }
 
 void BbsList::close_appended() {

@@ -68,6 +68,9 @@ public:
 
     // The appended lines flushed to the disk and kept; a full disk ends the run here, the list as it was.
     void close_appended();
+    // The appended lines taken back now, for a run that ends early; when the list cannot be
+    // restored, the lines that say so and why.
+    std::string take_back();
 
 private:
     void append_utf8_line(char* start, std::string_view text, bool crlf);  // where append_block_line made room

@@ -10,6 +10,7 @@
 #include "bbslist/readers.hpp"
 #include "platform/byte_runs.hpp"
 #include "platform/files.hpp"
+#include "platform/run_error.hpp"
 
 namespace ringup {
 
@@ -139,7 +140,7 @@ void load_exchange_codes(ExchangeFile which, ExchangeList& list, std::string_vie
     name += value.substr(0, code_width);
     ListText file(platform::TextFile::open_read(name));
     if (!file.is_open()) {
-        err << std::string(msg_no_exchange_file) + std::string(value) + ".\n";
+        err << std::string(msg_no_exchange_file) + visible(value) + ".\n";
         return;
     }
     file.choose_charset(Charset::detect);

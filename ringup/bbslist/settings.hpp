@@ -33,7 +33,7 @@ struct Settings {
     bool keep_dates = false;
     Charset charset = Charset::detect;  // the list's, from /u:
     AreaRules area;
-    std::string filter_mask;   // at most 7 characters
+    std::string filter_mask;   // the first 7 characters of /f:
     std::string support_path;  // empty, or ending in a separator
     bool export_run = false;
     std::string export_name;   // a bare file name, no extension

@@ -40,7 +40,7 @@ constexpr std::string_view usage_switches[] = {
     "  /a:ddd    what is dialed before a long-distance number, as in /a:1-",
     "  /d:ddd    a neighbouring area code: its exchanges in METRO.ddd are local",
     "  /f:ccc    only the entries whose filter key holds every character of ccc",
-    "            (at most 7)",
+    "            (its first 7 characters; any after them are passed over)",
     "  /s:path   the folder of the directory files and of the exchange code",
     "            files; give it before /l: and /d:",
     "  /c:c      the format key c in place of |",

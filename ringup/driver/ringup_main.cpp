@@ -26,7 +26,7 @@ void convert(std::span<const std::string_view> args, std::ostream& err, platform
     if (!cl.list_named) error_exit(std::string(msg_no_list), "");
     // The list was opened for reading alone because it may not be written; an export must write it.
     if (cl.settings.export_run && !cl.list.appendable())
-        throw RunError{std::string(msg_file_open), cl.list.argument(), true, 1, cl.list.write_refusal()};
+        throw RunError{std::string(msg_file_open), cl.list.argument(), true, 1, cl.list.write_refusal(), {}};
 
     // An import reads the whole list anyway; an export reads its format line alone.
     if (cl.settings.export_run)
@@ -62,6 +62,7 @@ int ringup_main(std::span<const std::string_view> args, std::ostream& err, platf
         last = e.message + visible(e.argument);
         // The system's reason on a line of its own, so the message keeps its own words.
         if (!e.cause.empty()) last += "\n " + visible(e.cause);
+        if (!e.after.empty()) last += "\n" + e.after;
         status = e.status;
     } catch (const std::bad_alloc&) {
         // Caught, not left to end the process: the unwinding takes back what the run had begun.

@@ -53,7 +53,7 @@ BbsList open_list(std::string_view argument) {
     // Looked at only now: the usual list opens without a look first. The same words on every system.
     std::string why = platform::last_error_text();
     if (platform::is_folder(argument)) why = "Is a directory";
-    throw RunError{std::string(msg_file_open), std::string(argument), true, 1, std::move(why)};
+    throw RunError{std::string(msg_file_open), std::string(argument), true, 1, std::move(why), {}};
 }
 
 // On systems whose paths begin with "/", a path and a switch look alike: what names an existing file
@@ -135,7 +135,7 @@ CommandLine parse_switches(std::span<const std::string_view> args, std::ostream&
         };
         switch (letter) {
             case '?':
-            case 'H': throw RunError{std::string(msg_smart), std::string(arg), true, 0, {}};
+            case 'H': throw RunError{std::string(msg_smart), std::string(arg), true, 0, {}, {}};
             case 'A':
                 need_sep(msg_no_prefix_sep);
                 s.area.ld_prefix = std::string(value.substr(0, 79));

@@ -87,12 +87,12 @@ void make_backup(Run& run) {
                 // The directory file goes back to its memos: a pair is never split.
                 if (move_directory && platform::rename_no_replace(folder + backup, folder + old_directory) == platform::Renamed::done)
                     names.moved(backup, old_directory);
-                throw RunError{std::string(msg_rename_failed), folder + run.secondary_name, false, 1, std::move(cause)};
+                throw RunError{std::string(msg_rename_failed), folder + run.secondary_name, false, 1, std::move(cause), {}};
             }
             names.moved(old_secondary, backup_secondary);
         }
-        const std::string line = run.open_summary + ' ' + folder + (move_directory ? run.file_name : run.secondary_name) +
-                                 std::string(msg_renamed) + folder + (move_directory ? backup : backup_secondary) + '\n';
+        const std::string line = run.open_summary + ' ' + visible(folder + (move_directory ? run.file_name : run.secondary_name)) +
+                                 std::string(msg_renamed) + visible(folder + (move_directory ? backup : backup_secondary)) + '\n';
         run.open_summary.clear();
         *run.err << line;
         run.next_backup_mark = i + 1;

@@ -156,12 +156,23 @@ void run_export(Run& run) {
     const std::string path = run.settings.support_path + run.file_name;
     run.record_count = 0;
     run.entry_count = 0;
-    if (run.row->export_text != nullptr)
-        export_text_file(run, path);
-    else
-        export_records(run, path);
-    // Until here a failure or an interruption takes the list back to what it was.
-    run.list.close_appended();
+    // Until close_appended a failure or an interruption takes the list back to what it was; one
+    // that cannot is told after the failure itself.
+    try {
+        if (run.row->export_text != nullptr)
+            export_text_file(run, path);
+        else
+            export_records(run, path);
+        run.list.close_appended();
+    } catch (RunError& e) {
+        std::string lost = run.list.take_back();
+        if (!lost.empty()) e.after += lost;
+        throw;
+    } catch (...) {
+        std::string lost = run.list.take_back();
+        if (!lost.empty()) throw RunError{std::move(lost), {}, false, 1, {}, {}};
+        throw;
+    }
 
     // The run's last lines follow at once: they go out together.
     platform::write_with_next(*run.err, "  " + std::to_string(run.entry_count) + std::string(msg_entries_out_of) +

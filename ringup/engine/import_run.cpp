@@ -1,7 +1,9 @@
 // The import run: the BBS list, line by line, into one or more directory files of the chosen type.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "bbslist/address.hpp"
 #include "bbslist/readers.hpp"
@@ -23,12 +25,52 @@ constexpr std::string_view msg_substituted = " Only a WARNING : ";
 constexpr std::string_view msg_substituted_many = " characters not in code page 437 were written as ?.";
 constexpr std::string_view msg_substituted_one = " character not in code page 437 was written as ?.";
 constexpr std::string_view msg_left_out = " entries left out.";
+constexpr std::string_view msg_no_entries = "  No entries to write: ";
+constexpr std::string_view msg_left_as_it_is = " left as it is";
+constexpr std::string_view msg_removed = "  Removed ";
+constexpr std::string_view msg_unfinished_one = " unfinished file of an earlier run";
+constexpr std::string_view msg_unfinished_many = " unfinished files of an earlier run";
 
 // What a file being written is called until it is whole: never a name a terminal program or a
 // backup has, and it says what it is to whoever finds one left by a run that was killed.
 constexpr std::string_view unfinished_mark = ".ringup-unfinished-";
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool all_digits(std::string_view text) { return !text.empty() && std::all_of(text.begin(), text.end(), is_digit); }
+
+// `<base>.ringup-unfinished-<digits>-<digits>`, the base in any letter case, as create_unfinished
+// names the files of a run.
+bool is_unfinished_of(std::string_view name, std::string_view base) {
+    if (name.size() <= base.size() + unfinished_mark.size() ||
+        !byte_runs::same_ignoring_case(name.substr(0, base.size()), base) ||
+        name.substr(base.size(), unfinished_mark.size()) != unfinished_mark)
+        return false;
+    const std::string_view numbers = name.substr(base.size() + unfinished_mark.size());
+    const std::size_t dash = numbers.find('-');
+    return dash != std::string_view::npos && all_digits(numbers.substr(0, dash)) && all_digits(numbers.substr(dash + 1));
+}
+
+// What a run that was killed left. Every run that writes these names holds the directory file's
+// name lock, which this run holds now: whoever made them is gone.
+void remove_leftovers(Run& run) {
+    std::vector<std::string> leftovers;
+    run.folder_names.for_each([&](std::string_view name, platform::Kind kind) {
+        if (kind == platform::Kind::file &&
+            (is_unfinished_of(name, run.file_name) ||
+             (!run.secondary_name.empty() && is_unfinished_of(name, run.secondary_name))))
+            leftovers.emplace_back(name);
+    });
+    std::size_t removed = 0;
+    for (const std::string& name : leftovers) {
+        if (!platform::remove_file(run.settings.support_path + name)) continue;  // tried again by the next run
+        run.folder_names.remove(name);
+        ++removed;
+    }
+    if (removed > 0)
+        *run.err << std::string(msg_removed) + std::to_string(removed) +
+                        std::string(removed == 1 ? msg_unfinished_one : msg_unfinished_many) + '\n';
+}
 
 [[noreturn]] void write_failed(const std::string& name) { file_error(std::string(msg_write), name); }
 
@@ -56,16 +98,16 @@ bool is_entry(const Run& run, std::string_view text) {
 }
 
 // A new file under a name of its own in the same folder, so that the rename to the real name is one step.
-platform::BinaryFile create_unfinished(const std::string& path, std::string& temp) {
+platform::BinaryFile create_unfinished(Run& run, const std::string& path, std::string& temp) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = path + std::string(unfinished_mark) + std::to_string(platform::process_id()) + "-" +
-               std::to_string(attempt);
+               std::to_string(run.unfinished_made++);
         platform::BinaryFile f = platform::BinaryFile::create_new(temp);
         if (f.is_open()) return f;
         std::string cause = platform::last_error_text();
         if (!platform::exists(temp) || attempt == 99) {  // refused for another reason than the name
             temp.clear();
-            throw RunError{std::string(msg_open), path, false, 1, std::move(cause)};
+            throw RunError{std::string(msg_open), path, false, 1, std::move(cause), {}};
         }
     }
     return {};
@@ -90,22 +132,29 @@ void move_into_place(Run& run, const std::string& temp, const std::string& name)
     }
 }
 
-// The files of the current directory on the disk, the older ones at their backup names, the new
-// ones under their own: at no moment does a terminal program's name hold a partial file.
-void commit_directory(Run& run) {
+// The current file whole on the disk, still under its temporary name.
+void close_directory(Run& run) {
     if (!run.directory.sync() || !run.directory.close()) write_failed(run.file_name);
     if (run.secondary_out.is_open() && (!run.secondary_out.sync() || !run.secondary_out.close()))
         write_failed(run.secondary_name);
+}
 
-    make_backup(run);
-    move_into_place(run, run.directory_temp, run.file_name);
-    run.directory_temp.clear();
-    if (!run.secondary_temp.empty()) {
-        move_into_place(run, run.secondary_temp, run.secondary_name);
-        run.secondary_temp.clear();
+// The finished files in their order, each older one at its backup name and the new one under its
+// own: at no moment does a terminal program's name hold a partial file.
+void commit_finished(Run& run) {
+    for (Run::FinishedFile& file : run.finished) {
+        make_backup(run);
+        move_into_place(run, file.directory_temp, run.file_name);
+        file.directory_temp.clear();
+        if (!file.secondary_temp.empty()) {
+            move_into_place(run, file.secondary_temp, run.secondary_name);
+            file.secondary_temp.clear();
+        }
+        // A full file whose summary no backup message completed (someone took the file away meanwhile).
+        if (!run.open_summary.empty()) *run.err << std::exchange(run.open_summary, {}) + '\n';
+        run.open_summary = std::move(file.summary);
     }
-    // A full file whose summary no backup message completed (someone took the file away meanwhile).
-    if (!run.open_summary.empty()) *run.err << std::exchange(run.open_summary, {}) + '\n';
+    run.finished.clear();
 }
 
 // What a run that ends early leaves: nothing under a temporary name, no summary line left open.
@@ -116,7 +165,11 @@ void discard_unfinished(Run& run) {
         if (!temp->empty()) platform::remove_file(*temp);
         temp->clear();
     }
-    // The full file the open summary speaks of is still under its name: the line ends with it.
+    for (const Run::FinishedFile& file : run.finished)
+        for (const std::string& temp : {file.directory_temp, file.secondary_temp})
+            if (!temp.empty()) platform::remove_file(temp);
+    run.finished.clear();
+    // The full file the open summary speaks of is under its name: the line ends with it.
     if (!run.open_summary.empty()) *run.err << std::exchange(run.open_summary, {}) + run.file_name + '\n';
 }
 
@@ -176,6 +229,11 @@ void import_lines(Run& run) {
             // without a second look.
             run.phone_is_address = (number_may_be_address || run.area_code_may_be_address) && is_address(run.phone_text);
         }
+        // A further file only for an entry that goes into it: the last full file keeps the name.
+        if (!run.directory.is_open()) {
+            open_directory(run);
+            run.record_count = 0;
+        }
         // The hooks get the text alone: a last line without a line end keeps its last character.
         build_entry_record(run, text, in_place);
         ++run.record_count;
@@ -183,14 +241,18 @@ void import_lines(Run& run) {
         if (run.row->entry_limit != no_entry_limit && run.record_count >= std::uint64_t(run.entry_limit)) {
             run.entry_count = run.record_count;
             finish_directory(run, run.record_count);
-            open_directory(run);
-            run.record_count = 0;
         }
     }
 
+    if (!run.directory.is_open()) {  // the last file is full
+        commit_finished(run);
+        *run.err << std::exchange(run.open_summary, {}) + run.file_name + '\n';
+        return;
+    }
     if (run.record_count == 0) {
-        // The file keeps its header alone, and gets no summary.
-        commit_directory(run);
+        // A file of no entries would only push the one there to its backup name.
+        discard_unfinished(run);
+        *run.err << std::string(msg_no_entries) + run.file_name + std::string(msg_left_as_it_is) + '\n';
         return;
     }
     run.entry_count = run.record_count;
@@ -203,6 +265,7 @@ void import_lines(Run& run) {
         ++run.record_count;
     }
     finish_directory(run, run.record_count);
+    commit_finished(run);
     *run.err << std::exchange(run.open_summary, {}) + run.file_name + '\n';
 }
 
@@ -241,8 +304,8 @@ void open_directory(Run& run) {
     const std::string path = run.settings.support_path + run.file_name;
     platform::Kind kind{};
     if (run.folder_names.find(run.file_name, &kind) && kind == platform::Kind::folder)
-        throw RunError{std::string(msg_open), path, false, 1, "Is a directory"};
-    run.directory = create_unfinished(path, run.directory_temp);
+        throw RunError{std::string(msg_open), path, false, 1, "Is a directory", {}};
+    run.directory = create_unfinished(run, path, run.directory_temp);
 
     run.row->prep_header(run);
     if (!run.header().empty() && run.directory.write(run.header()) < run.header().size()) write_failed(run.file_name);
@@ -251,8 +314,8 @@ void open_directory(Run& run) {
     if (writes_secondary(run)) {
         const std::string secondary = run.settings.support_path + run.secondary_name;
         if (run.folder_names.find(run.secondary_name, &kind) && kind == platform::Kind::folder)
-            throw RunError{std::string(msg_open), secondary, false, 1, "Is a directory"};
-        run.secondary_out = create_unfinished(run.settings.support_path + run.secondary_name, run.secondary_temp);
+            throw RunError{std::string(msg_open), secondary, false, 1, "Is a directory", {}};
+        run.secondary_out = create_unfinished(run, run.settings.support_path + run.secondary_name, run.secondary_temp);
     }
 }
 
@@ -276,9 +339,10 @@ void write_secondary_line(Run& run, std::string_view text) {
 
 void finish_directory(Run& run, std::uint64_t records) {
     run.row->finish_file(run);
-    commit_directory(run);
-    run.open_summary = "  " + std::to_string(run.entry_count) + std::string(msg_entries_in) + std::to_string(records) +
-                       std::string(msg_records_for);
+    close_directory(run);
+    run.finished.push_back({std::exchange(run.directory_temp, {}), std::exchange(run.secondary_temp, {}),
+                            "  " + std::to_string(run.entry_count) + std::string(msg_entries_in) +
+                                std::to_string(records) + std::string(msg_records_for)});
 }
 
 void run_import(Run& run) {
@@ -288,6 +352,7 @@ void run_import(Run& run) {
     lock_or_stop(run.directory_lock.acquire(path, lock_wait), path, msg_open);
     // Read once, under the lock: the run itself keeps it current as it renames and creates.
     run.folder_names.load(run.settings.support_path);
+    remove_leftovers(run);
     try {
         import_lines(run);
         // The renames on the disk: each file was flushed before its rename, so any earlier moment

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "bbslist/bbs_list.hpp"
@@ -83,6 +84,15 @@ struct Run {
     std::string directory_temp;
     platform::BinaryFile secondary_out;  // import: the memo file being written
     std::string secondary_temp;
+    // Import: the full files, whole on the disk under their temporary names, that take their own
+    // names only once the whole list has been read: a run that fails before then changes nothing.
+    struct FinishedFile {
+        std::string directory_temp;
+        std::string secondary_temp;
+        std::string summary;  // its summary line but for the name
+    };
+    std::vector<FinishedFile> finished;
+    std::uint64_t unfinished_made = 0;  // the files this run has begun, for their temporary names
     ListText secondary_file;             // export: the memo file being read
 
     // Export of a text type: the file, and its bytes read but not yet handed out as lines.

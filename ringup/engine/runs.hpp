@@ -30,7 +30,7 @@ void open_directory(Run& run);                           // begun under a tempor
 inline void write_record(Run& run) {                     // record_size bytes of the record buffer
     if (run.directory.write(run.record()) < run.record().size()) directory_write_failed(run);
 }
-void finish_directory(Run& run, std::uint64_t records);  // finish_file, the file put in place, summary begun
+void finish_directory(Run& run, std::uint64_t records);  // finish_file, the file whole, to take its name at the end
 bool writes_secondary(const Run& run);                   // a secondary name and an I field in the list
 void print_left_out(const Run& run);                     // the count of entries left out, when there are any
 

@@ -169,8 +169,9 @@ void import_record(Run& run, std::string_view line) {
 
     get_text(rec, at_text, field_text(line, map['@']));
     // Right-aligned as the blank "     0" is: a count laid over it from the left would keep its 0.
-    // The field is read as wide as the slot, and only then trimmed.
-    const std::string_view count_text = trimmed(field_text(line, map['C']).substr(0, count.width));
+    // Trimmed before it is cut to the slot, so that a count right-aligned in a wider column keeps its
+    // digits, and again after.
+    const std::string_view count_text = trimmed(trimmed(field_text(line, map['C'])).substr(0, count.width));
     if (!count_text.empty()) {
         fill(rec, count, ' ');
         set_text_right(rec, count, count_text);

@@ -12,6 +12,7 @@
 
 #include "platform/byte_runs.hpp"
 #include "platform/interrupts.hpp"
+#include "platform/run_error.hpp"
 
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
@@ -34,6 +35,9 @@ namespace {
 
 constexpr std::size_t buffer_size = file_buffer_size;
 constexpr auto lock_poll = std::chrono::milliseconds(20);
+
+// What read_some gives for a read the system refused: never a count of bytes.
+constexpr std::size_t read_failed = ~std::size_t(0);
 
 // Set where a file is refused for being something else than an ordinary file, which no system
 // error number says in so many words.
@@ -112,7 +116,7 @@ bool append_all(HANDLE h, const void* data, std::size_t n) {
 
 std::size_t read_some(HANDLE h, void* into, std::size_t n) {
     DWORD done = 0;
-    if (!ReadFile(h, into, DWORD(std::min<std::size_t>(n, 1u << 30)), &done, nullptr)) return 0;
+    if (!ReadFile(h, into, DWORD(std::min<std::size_t>(n, 1u << 30)), &done, nullptr)) return read_failed;
     return done;
 }
 
@@ -175,7 +179,7 @@ std::size_t read_some(int fd, void* into, std::size_t n) {
     while (true) {
         const ssize_t done = ::read(fd, into, n);
         if (done >= 0) return std::size_t(done);
-        if (errno != EINTR) return 0;
+        if (errno != EINTR) return read_failed;
     }
 }
 
@@ -598,19 +602,25 @@ bool BinaryFile::write_pending() {
 }
 
 BinaryFile BinaryFile::create(std::string_view path) {
+    std::string host = host_path(path);
 #if defined(_WIN32)
-    return BinaryFile(open_handle(host_path(path), GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS));
+    BinaryFile file(open_handle(host, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS));
 #else
-    return BinaryFile(open_handle(host_path(path), O_RDWR | O_CREAT | O_TRUNC));
+    BinaryFile file(open_handle(host, O_RDWR | O_CREAT | O_TRUNC));
 #endif
+    file.path_ = std::move(host);
+    return file;
 }
 
 BinaryFile BinaryFile::create_new(std::string_view path) {
+    std::string host = host_path(path);
 #if defined(_WIN32)
-    return BinaryFile(open_handle(host_path(path), GENERIC_READ | GENERIC_WRITE, CREATE_NEW));
+    BinaryFile file(open_handle(host, GENERIC_READ | GENERIC_WRITE, CREATE_NEW));
 #else
-    return BinaryFile(open_handle(host_path(path), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW));
+    BinaryFile file(open_handle(host, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW));
 #endif
+    file.path_ = std::move(host);
+    return file;
 }
 
 #if !defined(_WIN32)
@@ -677,15 +687,17 @@ BinaryFile BinaryFile::open_read(std::string_view path) {
     std::string host;
 #if defined(_WIN32)
     HANDLE h = open_ordinary(path, GENERIC_READ, host);
-    return h == invalid ? BinaryFile() : BinaryFile(h);
+    if (h == invalid) return BinaryFile();
+    BinaryFile file(h);
 #else
     std::uint64_t size = 0;
     const int fd = open_ordinary(path, O_RDONLY, host, &size);
     if (fd < 0) return BinaryFile();
     BinaryFile file(fd);
     file.size_at_open_ = size;
-    return file;
 #endif
+    file.path_ = std::move(host);
+    return file;
 }
 
 std::size_t BinaryFile::read_through(std::span<std::byte> into) {
@@ -699,12 +711,16 @@ std::size_t BinaryFile::read_through(std::span<std::byte> into) {
     while (done < into.size()) {
         if (begin_ == end_) {
             if (system_position_ != position_ + done) {
-                if (!seek_to(handle_, position_ + done)) break;
+                if (!seek_to(handle_, position_ + done)) read_error(path_);
                 system_position_ = position_ + done;
             }
             begin_ = 0;
             // At the end the file had when opened, no read is needed to learn it.
             end_ = system_position_ >= size_at_open_ ? 0 : read_some(handle_, buffer_.get(), buffer_size);
+            if (end_ == read_failed) {
+                end_ = 0;
+                read_error(path_);
+            }
             system_position_ += end_;
             if (end_ == 0) break;
         }
@@ -861,6 +877,7 @@ bool TextFile::fill() {
         pos_ = 0;
     }
     const std::size_t got = read_so_far_ >= size_at_open_ ? 0 : read_some(handle_, buffer_.get() + len_, buffer_size - len_);
+    if (got == read_failed) read_error(path_);
     if (got == 0) eof_ = true;
     len_ += got;
     read_so_far_ += got;
@@ -956,6 +973,8 @@ AppendFile& AppendFile::operator=(AppendFile&& other) noexcept {
         ends_with_line_end_ = other.ends_with_line_end_;
         changed_ = std::exchange(other.changed_, false);
         owned_ = other.owned_;
+        kept_ = other.kept_;
+        path_ = std::move(other.path_);
     }
     return *this;
 }
@@ -966,20 +985,23 @@ AppendFile::~AppendFile() {
 
 AppendFile AppendFile::open(std::string_view host) {
 #if defined(_WIN32)
-    return AppendFile(open_handle(host, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING));
+    AppendFile appended(open_handle(host, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING));
 #else
-    return AppendFile(open_handle(host, O_RDWR | O_APPEND));
+    AppendFile appended(open_handle(host, O_RDWR | O_APPEND));
 #endif
+    appended.path_ = host;
+    return appended;
 }
 
 AppendFile AppendFile::over(const TextFile& file) {
 #if defined(_WIN32)
-    return open(file.path());
+    AppendFile appended = open(file.path());
 #else
     AppendFile appended(file.handle_);
     appended.owned_ = false;
-    return appended;
 #endif
+    appended.path_ = file.path();
+    return appended;
 }
 
 Locked AppendFile::lock(std::chrono::milliseconds wait) {
@@ -996,13 +1018,13 @@ Locked AppendFile::lock(std::chrono::milliseconds wait) {
         at.Offset = DWORD((locked_size_ - 1) & 0xFFFFFFFF);
         at.OffsetHigh = DWORD((locked_size_ - 1) >> 32);
         DWORD got = 0;
-        if (!ReadFile(handle_, &last, 1, &got, &at) || got != 1) return Locked::failed;
+        if (!ReadFile(handle_, &last, 1, &got, &at) || got != 1) read_error(path_);
     }
 #else
     struct stat st {};
     if (::fstat(handle_, &st) != 0) return Locked::failed;
     locked_size_ = std::uint64_t(st.st_size);
-    if (locked_size_ > 0 && ::pread(handle_, &last, 1, off_t(locked_size_ - 1)) != 1) return Locked::failed;
+    if (locked_size_ > 0 && ::pread(handle_, &last, 1, off_t(locked_size_ - 1)) != 1) read_error(path_);
 #endif
     ends_with_line_end_ = last == '\n';
     return Locked::yes;
@@ -1060,8 +1082,21 @@ bool AppendFile::roll_back() {
         LARGE_INTEGER to;
         to.QuadPart = LONGLONG(locked_size_);
         ok = SetFilePointerEx(handle_, to, nullptr, FILE_BEGIN) && SetEndOfFile(handle_) && FlushFileBuffers(handle_);
+        if (!ok) {
+            const DWORD cause = GetLastError();
+            if (GetFileSizeEx(handle_, &to) && std::uint64_t(to.QuadPart) > locked_size_)
+                kept_ = std::uint64_t(to.QuadPart) - locked_size_;
+            SetLastError(cause);
+        }
 #else
         ok = ::ftruncate(handle_, off_t(locked_size_)) == 0 && sync_handle(handle_);
+        struct stat st {};
+        if (!ok) {
+            const int cause = errno;
+            if (::fstat(handle_, &st) == 0 && std::uint64_t(st.st_size) > locked_size_)
+                kept_ = std::uint64_t(st.st_size) - locked_size_;
+            errno = cause;
+        }
 #endif
     }
     if (owned_) close_handle(handle_);

@@ -75,6 +75,12 @@ public:
     void add(std::string_view name, Kind kind);
     void remove(std::string_view name);
     void moved(std::string_view from, std::string_view to);  // a rename: the new name keeps the kind
+    // Every name held, in no set order, with its kind. The names are valid until the next change.
+    template <class F>
+    void for_each(F&& f) const {
+        for (std::size_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i].place != 0) f(name_of(slots_[i]), Kind(record(slots_[i])[2]));
+    }
 
 private:
     // Names that differ only in case hash alike and lie in one run of slots, each a slot of its own.
@@ -106,7 +112,7 @@ inline constexpr std::size_t file_buffer_size = 64 * 1024;
 inline constexpr std::uint64_t unknown_size = ~std::uint64_t(0);
 
 // A file of untranslated bytes, read or written through a buffer of its own: a record costs a copy,
-// not a system call. Bytes written reach the file when the buffer is full, at a seek, at sync and
+// not a system call. A read the system refuses raises the run's read error, naming the file. Bytes written reach the file when the buffer is full, at a seek, at sync and
 // at close; a file dropped without close loses what its buffer held.
 class BinaryFile {
 public:
@@ -182,6 +188,7 @@ private:
     std::uint64_t position_ = 0;  // where the next read or write takes place, as the caller sees it
     std::uint64_t system_position_ = 0;  // where the system's file position is
     std::uint64_t size_at_open_ = unknown_size;  // for a file opened to be read
+    std::string path_;  // the host path, for the message of a read that fails
 };
 
 enum class LineEnd { none, lf, crlf };
@@ -189,7 +196,8 @@ enum class LineEnd { none, lf, crlf };
 // The most of one line that a DOS program read in text mode got: 255 characters.
 constexpr std::size_t dos_line_limit = 255;
 
-// A text file read in lines through its own buffer.
+// A text file read in lines through its own buffer. A read the system refuses raises the run's read
+// error, naming the file.
 class TextFile {
 public:
     TextFile() = default;
@@ -304,6 +312,9 @@ public:
     bool flush();   // buffered bytes written, still to be taken back without a commit
     bool commit();  // buffered bytes written, flushed to the disk, closed
     bool roll_back();  // truncated back to the locked size and closed
+    // After a roll_back that failed: the bytes of this run's lines the file still holds, as far as
+    // the system could tell.
+    std::uint64_t kept_after_roll_back() const { return kept_; }
 
 private:
     explicit AppendFile(NativeHandle h);
@@ -316,6 +327,8 @@ private:
     bool ends_with_line_end_ = true;
     bool changed_ = false;  // something may have reached the file since the lock
     bool owned_ = true;
+    std::uint64_t kept_ = 0;
+    std::string path_;  // for the message of a read that fails
 };
 
 // A name in a folder held by one run at a time: a lock file beside it, removed when the run lets go.

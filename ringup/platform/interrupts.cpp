@@ -32,8 +32,14 @@ void catch_interrupts() {
     struct sigaction action {};
     action.sa_handler = on_signal;
     sigemptyset(&action.sa_mask);
+    // A write blocked on a full pipe goes on after the signal: the run stops at its next check, and
+    // what it was writing (its last message, say) is not cut off.
+    action.sa_flags = SA_RESTART;
     for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    // A file-size limit fails the write with EFBIG, which ends the run as a full disk does, instead
+    // of killing it with a file half written.
+    std::signal(SIGXFSZ, SIG_IGN);
 #endif
 }
 

@@ -1,6 +1,32 @@
 #include "platform/messages.hpp"
 
+#include <iostream>
+
+#if !defined(_WIN32)
+#include <cerrno>
+#include <unistd.h>
+#endif
+
 namespace ringup::platform {
+
+namespace {
+
+#if !defined(_WIN32)
+// Standard error itself, past stdio, which drops what a signal cuts off: a write is tried again
+// until all of it is out or the system refuses it.
+bool write_standard_error(const char* data, std::size_t n) {
+    while (n > 0) {
+        const ssize_t wrote = ::write(STDERR_FILENO, data, n);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return false;
+        data += wrote;
+        n -= std::size_t(wrote);
+    }
+    return true;
+}
+#endif
+
+}  // namespace
 
 MessageLines::MessageLines(std::ostream& stream) : stream_(stream), below_(stream.rdbuf()) { stream_.rdbuf(this); }
 
@@ -28,6 +54,13 @@ int MessageLines::sync() {
 
 bool MessageLines::write(std::size_t n) {
     if (n == 0) return true;
+#if !defined(_WIN32)
+    if (&stream_ == &std::cerr) {
+        const bool ok = write_standard_error(text_.data(), n);
+        text_.erase(0, n);
+        return ok;
+    }
+#endif
     const bool ok = below_->sputn(text_.data(), std::streamsize(n)) == std::streamsize(n) && below_->pubsync() == 0;
     text_.erase(0, n);
     return ok;

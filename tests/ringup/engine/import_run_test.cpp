@@ -165,24 +165,33 @@ TEST(ImportRun, FullFilesGoToBackupNamesAndTheListGoesOn) {
     EXPECT_EQ(e.dir.read("TEST.DIR"), "HEAD511.~...~...~...~...");
 }
 
-TEST(ImportRun, ListThatFillsTheLastFileExactlyLeavesAHeaderOnlyFile) {
-    EngineRun e(test_row(), list_of({"501", "502", "503", "504", "505"}));
+// A further file is begun only for an entry that goes into it.
+TEST(ImportRun, ListThatFillsTheLastFileExactlyKeepsItsName) {
+    const std::string list = list_of({"501", "502", "503", "504", "505", "506", "507", "508", "509", "510"});
+    EngineRun e(test_row(), list);
     EXPECT_EQ(e.import(), "");
     const std::string p = e.prefix();
     EXPECT_EQ(e.err.str(), " BBS List to Test 1.0 Import\n"
-                           "  5 entries in 5 records for  " + p + "TEST.DIR, renamed to " + p + "TES1.DIR\n");
+                           "  5 entries in 5 records for  " + p + "TEST.DIR, renamed to " + p + "TES1.DIR\n"
+                           "  5 entries in 5 records for TEST.DIR\n");
+    EXPECT_EQ(e.dir.listing(), (Listing{{"LIST.TXT", list.size()}, {"TEST.DIR", 24}, {"TES1.DIR", 24}}));
     EXPECT_EQ(e.dir.read("TES1.DIR"), "HEAD501.502.503.504.505.");
-    EXPECT_EQ(e.dir.read("TEST.DIR"), "HEAD");
-    // The full file had no filler records, and the header-only one has no finish.
-    const Calls tail(e.run->calls.end() - 4, e.run->calls.end());
-    EXPECT_EQ(tail, (Calls{"import 505 [505]", "finish_file 5 5", "prep_header", "after_header"}));
+    EXPECT_EQ(e.dir.read("TEST.DIR"), "HEAD506.507.508.509.510.");
+    // Neither full file had filler records, and no third one was begun.
+    const Calls tail(e.run->calls.end() - 3, e.run->calls.end());
+    EXPECT_EQ(tail, (Calls{"prep_record", "import 510 [510]", "finish_file 5 5"}));
 }
 
-TEST(ImportRun, ListWithoutEntriesLeavesTheHeaderAlone) {
-    EngineRun e(test_row(), list_of({"Just notes", ""}));
+// Nothing to write: the files there stay as they are, the secondary file with them.
+TEST(ImportRun, ListWithoutEntriesWritesNoFile) {
+    Settings s;
+    s.filter_mask = "Z";
+    EngineRun e(test_row_with_secondary(), "|#8       |K2|I8\nNotes\n501       H memo\n", s);
+    e.dir.write("TEST.DIR", "directory");
+    e.dir.write("TEST.MEM", "1:memo\r\n");
     EXPECT_EQ(e.import(), "");
-    EXPECT_EQ(e.err.str(), " BBS List to Test 1.0 Import\n");
-    EXPECT_EQ(e.dir.read("TEST.DIR"), "HEAD");
+    EXPECT_EQ(e.err.str(), " BBS List to Test 1.0 Import\n  No entries to write: TEST.DIR left as it is\n");
+    EXPECT_EQ(e.dir.listing(), (Listing{{"LIST.TXT", 40}, {"TEST.DIR", 9}, {"TEST.MEM", 8}}));
     EXPECT_EQ(e.run->calls, (Calls{"prep_header", "after_header"}));
 }
 
@@ -233,18 +242,110 @@ TEST(ImportRun, ThreeEntriesMakeAFullProcommFile) {
     EXPECT_EQ(dir.read("PROCOMM.DIR"), procomm_three());
 }
 
-TEST(ImportRun, ListWithoutEntriesMovesTheOldFileAndLeavesAHeader) {
-    ScratchDir dir;
-    dir.write("LIST.TXT", "|N25 |#15\n");
-    dir.write("PROCOMM.DIR", "older directory");
-    const Result r = run_ringup(dir, {"LIST.TXT", "/o:P"});
-    EXPECT_EQ(r.err, banner() + " BBS List to Procomm 2.4.3 Import\n"
-                                " PROCOMM.DIR, renamed to PROCOM1.DIR\n"
-                                " Normal completion.\n");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(dir.listing(), (Listing{{"LIST.TXT", 10}, {"PROCOMM.DIR", 150}, {"PROCOM1.DIR", 15}}));
-    EXPECT_EQ(dir.read("PROCOMM.DIR"), procomm_bytes::header);
-    EXPECT_EQ(dir.read("PROCOM1.DIR"), "older directory");
+// No entry to write: every file there stays as it is, none is begun, and the run says so.
+TEST(ImportRun, RunWithoutEntriesLeavesEveryFileAsItIs) {
+    const std::string keyed = at_columns({{0, "|N25"}, {25, "|#15"}, {40, "|K4"}});
+    const std::string with_memo = at_columns({{0, "|N20"}, {20, "|#12"}, {32, "|P4"}, {36, "|I20"}});
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        std::string list;
+        std::map<std::string, std::string> files;  // before the run and after it
+        std::string_view product, name;
+    } cases[] = {
+        {"a list of notes", {"/o:P"}, "|N25 |#15\nNotes\n", {{"PROCOMM.DIR", "older directory"}},
+         "Procomm 2.4.3", "PROCOMM.DIR"},
+        {"no file there", {"/o:P"}, "|N25 |#15\n", {}, "Procomm 2.4.3", "PROCOMM.DIR"},
+        {"a filter that passes none", {"/o:P", "/f:Z"},
+         keyed + "\n" + at_columns({{0, "Alpha"}, {25, "555-1212"}, {40, "9"}}) + "\n",
+         {{"PROCOMM.DIR", "older directory"}, {"PROCOM1.DIR", "oldest"}}, "Procomm 2.4.3", "PROCOMM.DIR"},
+        {"memos too", {"/o:M", "/f:Z"},
+         with_memo + "\n" + at_columns({{0, "Alpha"}, {20, "555-1212"}, {32, "9"}, {36, "memo"}}) + "\n",
+         {{"TM.FON", "older directory"}, {"TM.MEM", "1:older memo\r\n"}}, "Telemate 3.01", "TM.FON"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        dir.write("LIST.TXT", c.list);
+        Listing sizes{{"LIST.TXT", c.list.size()}};
+        for (const auto& [name, bytes] : c.files) {
+            dir.write(name, bytes);
+            sizes[name] = bytes.size();
+        }
+        std::vector<std::string> args{"LIST.TXT"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = run_ringup(dir, args);
+        EXPECT_EQ(r.err, banner() + " BBS List to " + std::string(c.product) + " Import\n"
+                                    "  No entries to write: " + std::string(c.name) + " left as it is\n"
+                                    " Normal completion.\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(dir.listing(), sizes);
+        for (const auto& [name, bytes] : c.files) EXPECT_EQ(dir.read(name), bytes) << name;
+    }
+}
+
+// Entries that fill a file exactly leave it under the terminal program's name: a further file is
+// begun only for an entry that goes into it. Procomm fills a file with blank records up to 100,
+// Telix ends it with one blank record.
+TEST(ImportRun, FileFilledToTheLimitKeepsTheName) {
+    struct File {
+        std::string name;
+        std::uintmax_t size;
+        std::size_t last;  // the record of its last entry
+        std::string first_number, last_number;
+    };
+    const struct {
+        const char* type;
+        std::size_t entries;
+        std::string lines;  // after the first
+        std::vector<File> files;
+    } cases[] = {
+        {"/o:P", 100, "  100 entries in 100 records for PROCOMM.DIR\n",
+         {{"PROCOMM.DIR", 6150, 99, "555-1001", "555-1100"}}},
+        {"/o:P", 101,
+         "  100 entries in 100 records for  PROCOMM.DIR, renamed to PROCOM1.DIR\n"
+         "  1 entries in 100 records for PROCOMM.DIR\n",
+         {{"PROCOM1.DIR", 6150, 99, "555-1001", "555-1100"}, {"PROCOMM.DIR", 6150, 0, "555-1101", "555-1101"}}},
+        {"/o:P", 200,
+         "  100 entries in 100 records for  PROCOMM.DIR, renamed to PROCOM1.DIR\n"
+         "  100 entries in 100 records for PROCOMM.DIR\n",
+         {{"PROCOM1.DIR", 6150, 99, "555-1001", "555-1100"}, {"PROCOMM.DIR", 6150, 99, "555-1101", "555-1200"}}},
+        {"/o:T", 1000, "  1000 entries in 1000 records for TELIX.FON\n",
+         {{"TELIX.FON", 86064, 999, "555-1001", "555-2000"}}},
+        {"/o:T", 1001,
+         "  1000 entries in 1000 records for  TELIX.FON, renamed to TELI1.FON\n"
+         "  1 entries in 2 records for TELIX.FON\n",
+         {{"TELI1.FON", 86064, 999, "555-1001", "555-2000"}, {"TELIX.FON", 236, 0, "555-2001", "555-2001"}}},
+        {"/o:T", 2000,
+         "  1000 entries in 1000 records for  TELIX.FON, renamed to TELI1.FON\n"
+         "  1000 entries in 1000 records for TELIX.FON\n",
+         {{"TELI1.FON", 86064, 999, "555-1001", "555-2000"}, {"TELIX.FON", 86064, 999, "555-2001", "555-3000"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.entries));
+        const bool procomm = c.type == std::string_view("/o:P");
+        std::string list = at_columns({{0, "|N25"}, {25, "|#15"}}) + "\n";
+        for (std::size_t i = 1; i <= c.entries; ++i)
+            list += at_columns({{0, "Board"}, {25, "555-" + std::to_string(1000 + i)}}) + "\n";
+        ScratchDir dir;
+        dir.write("LIST.TXT", list);
+        const Result r = run_ringup(dir, {"LIST.TXT", c.type});
+        EXPECT_EQ(r.err, banner() + " BBS List to " + (procomm ? "Procomm 2.4.3" : "Telix 3.15") + " Import\n" +
+                             c.lines + " Normal completion.\n");
+        EXPECT_EQ(r.status, 0);
+        Listing sizes{{"LIST.TXT", list.size()}};
+        for (const File& f : c.files) sizes[f.name] = f.size;
+        ASSERT_EQ(dir.listing(), sizes);
+
+        // Both keep the number at offset 25 of a record, after a header of 150 or 64 bytes.
+        const std::size_t header = procomm ? 150 : 64, record = procomm ? 60 : 86;
+        for (const File& f : c.files) {
+            const std::string bytes = dir.read(f.name);
+            EXPECT_EQ(bytes.substr(header + 25, 8), f.first_number) << f.name;
+            EXPECT_EQ(bytes.substr(header + f.last * record + 25, 8), f.last_number) << f.name;
+        }
+    }
 }
 
 TEST(ImportRun, TwoHundredFiftyEntriesOverflowIntoThreeFiles) {
@@ -276,6 +377,46 @@ TEST(ImportRun, TwoHundredFiftyEntriesOverflowIntoThreeFiles) {
     EXPECT_EQ(dir.read("PROCOM2.DIR"), procomm_bytes::file(files[0], 100));
     EXPECT_EQ(dir.read("PROCOM3.DIR"), procomm_bytes::file(files[1], 100));
     EXPECT_EQ(dir.read("PROCOMM.DIR"), procomm_bytes::file(files[2], 100));
+}
+
+// Unfinished files a killed run left, under the names this run's files take in any letter case:
+// while this run holds the name's lock no live run can own one, so they go. Nothing else does.
+TEST(ImportRun, UnfinishedFilesOfAKilledRunAreRemoved) {
+    const struct {
+        const char* type;
+        std::vector<std::string> leftovers;
+        std::vector<std::string> look_alikes;
+        std::string lines;  // from the removal to the summary
+    } cases[] = {
+        {"/o:P",
+         {"PROCOMM.DIR.ringup-unfinished-4242-0", "procomm.dir.ringup-unfinished-17-12"},
+         {"PROCOMM.DIR.ringup-unfinished-4242", "PROCOMM.DIR.ringup-unfinished-4242-x", "PROCOMM.DIR.ringup-unfinished--1",
+          "PROCOMM.DIR.ringup-unfinished-1-0.bak", "XPROCOMM.DIR.ringup-unfinished-1-0", "TELIX.FON.ringup-unfinished-1-0"},
+         "  Removed 2 unfinished files of an earlier run\n  3 entries in 100 records for PROCOMM.DIR\n"},
+        // The memo file's too, whether or not this list has memos.
+        {"/o:M",
+         {"TM.MEM.ringup-unfinished-99-0"},
+         {"TM.MEMO.ringup-unfinished-99-0"},
+         "  Removed 1 unfinished file of an earlier run\n  3 entries in 100 records for TM.FON\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        ScratchDir dir;
+        dir.write("LIST.TXT", procomm_list());
+        for (const std::string& name : c.leftovers) dir.write(name, "partial");
+        Listing after{{"LIST.TXT", procomm_list().size()}};
+        for (const std::string& name : c.look_alikes) {
+            dir.write(name, "keep");
+            after[name] = 4;
+        }
+        const Result r = run_ringup(dir, {"LIST.TXT", c.type});
+        const bool procomm = c.type == std::string_view("/o:P");
+        EXPECT_EQ(r.err, banner() + " BBS List to " + (procomm ? "Procomm 2.4.3" : "Telemate 3.01") + " Import\n" +
+                             c.lines + " Normal completion.\n");
+        EXPECT_EQ(r.status, 0);
+        after[procomm ? "PROCOMM.DIR" : "TM.FON"] = procomm ? 6150 : 13100;
+        EXPECT_EQ(dir.listing(), after);
+    }
 }
 
 // A full disk may show at any write, or only when the buffered bytes reach it at the end: either way

@@ -1,6 +1,7 @@
 // Adial: the three-digit entry count, 74-byte blank-padded records, the export limited by the count.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -199,16 +200,20 @@ std::string numbered_record(int i) {
     return record_of({"Board" + std::to_string(1000 + i), "", "", "555-" + std::to_string(1000 + i), "", ""});
 }
 
-// 999 entries fill a file, which has no closing record; the further file begun after it keeps its
-// header alone, or takes the thousandth entry.
+// 999 entries fill a file, which has no closing record, and it keeps its name; the thousandth
+// entry goes into a further file, the full one moved aside.
 TEST(AdialFile, TheCountOfAFullFileAndTheFurtherFile) {
     const struct {
         int entries;
-        std::string further_summary;  // of the further file, when it takes an entry
-        std::string further_file;
+        std::string err;
+        std::string full_name;     // where the first 999 entries are
+        std::string further_file;  // BBS.DAT after the full file; empty: no further file
     } cases[] = {
-        {999, "", "000"},
-        {1000, "  1 entries in 2 records for BBS.DAT\n", "001" + numbered_record(999) + blank},
+        {999, "  999 entries in 999 records for BBS.DAT\n", "BBS.DAT", ""},
+        {1000,
+         "  999 entries in 999 records for  BBS.DAT, renamed to BB1.DAT\n"
+         "  1 entries in 2 records for BBS.DAT\n",
+         "BB1.DAT", "001" + numbered_record(999) + blank},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entries);
@@ -216,16 +221,14 @@ TEST(AdialFile, TheCountOfAFullFileAndTheFurtherFile) {
         ScratchDir dir;
         dir.write("LIST.TXT", list);
         const Result r = run_ringup(dir, {"LIST.TXT", "/o:D"});
-        EXPECT_EQ(r.err, banner() + " BBS List to Adial 2.0 Import\n" +
-                             "  999 entries in 999 records for  BBS.DAT, renamed to BB1.DAT\n" + c.further_summary +
-                             " Normal completion.\n");
-        EXPECT_EQ(dir.listing(), (std::map<std::string, std::uintmax_t>{{"BB1.DAT", 3 + 999 * 74},
-                                                                        {"BBS.DAT", c.further_file.size()},
-                                                                        {"LIST.TXT", list.size()}}));
-        const std::string full = dir.read("BB1.DAT");
+        EXPECT_EQ(r.err, banner() + " BBS List to Adial 2.0 Import\n" + c.err + " Normal completion.\n");
+        std::map<std::string, std::uintmax_t> files{{c.full_name, 3 + 999 * 74}, {"LIST.TXT", list.size()}};
+        if (!c.further_file.empty()) files["BBS.DAT"] = c.further_file.size();
+        EXPECT_EQ(dir.listing(), files);
+        const std::string full = dir.read(c.full_name);
         EXPECT_EQ(full.substr(0, 3), "999");
         EXPECT_EQ(full.substr(3 + 998 * 74), numbered_record(998));
-        EXPECT_EQ(dir.read("BBS.DAT"), c.further_file);
+        if (!c.further_file.empty()) EXPECT_EQ(dir.read("BBS.DAT"), c.further_file);
     }
 }
 

@@ -2,6 +2,7 @@
 // by the count.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "support/columns.hpp"
@@ -142,19 +143,19 @@ std::string numbered_list(int entries) {
 }
 
 TEST(PcAnywhereFile, AFullFileHasNoBlankRecord) {
-    // A full file is finished at once and moved aside for the next one, which keeps only its header
-    // when no entry follows.
+    // A full file is finished at once, and keeps its name unless a further entry needs a file.
     constexpr struct {
         int entries;
         std::string_view err;
-        std::string_view current_start;  // DIALDIR.PRM: its header, and its first record's name
-        std::size_t current_size;
+        std::string_view full_name;      // where the first 255 entries are
+        std::string_view further_start;  // DIALDIR.PRM after the full file: its header and first name
+        std::size_t further_size;        // 0: no further file
     } cases[] = {
-        {255, "  255 entries in 255 records for  DIALDIR.PRM, renamed to DIALDI1.PRM\n", {"\x00\x80", 2}, 2},
+        {255, "  255 entries in 255 records for DIALDIR.PRM\n", "DIALDIR.PRM", "", 0},
         {256,
          "  255 entries in 255 records for  DIALDIR.PRM, renamed to DIALDI1.PRM\n"
          "  1 entries in 2 records for DIALDIR.PRM\n",
-         {"\x01\x80" "Board 1255", 12}, 2 + 2 * 76},
+         "DIALDI1.PRM", {"\x01\x80" "Board 1255", 12}, 2 + 2 * 76},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entries);
@@ -164,14 +165,15 @@ TEST(PcAnywhereFile, AFullFileHasNoBlankRecord) {
         const Result r = run_ringup(dir, {"LIST.TXT", "/o:A"});
         EXPECT_EQ(r.err, banner() + " BBS List to PC Anywhere III 3.11 Import\n" + std::string(c.err) +
                              " Normal completion.\n");
-        EXPECT_EQ(dir.listing(), (std::map<std::string, std::uintmax_t>{{"DIALDI1.PRM", 2 + 255 * 76},
-                                                                        {"DIALDIR.PRM", c.current_size},
-                                                                        {"LIST.TXT", list.size()}}));
-        const std::string full = dir.read("DIALDI1.PRM");
+        std::map<std::string, std::uintmax_t> files{{std::string(c.full_name), 2 + 255 * 76},
+                                                    {"LIST.TXT", list.size()}};
+        if (c.further_size > 0) files["DIALDIR.PRM"] = c.further_size;
+        EXPECT_EQ(dir.listing(), files);
+        const std::string full = dir.read(c.full_name);
         ASSERT_EQ(full.size(), 2u + 255 * 76);
         EXPECT_EQ(full.substr(0, 2), std::string("\xFF\x80", 2));
         EXPECT_EQ(full.substr(2 + 254 * 76), record_of("Board 1254", 'N', "555-1254"));
-        EXPECT_EQ(dir.read("DIALDIR.PRM").substr(0, c.current_start.size()), c.current_start);
+        if (c.further_size > 0) EXPECT_EQ(dir.read("DIALDIR.PRM").substr(0, c.further_start.size()), c.further_start);
     }
 }
 

@@ -169,7 +169,9 @@ TEST(Telemate, CountRightAlignedBothWays) {
         {"|C6", "  42  ", "    42", "    42"},
         {"|C6", "", "     0", "     0"},
         {"|C4", "  42", "    42", "  42"},
-        {"|C8", "      42", "     0", "       0"},  // six characters are read, all of them blanks
+        {"|C8", "      42", "    42", "      42"},  // the blanks in front are passed over first
+        {"|C8", "  123456", "123456", "  123456"},
+        {"|C10", "   1234567", "123456", "    123456"},  // six characters after the blanks
         {"|C8", "1234567", "123456", "  123456"},
         {"|C8", "12345 78", " 12345", "   12345"},  // cut to six, then trimmed
         {"|C10", "Telix Node", " Telix", "     Telix"},
@@ -364,6 +366,21 @@ TEST(TelemateProgram, FillerRecordsAndTheirSummaries) {
                              " entries out of " + std::to_string(c.records) + " records appended.\n" +
                              " Normal completion.\n");
     }
+}
+
+// A count right-aligned in a column wider than its six characters keeps all its digits.
+TEST(TelemateProgram, CountFromAWiderColumn) {
+    ScratchDir dir;
+    const std::string format = at_columns({{0, "|N10"}, {10, "|#10"}, {20, "|C8"}});
+    dir.write("LIST.TXT", list_of({at_columns({{0, "Alpha"}, {10, "555-1111"}, {20, "  123456"}}),
+                                   at_columns({{0, "Beta"}, {10, "555-2222"}, {20, "12345 78"}})},
+                                  format));
+    const Result r = run_ringup(dir, {"LIST.TXT", "/o:M"});
+    EXPECT_EQ(r.err, stderr_of_import("  2 entries in 100 records for TM.FON\n"));
+    const std::string file = dir.read("TM.FON");
+    ASSERT_EQ(file.size(), 100u * 131);
+    EXPECT_EQ(file.substr(0, 131), record({{0, "Alpha"}, {64, "555-1111"}, {95, "123456"}}));
+    EXPECT_EQ(file.substr(131, 131), record({{0, "Beta"}, {64, "555-2222"}, {95, " 12345"}}));
 }
 
 // The memo is the line from the I column on, 30 characters whatever the I field's width: the text of

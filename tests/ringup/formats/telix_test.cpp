@@ -385,12 +385,14 @@ TEST(TelixProgram, ListWithTheNumberAlone) {
     EXPECT_EQ(dir.read("LIST.TXT"), list + "555-1212 9  \n");
 }
 
-TEST(TelixProgram, ListWithoutEntriesLeavesTheHeaderAlone) {
+TEST(TelixProgram, ListWithoutEntriesWritesNoFile) {
     ScratchDir dir;
-    dir.write("LIST.TXT", list_of({"just a note"}));
+    const std::string list = list_of({"just a note"});
+    dir.write("LIST.TXT", list);
     const Result r = run_ringup(dir, {"LIST.TXT", "/o:T"});
-    EXPECT_EQ(r.err, stderr_of_import(""));
-    EXPECT_EQ(dir.read("TELIX.FON"), header_blank);
+    EXPECT_EQ(r.err, stderr_of_import("  No entries to write: TELIX.FON left as it is\n"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(dir.listing(), (std::map<std::string, std::uintmax_t>{{"LIST.TXT", list.size()}}));
 }
 
 }  // namespace

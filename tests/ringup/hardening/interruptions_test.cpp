@@ -36,15 +36,7 @@ constexpr std::string_view unfinished = ".ringup-unfinished-";
 constexpr std::string_view lock_suffix = ".ringup-lock";
 
 std::string bbs_list(int entries) {
-    std::string out = "Boards for the kill tests\n|N20                |#12         |P4  |W20\n";
-    for (int i = 0; i < entries; ++i) {
-        std::string name = "Board " + std::to_string(i);
-        name.resize(20, ' ');
-        std::string number = std::to_string(200 + i % 700) + "-555-" + std::to_string(1000 + i % 9000);
-        number.resize(13, ' ');
-        out += name + number + (i % 3 ? "9 EZ " : "2    ") + "note " + std::to_string(i * 7) + "\n";
-    }
-    return out;
+    return numbered_boards(entries, "Boards for the kill tests\n|N20                |#12         |P4  |W20\n", "note");
 }
 
 std::map<std::string, std::string> contents(const fs::path& dir) {

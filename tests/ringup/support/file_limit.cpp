@@ -11,8 +11,9 @@ namespace ringup::test {
 
 namespace {
 
+// `resource` -1 sets no limit; `env` is added to the program's environment.
 Result run_ringup_with_limit(const ScratchDir& dir, const std::vector<std::string>& args, int resource,
-                             std::uint64_t value) {
+                             std::uint64_t value, const std::vector<std::string>& env = {}) {
     // Pipes, not files: the limit holds for every file the program writes, its own output included.
     int out_pipe[2];
     int err_pipe[2];
@@ -23,9 +24,11 @@ Result run_ringup_with_limit(const ScratchDir& dir, const std::vector<std::strin
         ::dup2(out_pipe[1], STDOUT_FILENO);
         ::dup2(err_pipe[1], STDERR_FILENO);
         for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) ::close(fd);
-        std::signal(SIGXFSZ, SIG_IGN);  // kept across exec
+        // SIGXFSZ keeps its default action: the program itself must keep a full file from killing it.
+        std::signal(SIGXFSZ, SIG_DFL);
         const rlimit limit{rlim_t(value), rlim_t(value)};
-        if (::setrlimit(resource, &limit) != 0) _exit(126);
+        if (resource >= 0 && ::setrlimit(resource, &limit) != 0) _exit(126);
+        for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
         std::vector<char*> argv;
         std::string prog = RINGUP_PROGRAM;
         argv.push_back(prog.data());
@@ -67,6 +70,11 @@ Result run_ringup_with_limit(const ScratchDir& dir, const std::vector<std::strin
 Result run_ringup_with_file_limit(const ScratchDir& dir, const std::vector<std::string>& args,
                                   std::uint64_t max_file_bytes) {
     return run_ringup_with_limit(dir, args, RLIMIT_FSIZE, max_file_bytes);
+}
+
+Result run_ringup_with_env(const ScratchDir& dir, const std::vector<std::string>& args,
+                           const std::vector<std::string>& env, std::uint64_t max_file_bytes) {
+    return run_ringup_with_limit(dir, args, max_file_bytes == 0 ? -1 : RLIMIT_FSIZE, max_file_bytes, env);
 }
 
 Result run_ringup_with_memory_limit(const ScratchDir& dir, const std::vector<std::string>& args,

@@ -132,6 +132,18 @@ Result run_in_process(const ScratchDir& dir, const std::vector<std::string>& arg
     return r;
 }
 
+std::string numbered_boards(int entries, std::string_view head, std::string_view note) {
+    std::string out(head);
+    for (int i = 0; i < entries; ++i) {
+        std::string name = "Board " + std::to_string(i);
+        name.resize(20, ' ');
+        std::string number = std::to_string(200 + i % 700) + "-555-" + std::to_string(1000 + i % 9000);
+        number.resize(13, ' ');
+        out += name + number + (i % 3 ? "9 EZ " : "2    ") + std::string(note) + " " + std::to_string(i * 7) + "\n";
+    }
+    return out;
+}
+
 std::string banner() {
     return std::string(banner_line) + "\n" + std::string(publisher_line) + "\n\n";
 }

@@ -53,6 +53,10 @@ Result run_ringup_unprivileged(const ScratchDir& dir, const std::vector<std::str
 Result run_in_process(const ScratchDir& dir, const std::vector<std::string>& args,
                       platform::LocalTime date = {1992, 11, 2, 13, 45, 0});
 
+// A list of `entries` made-up boards under `head` (its title and format line, each ended): a name
+// of 20 columns, a number of 13, a speed and protocol of 5, then `note` and a number.
+std::string numbered_boards(int entries, std::string_view head, std::string_view note);
+
 // The banner as every run prints it first.
 std::string banner();
 // The whole help screen, each line ended.
