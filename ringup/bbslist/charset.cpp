@@ -281,4 +281,13 @@ void lay_out_line(std::string_view raw, bool utf8, std::size_t columns, std::str
     }
 }
 
+std::string_view in_code_page(std::string_view text, std::size_t columns, std::string& laid_out) {
+    Utf8Check check;
+    check.feed(text);
+    if (!check.valid() || !needs_layout(text, true)) return text;
+    std::vector<unsigned char> substitutes;
+    lay_out_line(text, true, columns, laid_out, substitutes);
+    return laid_out;
+}
+
 }  // namespace ringup

@@ -65,4 +65,10 @@ std::string_view without_cut_character(std::string_view text);
 // Whether lay_out_line would change the line beyond cutting it: a tab, or with `utf8` a byte above 0x7F.
 bool needs_layout(std::string_view raw, bool utf8);
 
+// A text of a file of the list's side (a directory of today's terminal programs) in the list's terms,
+// one code page 437 byte a column: valid UTF-8 laid out as the list's own lines are (the list writes
+// it back as UTF-8 where it is UTF-8), at most `columns` of it; any other text taken as the code
+// page 437 bytes it holds. The view is of the text or of `laid_out`.
+std::string_view in_code_page(std::string_view text, std::size_t columns, std::string& laid_out);
+
 }  // namespace ringup

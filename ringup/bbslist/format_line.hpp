@@ -19,7 +19,7 @@ struct FieldSpec {
 };
 
 // The 21 field letters, in the order of their slots in FieldMap.
-constexpr std::string_view field_letters = "#NPEFDTCWI@G(YH$MORXK";
+constexpr std::string_view field_letters = "#NPEFDTCWI@G(YH$MORXKUS";
 
 struct FieldMap {
     std::array<FieldSpec, field_letters.size()> specs{};

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
+
+#include "bbslist/address.hpp"
 
 namespace ringup {
 
@@ -49,6 +52,12 @@ struct DirFormat {
     void (*pad_record)(Run&) = no_hook;
     // After the last record of a file: may change run.header() and write it again (rewrite_header).
     void (*finish_file)(Run&) = no_hook;
+    // For every entry of the list, before anything is built of it: the warning for an entry of a kind
+    // the type has no place for (a phone number in a directory of telnet boards), which the import
+    // then leaves out and counts as it does an address too long for the number field; empty for an
+    // entry it takes. `address` is the # field read as an internet address, none for a phone number.
+    // nullptr: the type takes every entry.
+    std::string_view (*no_place_for)(const std::optional<Address>& address) = nullptr;
     // For every entry of the list, after prep_record: fills run.record() from the line (and may write
     // the second file).
     void (*import_record)(Run&, std::string_view line) = nullptr;

@@ -212,7 +212,14 @@ void import_lines(Run& run) {
         // Built in place: the text keeps its room from line to line, so no entry allocates.
         const std::string_view number = field_text(text, run.field_map['#']);
         const bool number_may_be_address = may_be_address(number);
-        if (const std::optional<Address> address = number_may_be_address ? parse_address(number) : std::nullopt) {
+        const std::optional<Address> address = number_may_be_address ? parse_address(number) : std::nullopt;
+        if (run.row->no_place_for != nullptr) {
+            if (const std::string_view warning = run.row->no_place_for(address); !warning.empty()) {
+                leave_out(run, warning, number.substr(0, number.find_last_not_of(' ') + 1));
+                continue;
+            }
+        }
+        if (address) {
             // No area code for an address, and no cut: one too long for the type's field stays out.
             if (run.row->number_width > 0 && address->dialed.size() > run.row->number_width) {
                 leave_out(run, msg_address_too_long, number.substr(0, number.find_last_not_of(' ') + 1));
@@ -328,6 +335,20 @@ void rewrite_header(Run& run) {
 
 void write_text(Run& run, std::string_view text) {
     if (run.directory.write(std::as_bytes(std::span(text))) < text.size()) write_failed(run.file_name);
+}
+
+std::string older_directory_text(const Run& run) {
+    platform::BinaryFile older = platform::BinaryFile::open_read(run.settings.support_path + run.file_name);
+    std::string text;
+    if (!older.is_open()) return text;
+    constexpr std::size_t piece = 65536;
+    for (std::size_t got = piece; got == piece;) {
+        const std::size_t had = text.size();
+        text.resize(had + piece);
+        got = older.read(std::as_writable_bytes(std::span(text).subspan(had)));
+        text.resize(had + got);
+    }
+    return text;
 }
 
 void write_secondary_line(Run& run, std::string_view text) {

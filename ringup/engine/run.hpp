@@ -116,6 +116,9 @@ void rewrite_header(Run& run);                                 // header written
 void write_secondary_line(Run& run, std::string_view text);    // one line of the secondary file, CR LF ended
 void emit_line(Run& run, const Line& line);                    // appends a composed line to the list
 void write_text(Run& run, std::string_view text);              // a text type's import: bytes of the file
+// A text type's import: the directory file that the new one is to replace, whole, as it stands before
+// it goes to its backup name; empty when there is none or it is no ordinary file.
+std::string older_directory_text(const Run& run);
 // A text type's line is read up to this many characters; the rest of a longer one is passed over.
 constexpr std::size_t text_line_limit = 4096;
 bool read_directory_line(Run& run, std::string& text);         // a text type's export: the next line, LF or CR LF dropped

@@ -713,18 +713,6 @@ void import_record(Run& run, std::string_view line) {
 
 namespace {
 
-// A line of the file in the list's terms, one code page 437 byte a column: a line of UTF-8 is laid
-// out as the list's own lines are (the list writes it back as UTF-8 where it is UTF-8); any other
-// line is taken as the code page 437 bytes it holds.
-std::string_view in_code_page(std::string_view line, std::string& laid_out) {
-    Utf8Check check;
-    check.feed(line);
-    if (!check.valid() || !needs_layout(line, true)) return line;
-    std::vector<unsigned char> substitutes;
-    lay_out_line(line, true, text_line_limit, laid_out, substitutes);
-    return laid_out;
-}
-
 // What in_code_page makes of the lines, trimmed. The file's own lines are ASCII, their only tabs
 // among the blanks they begin with, and most begin with the same ones: laid out, those blanks are
 // trimmed away again, and the rest stands as it is up to the limit their width leaves. The width of
@@ -735,7 +723,7 @@ public:
         std::size_t lead = 0;
         while (lead < line.size() && is_blank(line[lead])) ++lead;
         const std::string_view rest = line.substr(lead);
-        if (!bytes.ascii || bytes.tabs_end > lead) return trimmed(in_code_page(line, laid_out_));
+        if (!bytes.ascii || bytes.tabs_end > lead) return trimmed(in_code_page(line, text_line_limit, laid_out_));
         if (bytes.tabs_end == 0) return without_trailing_blanks(rest);  // as it stands: a space is a column
         if (line.substr(0, lead) != blanks_) {
             blanks_ = line.substr(0, lead);
