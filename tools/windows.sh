@@ -79,13 +79,26 @@ run_both() {  # run_both NAME ARGS...: the same run natively in n/ and under Win
   compare "$name: messages" "$work/$name.native.err" "$work/$name.win.lf"
 }
 
-codes=(B P + 2 Q 4 G T I M C R K O A Y D F U L E S)
+# Every type of the table, as --help lists it.
+read -r -a codes <<<"$("$top/$native/ringup/ringup" --help | sed -n '/^Directory types/,/^$/p' | awk 'NR > 1 && NF { print $1 }' | tr '\n' ' ')"
 for code in "${codes[@]}"; do
   rm -rf "$work/n" "$work/w"
   mkdir -p "$work/n" "$work/w"
   for d in n w; do cp examples/bbslist.txt "$work/$d/LIST.TXT"; sed -n '1,/^|/p' examples/bbslist.txt >"$work/$d/BACK.TXT"; done
   run_both "import $code" LIST.TXT "/o:$code" /k /l:404 /a:1-
   run_both "export $code" BACK.TXT "/o:$code" /x /l:404 /a:1-
+  # A type whose own file is among the examples (a directory of today's programs): that file exported
+  # into a list wide enough for addresses, and the list imported again.
+  file=$("$top/$native/ringup/ringup" --help | awk -v c="$code" '/^Directory types/ { on = 1; next } on && !NF { exit } on && $1 == c { print $NF }')
+  example=examples/$(echo "$file" | tr '[:upper:]' '[:lower:]')
+  if [[ -f "$example" ]]; then
+    for d in n w; do
+      cp "$example" "$work/$d/$file"
+      printf '|N30                           |#40                                     |E9       |U8      |S8      |W40\n' >"$work/$d/WIDE.TXT"
+    done
+    run_both "export $code example" WIDE.TXT "/o:$code" /x
+    run_both "import $code example" WIDE.TXT "/o:$code"
+  fi
   for f in "$work/n"/*; do
     compare "type $code: $(basename "$f")" "$f" "$work/w/$(basename "$f")"
   done
@@ -115,4 +128,4 @@ if ((failures)); then
   exit 1
 fi
 rm -rf "$work"
-echo "The Windows programs under Wine wrote the same files and messages as the native ones: $compared comparisons, 22 types both ways."
+echo "The Windows programs under Wine wrote the same files and messages as the native ones: $compared comparisons, ${#codes[@]} types both ways."

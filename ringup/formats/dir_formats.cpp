@@ -7,6 +7,7 @@
 #include "formats/boyan.hpp"
 #include "formats/carbon_copy.hpp"
 #include "formats/commo.hpp"
+#include "formats/etherterm.hpp"
 #include "formats/gt_power.hpp"
 #include "formats/k9_express.hpp"
 #include "formats/mirror.hpp"
@@ -22,6 +23,7 @@
 #include "formats/syncterm.hpp"
 #include "formats/telemate.hpp"
 #include "formats/telix.hpp"
+#include "formats/telnet_bbs_guide.hpp"
 #include "formats/ultiterm.hpp"
 #include "formats/unicom.hpp"
 
@@ -30,7 +32,7 @@ namespace ringup {
 namespace f = formats;
 
 // Rows 10 and 11 share one layout and all their hooks; only the names differ.
-constexpr std::array<DirFormat, 22> table{{
+constexpr std::array<DirFormat, 24> table{{
     {.type_code = 'B',
      .product_name = "Boyan 5.0",
      .file_name = "BOYAN.FON",
@@ -318,6 +320,8 @@ constexpr std::array<DirFormat, 22> table{{
      .prep_header = f::syncterm::prep_header,
      .import_record = f::syncterm::import_record,
      .export_text = f::syncterm::export_text},
+    f::etherterm::row,
+    f::telnet_bbs_guide::row,
 }};
 
 constexpr bool every_row_converts() {

@@ -7,7 +7,8 @@
 
 namespace ringup {
 
-// The rows, by row number: the DOS program's 21 types, then the SyncTERM list.
+// The rows, by row number: the DOS program's 21 types, then those of today's terminal programs:
+// the SyncTERM list, EtherTerm's directory, the Telnet BBS Guide's table.
 std::span<const DirFormat> dir_formats();
 
 // The row that a type code selects (lower case counts as upper case), or -1.

@@ -165,6 +165,8 @@ Directory types for /o:x, and the files they make:
   L  Ultiterm 2.0           ULTITERM.NUM
   E  Pilot 2.0              PILOT.DAT
   S  SyncTERM list          SYNCTERM.LST
+  X  EtherTerm directory    dialdirectory.xml
+  V  Telnet BBS Guide       bbslist.csv
 
 Examples:
   ringup boards.txt /o:T /l:404 /a:1-
