@@ -388,11 +388,8 @@ bool looks_like(std::string_view first_bytes) {
 }
 
 OlderBoards::OlderBoards(std::string_view older_text, const FieldMap& map) {
-    std::unordered_map<std::string, std::size_t> seen;  // the older boards of each name so far
     BoardScanner scanner([&](const Attributes& board) {
         const std::string* board_name = value_of(board, attributes[name].name);
-        std::string key = written_name(board_name ? *board_name : std::string());
-        const std::size_t occurrence = seen[key]++;
         Attributes kept;
         for (const Attribute& a : board) {
             const auto known = std::find_if(std::begin(attributes), std::end(attributes),
@@ -406,27 +403,25 @@ OlderBoards::OlderBoards(std::string_view older_text, const FieldMap& map) {
                 a.value != default_of(slot) && !value_of(kept, a.name))
                 kept.push_back(a);
         }
-        if (!kept.empty()) kept_[std::move(key)].push_back({occurrence, std::move(kept)});
+        kept_.add(written_name(board_name ? *board_name : std::string()),
+                  kept.empty() ? std::nullopt : std::optional<Attributes>(std::move(kept)));
     });
     scanner.feed(older_text);
+    kept_.added();
 }
 
 void OlderBoards::keep_into(Attributes& board) {
     const std::string* board_name = value_of(board, attributes[name].name);
     if (!board_name) return;
-    const auto found = kept_.find(*board_name);
-    if (found == kept_.end()) return;
-    const std::size_t occurrence = written_[*board_name]++;
-    std::deque<Kept>& older = found->second;
-    if (older.empty() || older.front().occurrence != occurrence) return;
-    for (Attribute& a : older.front().attributes) {
+    std::optional<Attributes> kept = kept_.take(*board_name);
+    if (!kept) return;
+    for (Attribute& a : *kept) {
         const auto same = std::find_if(board.begin(), board.end(), [&](const Attribute& b) { return b.name == a.name; });
         if (same != board.end())
             same->value = std::move(a.value);
         else
             board.push_back(std::move(a));
     }
-    older.pop_front();
 }
 
 void prep_header(Run& run) {

@@ -3,16 +3,15 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "bbslist/address.hpp"
 #include "bbslist/format_line.hpp"
 #include "engine/dir_format.hpp"
+#include "formats/text_entries.hpp"
 
 namespace ringup {
 struct Run;
@@ -55,12 +54,7 @@ public:
     void keep_into(Attributes& board);
 
 private:
-    struct Kept {
-        std::size_t occurrence;  // of the board among the older file's boards of its name, from 0
-        Attributes attributes;
-    };
-    std::unordered_map<std::string, std::deque<Kept>> kept_;
-    std::unordered_map<std::string, std::size_t> written_;  // the boards written so far of each kept name
+    NamesInTurn<Attributes> kept_;
 };
 
 // Today's telnet and SSH boards: not one of the DOS program's types.

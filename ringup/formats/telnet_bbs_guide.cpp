@@ -16,6 +16,7 @@
 #include "formats/telnet_bbs_guide.hpp"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "bbslist/charset.hpp"
@@ -339,30 +340,21 @@ OlderRows::OlderRows(std::string_view older_text) {
             more.push_back(i);
             more_columns_.push_back(h.names[i]);
         }
-    std::unordered_map<std::string, std::size_t> seen;  // the older rows of each name so far
     while (next_line(line)) {
         if (trimmed(line).empty()) continue;
         const Row r = row_of(h, line);
-        std::string board(value_of(h, r, name));
-        const std::size_t occurrence = seen[board]++;
         std::vector<std::string> values;
         for (const Column c : kept_columns) values.emplace_back(value_of(h, r, c));
         for (const std::size_t i : more) values.push_back(r.values[i]);
-        if (std::any_of(values.begin(), values.end(), [](const std::string& v) { return !v.empty(); }))
-            kept_[std::move(board)].push_back({occurrence, std::move(values)});
+        const bool any = std::any_of(values.begin(), values.end(), [](const std::string& v) { return !v.empty(); });
+        kept_.add(std::string(value_of(h, r, name)), any ? std::optional(std::move(values)) : std::nullopt);
     }
+    kept_.added();
 }
 
 std::vector<std::string> OlderRows::take(std::string_view name) {
-    std::vector<std::string> none(kept_columns.size() + more_columns_.size());
-    const auto found = kept_.find(std::string(name));
-    if (found == kept_.end()) return none;
-    const std::size_t occurrence = written_[found->first]++;
-    std::deque<Kept>& older = found->second;
-    if (older.empty() || older.front().occurrence != occurrence) return none;
-    std::vector<std::string> values = std::move(older.front().values);
-    older.pop_front();
-    return values;
+    std::optional<std::vector<std::string>> kept = kept_.take(name);
+    return kept ? std::move(*kept) : std::vector<std::string>(kept_columns.size() + more_columns_.size());
 }
 
 void prep_header(Run& run) {

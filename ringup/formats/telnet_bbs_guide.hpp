@@ -2,17 +2,15 @@
 // row, in one file of any length.
 #pragma once
 
-#include <array>
 #include <cstddef>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "bbslist/address.hpp"
 #include "engine/dir_format.hpp"
+#include "formats/text_entries.hpp"
 
 namespace ringup {
 struct Run;
@@ -51,13 +49,8 @@ public:
     std::vector<std::string> take(std::string_view name);
 
 private:
-    struct Kept {
-        std::size_t occurrence;  // of the row among the older rows of its name, from 0
-        std::vector<std::string> values;
-    };
     std::vector<std::string> more_columns_;
-    std::unordered_map<std::string, std::deque<Kept>> kept_;
-    std::unordered_map<std::string, std::size_t> written_;  // the rows written so far of each kept name
+    NamesInTurn<std::vector<std::string>> kept_;
 };
 
 // Today's telnet and SSH boards as a published directory lists them: not one of the DOS program's types.
