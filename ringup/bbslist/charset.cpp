@@ -282,6 +282,7 @@ void lay_out_line(std::string_view raw, bool utf8, std::size_t columns, std::str
 }
 
 std::string_view in_code_page(std::string_view text, std::size_t columns, std::string& laid_out) {
+    if (text.empty()) return text;
     Utf8Check check;
     check.feed(text);
     if (!check.valid() || !needs_layout(text, true)) return text;

@@ -121,7 +121,7 @@ struct Row {
 };
 
 // A row of a name with commas that the Guide left unquoted has that many fields more than the
-// header: they are the name's.
+// header: they are the name's. Each field trimmed.
 Row row_of(const Header& h, std::string_view line) {
     std::vector<Field> fields = fields_of(line);
     Row r;
@@ -136,7 +136,12 @@ Row row_of(const Header& h, std::string_view line) {
         }
     }
     fields.resize(h.names.size());
-    for (const Field& f : fields) r.values.emplace_back(trimmed(f.text));
+    for (Field& f : fields) {
+        // A control character has no place in a list line: it is a blank there.
+        for (char& c : f.text)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+        r.values.emplace_back(trimmed(f.text));
+    }
     return r;
 }
 

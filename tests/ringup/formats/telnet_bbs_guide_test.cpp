@@ -98,13 +98,14 @@ TEST(TelnetBbsGuideExport, EachRowGivesItsTelnetSshAndDialUpEntries) {
 }
 
 // The columns are found by their names, in any order and case, blanks around them aside; a
-// byte-order mark, CR LF lines and blank lines are read too; a short row lacks its last fields.
+// byte-order mark, CR LF lines and blank lines are read too; a short row lacks its last fields; a
+// control character is a blank.
 TEST(TelnetBbsGuideExport, ColumnsByTheirNames) {
     const Exported e = export_table(
         "\xEF\xBB\xBFsoftware ,TELNETADDRESS,  bbsname,sshport,location\r\n"
-        "\"Mystic\",alpha.example.org,Alpha,2022,\"Here, There\"\r\n"
+        "\"Mystic\",alpha.example.org,Alpha,2022,\"Here,\tThere\"\r\n"
         "\r\n"
-        "\"\",beta.example.org,Beta\r\n");
+        "\"\",beta.example.org,Beta\x1B\r\n");
     EXPECT_EQ(e.result.err, banner_and(" Telnet BBS Guide to BBS List Export\n  3 entries out of 3 records appended.\n"));
     EXPECT_EQ(e.lines, appended({"Alpha", "alpha.example.org", "Here, There; Mystic"}) +
                            appended({"Alpha", "ssh://alpha.example.org:2022", "Here, There; Mystic"}) +
