@@ -34,8 +34,8 @@ struct DirFormat {
     // The most characters of a number the type's number field holds: an address that does not fit is
     // left out of the import with a warning, never cut. 0: no limit.
     std::uint16_t number_width = 0;
-    // One of the DOS program's types, which its help screen lists.
-    bool dos_type = true;
+    // One of the DOS program's types, which its /? help screen lists (a new type never is).
+    bool dos_type = false;
     // prep_record sets every byte of the record, so that an entry's record may be built where the
     // file's buffer holds it, with no copy of it after.
     bool prep_sets_every_byte = false;

@@ -87,6 +87,7 @@ extern constexpr DirFormat row{
     .header_size = header_size,
     .entry_limit = 100,
     .number_width = phone.width,
+    .dos_type = true,
     .prep_header = prep_header,
     .prep_record = prep_record,
     .pad_record = stop_filling,

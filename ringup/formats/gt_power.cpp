@@ -190,6 +190,7 @@ extern constexpr DirFormat row{
     .header_size = header_size,
     .entry_limit = 999,
     .number_width = phone.width - 1,
+    .dos_type = true,
     .prep_sets_every_byte = true,
     .prep_header = prep_header,
     .prep_record = prep_record,

@@ -164,6 +164,7 @@ extern constexpr DirFormat row{
     .record_size = record_size,
     .entry_limit = 1900,
     .number_width = phone.width,
+    .dos_type = true,
     .prep_record = prep_record,
     .pad_record = pad_record,
     .import_record = import_record,

@@ -214,6 +214,7 @@ extern constexpr DirFormat row{
     .record_size = record_size,
     .entry_limit = 1000,
     .number_width = phone.width,
+    .dos_type = true,
     .prep_record = prep_record,
     .pad_record = stop_filling,
     .import_record = import_record,

@@ -170,6 +170,7 @@ constexpr DirFormat row_named(char type_code, std::string_view product_name, std
         .header_size = header_size,
         .entry_limit = 990,
         .number_width = phone.width,
+        .dos_type = true,
         .prep_header = prep_header,
         .after_header = after_header,
         .prep_record = prep_record,

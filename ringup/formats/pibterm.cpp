@@ -184,6 +184,7 @@ extern constexpr DirFormat row{
     .record_size = record_size,
     .entry_limit = 200,
     .number_width = phone.width,
+    .dos_type = true,
     .prep_record = prep_record,
     .pad_record = pad_record,
     .import_record = import_record,

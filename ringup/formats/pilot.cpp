@@ -172,6 +172,7 @@ extern constexpr DirFormat row{
     .header_size = header_size,
     .entry_limit = 108,
     .number_width = phone.width - 1,
+    .dos_type = true,
     .prep_header = prep_header,
     .after_header = after_header,
     .prep_record = prep_record,

@@ -114,6 +114,7 @@ extern constexpr DirFormat row{
     .header_size = header_size,
     .entry_limit = 100,
     .number_width = phone.width,
+    .dos_type = true,
     .prep_header = prep_header,
     .prep_record = prep_record,
     .import_record = import_record,

@@ -118,6 +118,7 @@ extern constexpr DirFormat row{
     .header_size = header_size,
     .entry_limit = 200,
     .number_width = phone.width,
+    .dos_type = true,
     .prep_header = prep_header,
     .prep_record = prep_record,
     .import_record = import_record,

@@ -101,6 +101,7 @@ extern constexpr DirFormat row{
     .record_size = record_size,
     .entry_limit = 200,
     .number_width = phone.width,
+    .dos_type = true,
     .after_header = after_header,
     .prep_record = prep_record,
     .import_record = import_record,

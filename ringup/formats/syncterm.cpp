@@ -798,7 +798,6 @@ extern constexpr DirFormat row{
     .record_size = 0,  // text: no records
     .entry_limit = no_entry_limit,
     .number_width = 0,  // an address of any length
-    .dos_type = false,
     .prep_header = prep_header,
     .import_record = import_record,
     .export_text = export_text,

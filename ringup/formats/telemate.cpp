@@ -242,6 +242,7 @@ extern constexpr DirFormat row{
     .record_size = record_size,
     .entry_limit = 1000,
     .number_width = phone.width,
+    .dos_type = true,
     .after_header = after_header,
     .prep_record = prep_record,
     .pad_record = pad_record,

@@ -169,6 +169,7 @@ extern constexpr DirFormat row{
     .header_size = header_size,
     .entry_limit = 1000,
     .number_width = phone.width,
+    .dos_type = true,
     .prep_header = prep_header,
     .after_header = after_header,
     .prep_record = prep_record,

@@ -146,6 +146,7 @@ extern constexpr DirFormat row{
     .record_size = record_size,
     .entry_limit = 200,
     .number_width = phone.width - 1,
+    .dos_type = true,
     .after_header = after_header,
     .prep_record = prep_record,
     .import_record = import_record,

@@ -201,6 +201,7 @@ extern constexpr DirFormat row{
     .record_size = record_size,
     .entry_limit = 999,
     .number_width = phone.width,
+    .dos_type = true,
     .after_header = after_header,
     .prep_record = prep_record,
     .pad_record = stop_filling,
