@@ -1387,7 +1387,10 @@ std::string type_name(const testing::TestParamInfo<DirFormat>& info) {
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, EveryType, testing::ValuesIn(dir_formats()), type_name);
+// The rows themselves, copied out of the table's references.
+std::vector<DirFormat> every_row() { return {dir_formats().begin(), dir_formats().end()}; }
+
+INSTANTIATE_TEST_SUITE_P(Program, EveryType, testing::ValuesIn(every_row()), type_name);
 
 }  // namespace
 }  // namespace ringup::test
