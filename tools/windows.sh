@@ -79,8 +79,9 @@ run_both() {  # run_both NAME ARGS...: the same run natively in n/ and under Win
   compare "$name: messages" "$work/$name.native.err" "$work/$name.win.lf"
 }
 
-# Every type of the table, as --help lists it.
-read -r -a codes <<<"$("$top/$native/ringup/ringup" --help | sed -n '/^Directory types/,/^$/p' | awk 'NR > 1 && NF { print $1 }' | tr '\n' ' ')"
+# Every type the native program's --help lists.
+mapfile -t codes < <("$top/$native/ringup/ringup" --help | sed -n '/^Directory types/,/^$/p' | awk 'NR > 1 && NF { print $1 }')
+((${#codes[@]})) || { echo "No directory types in the native program's --help" >&2; exit 1; }
 for code in "${codes[@]}"; do
   rm -rf "$work/n" "$work/w"
   mkdir -p "$work/n" "$work/w"

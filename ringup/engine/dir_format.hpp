@@ -1,6 +1,7 @@
 // One row of the type table: what the format-neutral runs need to know of a directory type.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -29,15 +30,15 @@ struct DirFormat {
     char type_code;
     std::string_view product_name;
     std::string_view file_name;
-    std::string_view secondary_name;  // empty: the type has no second file
+    std::string_view secondary_name = {};  // empty: the type has no second file
     std::uint16_t record_size;
     std::uint16_t header_size = 0;  // 0: the file has no header
     std::int16_t entry_limit;
     // The most characters of a number the type's number field holds: an address that does not fit is
     // left out of the import with a warning, never cut. 0: no limit.
     std::uint16_t number_width = 0;
-    // One of the DOS program's types, which its help screen lists.
-    bool dos_type = true;
+    // One of the DOS program's types, which its /? help screen lists (a new type never is).
+    bool dos_type = false;
     // prep_record sets every byte of the record, so that an entry's record may be built where the
     // file's buffer holds it, with no copy of it after.
     bool prep_sets_every_byte = false;
@@ -72,5 +73,16 @@ struct DirFormat {
 // The largest header and record of any row.
 constexpr std::size_t max_header_size = 3008;
 constexpr std::size_t max_record_size = 288;
+
+// What every row holds, checked by its type's source after the hooks (g++'s UndefinedBehaviorSanitizer
+// compares a function's address as a constant only after the function's definition): it converts both
+// ways; a record names the width of its number field, so an address is never cut to it; the run's one
+// header and one record buffer hold its own.
+constexpr bool valid_row(const DirFormat& row) {
+    const bool converts = row.import_record != nullptr && (row.export_record == nullptr) != (row.export_text == nullptr);
+    const bool names_its_number_width = row.record_size == 0 || row.number_width > 0;
+    const bool fits = row.record_size <= max_record_size && row.header_size <= max_header_size;
+    return converts && names_its_number_width && fits;
+}
 
 }  // namespace ringup

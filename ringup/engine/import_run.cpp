@@ -250,6 +250,7 @@ void import_lines(Run& run) {
             finish_directory(run, run.record_count);
         }
     }
+    check_read(run.list.file());
 
     if (!run.directory.is_open()) {  // the last file is full
         commit_finished(run);
@@ -348,6 +349,7 @@ std::string older_directory_text(const Run& run) {
         got = older.read(std::as_writable_bytes(std::span(text).subspan(had)));
         text.resize(had + got);
     }
+    check_read(older);
     return text;
 }
 

@@ -18,6 +18,7 @@
 #include "bbslist/settings.hpp"
 #include "bbslist/writers.hpp"
 #include "engine/dir_format.hpp"
+#include "engine/folder_names.hpp"
 #include "platform/clock.hpp"
 #include "platform/files.hpp"
 #include "platform/interrupts.hpp"
@@ -79,7 +80,7 @@ struct Run {
     // Kept by the runs. An import writes each file under a temporary name and moves it to its own
     // name only when it is whole and on the disk.
     platform::NameLock directory_lock;
-    platform::FolderNames folder_names;  // the /s: folder, read once at the start of an import
+    FolderNames folder_names;  // the /s: folder, read once at the start of an import
     platform::BinaryFile directory;
     std::string directory_temp;
     platform::BinaryFile secondary_out;  // import: the memo file being written

@@ -20,10 +20,12 @@
 
 #include <utf8proc.h>
 
+#include "bbslist/address.hpp"
 #include "bbslist/charset.hpp"
 #include "bbslist/connection.hpp"
 #include "bbslist/readers.hpp"
 #include "bbslist/writers.hpp"
+#include "engine/dir_format.hpp"
 #include "engine/run.hpp"
 #include "formats/text_entries.hpp"
 #include "platform/byte_runs.hpp"
@@ -246,8 +248,8 @@ const std::string* value_of(const Attributes& board, std::string_view name) {
 
 // A name as both eras read it back. Today's converter takes the bytes between the quotes as they
 // stand, entities and all, and ends the value at the first '"'; the XML reader drops a "&" that
-// begins no entity and wants no "<". So the four become what reads the same in both: "&" the word
-// "and", '"' "'", "<" and ">" "(" and ")".
+// begins no entity and wants no "<". So these become what reads the same in both: "&" the word
+// "and", '"' "'", "<" "(", and ">" (which both would read) ")", so that a pair stays a pair.
 std::string written_name(std::string_view name) {
     std::string out;
     for (std::size_t i = 0; i < name.size(); ++i) {
@@ -494,5 +496,22 @@ void export_text(Run& run) {
         scanner.feed(text);
     }
 }
+
+// Today's telnet and SSH boards: not one of the DOS program's types.
+extern constexpr DirFormat row{
+    .type_code = 'X',
+    .product_name = "EtherTerm directory",
+    .file_name = "dialdirectory.xml",
+    .record_size = 0,  // text: no records
+    .entry_limit = no_entry_limit,
+    .number_width = 0,  // an address of any length
+    .prep_header = prep_header,
+    .after_header = after_header,
+    .finish_file = finish_file,
+    .no_place_for = no_place_for,
+    .import_record = import_record,
+    .export_text = export_text,
+};
+static_assert(valid_row(row));
 
 }  // namespace ringup::formats::etherterm

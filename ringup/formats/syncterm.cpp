@@ -10,8 +10,6 @@
 //   C            TotalCalls
 //   W, H, $      Comment, UserName, Password
 // Export reads the same keys back into the same fields.
-#include "formats/syncterm.hpp"
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -28,6 +26,7 @@
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
 #include "bbslist/speeds.hpp"
+#include "engine/dir_format.hpp"
 #include "engine/run.hpp"
 #include "platform/byte_runs.hpp"
 #include "platform/grown.hpp"
@@ -778,5 +777,19 @@ void export_text(Run& run) {
     finish();
     if (without_address > 0) *run.err << "  " + std::to_string(without_address) + std::string(msg_without_address) + '\n';
 }
+
+// Today's list of telnet, RLogin and SSH boards: not one of the DOS program's types.
+extern constexpr DirFormat row{
+    .type_code = 'S',
+    .product_name = "SyncTERM list",
+    .file_name = "SYNCTERM.LST",
+    .record_size = 0,  // text: no records
+    .entry_limit = no_entry_limit,
+    .number_width = 0,  // an address of any length
+    .prep_header = prep_header,
+    .import_record = import_record,
+    .export_text = export_text,
+};
+static_assert(valid_row(row));
 
 }  // namespace ringup::formats::syncterm

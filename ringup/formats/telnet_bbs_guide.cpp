@@ -19,12 +19,14 @@
 #include <array>
 #include <string>
 
+#include "bbslist/address.hpp"
 #include "bbslist/charset.hpp"
 #include "bbslist/connection.hpp"
 #include "bbslist/conversions.hpp"
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
 #include "bbslist/writers.hpp"
+#include "engine/dir_format.hpp"
 #include "engine/run.hpp"
 #include "formats/text_entries.hpp"
 #include "platform/byte_runs.hpp"
@@ -427,5 +429,22 @@ void export_text(Run& run) {
     }
     if (counts.not_numbers > 0) *run.err << "  " + std::to_string(counts.not_numbers) + std::string(msg_not_numbers) + '\n';
 }
+
+// Today's boards as a published directory lists them: not one of the DOS program's types.
+extern constexpr DirFormat row{
+    .type_code = 'V',
+    .product_name = "Telnet BBS Guide",
+    .file_name = "bbslist.csv",
+    .record_size = 0,  // text: no records
+    .entry_limit = no_entry_limit,
+    .number_width = 0,  // an address of any length
+    .prep_header = prep_header,
+    .after_header = after_header,
+    .finish_file = finish_file,
+    .no_place_for = no_place_for,
+    .import_record = import_record,
+    .export_text = export_text,
+};
+static_assert(valid_row(row));
 
 }  // namespace ringup::formats::telnet_bbs_guide

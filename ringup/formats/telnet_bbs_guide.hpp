@@ -1,34 +1,15 @@
-// The Telnet BBS Guide's table: a text type, comma-separated values with a header line, one board a
-// row, in one file of any length.
+// The Telnet BBS Guide's table (a text type, comma-separated values with a header line, one board a
+// row): what the recogniser and the keeping of an older table's columns need of it. Its row is in
+// its source.
 #pragma once
 
-#include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "bbslist/address.hpp"
-#include "engine/dir_format.hpp"
 #include "formats/text_entries.hpp"
 
-namespace ringup {
-struct Run;
-}
-
 namespace ringup::formats::telnet_bbs_guide {
-
-inline constexpr std::size_t record_size = 0;  // text: no records
-inline constexpr std::size_t header_size = 0;
-inline constexpr int entry_limit = no_entry_limit;
-inline constexpr std::size_t number_width = 0;  // an address of any length
-
-void prep_header(Run& run);
-void after_header(Run& run);
-void finish_file(Run& run);
-std::string_view no_place_for(const std::optional<Address>& address);
-void import_record(Run& run, std::string_view line);
-void export_text(Run& run);
 
 // For the recogniser: whether a file's first bytes look like the Guide's table (after a byte-order
 // mark, a header line that names the columns bbsName and TelnetAddress).
@@ -52,22 +33,5 @@ private:
     std::vector<std::string> more_columns_;
     NamesInTurn<std::vector<std::string>> kept_;
 };
-
-// Today's telnet and SSH boards as a published directory lists them: not one of the DOS program's types.
-inline constexpr DirFormat row{.type_code = 'V',
-                               .product_name = "Telnet BBS Guide",
-                               .file_name = "bbslist.csv",
-                               .secondary_name = "",
-                               .record_size = record_size,
-                               .header_size = header_size,
-                               .entry_limit = entry_limit,
-                               .number_width = number_width,
-                               .dos_type = false,
-                               .prep_header = prep_header,
-                               .after_header = after_header,
-                               .finish_file = finish_file,
-                               .no_place_for = no_place_for,
-                               .import_record = import_record,
-                               .export_text = export_text};
 
 }  // namespace ringup::formats::telnet_bbs_guide
