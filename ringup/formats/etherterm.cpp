@@ -332,7 +332,7 @@ void export_board(Run& run, const Attributes& board) {
     if (protocol_text.empty() || same_ignoring_case(protocol_text, "TELNET")) service = Service::telnet;
     if (same_ignoring_case(protocol_text, "SSH")) service = Service::ssh;
     if (!service) {
-        leave_out(run, msg_not_telnet, "[" + std::string(name_text) + "] " + std::string(protocol_text) + " " + std::string(text(ip)));
+        leave_out(run, msg_not_telnet, named_board(name_text, std::string(protocol_text) + ' ' + std::string(text(ip))));
         return;
     }
     // The published files have a host with blanks after it, one with a stray ":" and an SSH login
@@ -346,7 +346,7 @@ void export_board(Run& run, const Attributes& board) {
     const std::string number =
         host.empty() ? std::string() : address_field(*service, host, port_number(trimmed(text(port))).value_or(0));
     if (!is_address(number)) {
-        leave_out(run, msg_cannot_dial, "[" + std::string(name_text) + "]" + (text(ip).empty() ? "" : " " + std::string(text(ip))));
+        leave_out(run, msg_cannot_dial, named_board(name_text, text(ip)));
         return;
     }
     const FieldMap& map = run.field_map;

@@ -219,7 +219,7 @@ void export_row(Run& run, const Header& h, const Row& r, Counts& counts) {
         const std::string number = host.empty() ? std::string() : address_field(service, host, port_number);
         if (!is_address(number)) {
             ++run.record_count;
-            leave_out(run, msg_cannot_dial, "[" + std::string(board) + "]" + (host.empty() ? "" : " " + std::string(host)));
+            leave_out(run, msg_cannot_dial, named_board(board, host));
             return;
         }
         export_entry(run, board, number, false, notes);
@@ -239,7 +239,7 @@ void export_row(Run& run, const Header& h, const Row& r, Counts& counts) {
         const std::string_view number = first_number(dial_up);
         if (number.empty()) {
             ++run.record_count;
-            leave_out(run, msg_not_dialable, "[" + std::string(board) + "] " + std::string(dial_up));
+            leave_out(run, msg_not_dialable, named_board(board, dial_up));
         } else {
             export_entry(run, board, number, true, notes);
         }

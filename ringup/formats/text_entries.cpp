@@ -18,6 +18,17 @@ std::string in_file_charset(Run& run, std::string_view list_text) {
     return utf8;
 }
 
+std::string named_board(std::string_view name, std::string_view what) {
+    std::string out = "[";
+    out += name;
+    out += ']';
+    if (!what.empty()) {
+        out += ' ';
+        out += what;
+    }
+    return out;
+}
+
 std::optional<std::uint16_t> port_number(std::string_view text) {
     if (text.empty() || text.size() > 5) return std::nullopt;
     unsigned value = 0;
