@@ -6,7 +6,6 @@
 
 #include <utf8proc.h>
 
-#include "platform/byte_runs.hpp"
 
 namespace ringup {
 
@@ -67,7 +66,10 @@ std::optional<char32_t> decode(const unsigned char* p, std::size_t n) {
     return c;
 }
 
-std::size_t ascii_run(const char* p, std::size_t n) { return byte_runs::ascii_prefix(p, n); }
+// The length of the run of bytes below 0x80 at the start.
+std::size_t ascii_run(const char* p, std::size_t n) {
+    return std::size_t(std::find_if(p, p + n, [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) - p);
+}
 
 bool all_ascii(const char* p, std::size_t n) { return ascii_run(p, n) == n; }
 
@@ -79,6 +81,8 @@ bool is_combining_mark(char32_t c) {
 constexpr std::size_t tab_stop = 8;
 
 }  // namespace
+
+bool is_ascii(std::string_view bytes) { return all_ascii(bytes.data(), bytes.size()); }
 
 char32_t cp437_char(unsigned char byte) { return byte < 0x80 ? char32_t(byte) : upper_chars[byte - 0x80]; }
 

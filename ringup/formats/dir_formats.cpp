@@ -24,6 +24,7 @@
 #include "formats/telix.hpp"
 #include "formats/ultiterm.hpp"
 #include "formats/unicom.hpp"
+#include "platform/chars.hpp"
 
 namespace ringup {
 
@@ -112,7 +113,6 @@ constexpr std::array<DirFormat, 22> table{{
      .header_size = f::gt_power::header_size,
      .entry_limit = f::gt_power::entry_limit,
      .number_width = f::gt_power::number_width,
-     .prep_sets_every_byte = true,
      .prep_header = f::gt_power::prep_header,
      .prep_record = f::gt_power::prep_record,
      .pad_record = f::gt_power::pad_record,
@@ -346,9 +346,8 @@ static_assert(every_row_fits());
 std::span<const DirFormat> dir_formats() { return table; }
 
 int row_for_type_code(char code) {
-    const char upper = code >= 'a' && code <= 'z' ? char(code - 'a' + 'A') : code;
     for (std::size_t i = 0; i < table.size(); ++i)
-        if (table[i].type_code == upper) return int(i);
+        if (table[i].type_code == upper(code)) return int(i);
     return -1;
 }
 

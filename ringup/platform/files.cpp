@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/byte_runs.hpp"
+#include "platform/chars.hpp"
 #include "platform/interrupts.hpp"
 #include "platform/run_error.hpp"
 
@@ -212,8 +212,6 @@ fs::path to_fs(std::string_view host) {
 #endif
 }
 
-using byte_runs::same_ignoring_case;
-
 bool any_entry(const fs::path& p) {
     std::error_code ec;
     return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
@@ -284,6 +282,13 @@ constexpr std::size_t longest_name = 0xFFFF;       // what a record's length hol
 constexpr std::size_t largest_arena = 0xFFFFFFFE;  // what a slot's place reaches
 constexpr std::size_t kind_byte = 2;               // in a record, after the length
 
+// Names that differ only in letter case hash alike.
+std::uint32_t folded_hash(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) c = lower(c);
+    return std::uint32_t(std::hash<std::string>{}(folded));
+}
+
 std::size_t length_at(const char* record) {
     std::uint16_t n;
     std::memcpy(&n, record, 2);
@@ -308,7 +313,7 @@ std::size_t FolderNames::slot_of(std::string_view name, std::uint32_t hash) cons
     for (std::size_t at = hash & mask; slots_[at].place != 0; at = (at + 1) & mask) {
         if (slots_[at].hash != hash) continue;
         const std::string_view held = name_of(slots_[at]);
-        if (held.size() == name.size() && byte_runs::same_bytes(held.data(), name.data(), name.size())) return at;
+        if (held == name) return at;
     }
     return slots_.size();
 }
@@ -320,7 +325,7 @@ bool FolderNames::holds(std::string_view text) const {
 
 std::optional<std::string_view> FolderNames::find(std::string_view name, Kind* kind) const {
     if (count_ == 0) return std::nullopt;
-    const std::uint32_t hash = byte_runs::hash<true>(name);
+    const std::uint32_t hash = folded_hash(name);
     const std::size_t mask = slots_.size() - 1;
     const Slot* pick = nullptr;
     for (std::size_t at = hash & mask; slots_[at].place != 0; at = (at + 1) & mask) {
@@ -328,7 +333,7 @@ std::optional<std::string_view> FolderNames::find(std::string_view name, Kind* k
         if (s.hash != hash) continue;
         const std::string_view held = name_of(s);
         if (!same_ignoring_case(held, name)) continue;
-        if (byte_runs::same_bytes(held.data(), name.data(), name.size())) {
+        if (held == name) {
             pick = &s;
             break;
         }
@@ -342,7 +347,7 @@ std::optional<std::string_view> FolderNames::find(std::string_view name, Kind* k
 void FolderNames::add(std::string_view name, Kind kind) {
     // A name handed out by find lies in the arena, which moves as it grows.
     if (holds(name)) return add(std::string(name), kind);
-    const std::uint32_t hash = byte_runs::hash<true>(name);
+    const std::uint32_t hash = folded_hash(name);
     if (slots_.size() == 0) slots_.zeroed(first_slots);
     if (const std::size_t at = slot_of(name, hash); at != slots_.size()) {
         arena_[slots_[at].place - 1 + kind_byte] = char(kind);
@@ -365,7 +370,7 @@ void FolderNames::add(std::string_view name, Kind kind) {
     const auto length = std::uint16_t(name.size());
     std::memcpy(r, &length, 2);
     r[kind_byte] = char(kind);
-    byte_runs::copy(r + record_head, name.data(), name.size());
+    std::memcpy(r + record_head, name.data(), name.size());
 
     const std::size_t mask = slots_.size() - 1;
     std::size_t at = hash & mask;
@@ -384,7 +389,7 @@ void FolderNames::moved(std::string_view from, std::string_view to) {
 
 void FolderNames::remove(std::string_view name) {
     if (count_ == 0) return;
-    std::size_t hole = slot_of(name, byte_runs::hash<true>(name));
+    std::size_t hole = slot_of(name, folded_hash(name));
     if (hole == slots_.size()) return;
     hole_ = slots_[hole].place - 1;
     hole_size_ = record_head + name.size();
@@ -426,7 +431,7 @@ void FolderNames::compact() {
         Slot& s = slots_[i];
         if (s.place == 0) continue;
         const std::size_t size = record_head + length_at(record(s));
-        byte_runs::copy(live + end, record(s), size);
+        std::memcpy(live + end, record(s), size);
         s.place = std::uint32_t(end + 1);
         end += size;
     }
