@@ -1,5 +1,6 @@
 #include "bbslist/address.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/chars.hpp"
@@ -119,7 +120,9 @@ constexpr std::array<std::pair<std::string_view, Scheme>, 4> schemes{{
 
 }  // namespace
 
-bool may_be_address(std::string_view text) { return text.find_first_of(".[") != std::string_view::npos; }
+bool may_be_address(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c == '.' || c == '['; });
+}
 
 bool is_address(std::string_view text) { return parse_address(text).has_value(); }
 

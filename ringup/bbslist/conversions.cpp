@@ -97,7 +97,9 @@ void put_p_field_digit(Line& line, FieldSpec p, std::uint16_t speed, bool even, 
 void put_text_right(Line& line, FieldSpec field, std::string_view text) {
     if (field.length <= 0 || field.column < 0) return;
     // The text ends where put_text would end it, so that it is aligned by what is written of it.
-    text = text.substr(0, std::min(text.find_first_of(std::string_view("\0\r\n", 3)), text.size()));
+    text = text.substr(0, std::size_t(std::find_if(text.begin(), text.end(), [](char c) {
+                                         return c == '\0' || c == '\r' || c == '\n';
+                                     }) - text.begin()));
     const std::size_t width = std::size_t(field.length);
     const std::size_t n = text.size() < width ? text.size() : width;
     put_text(line, std::size_t(field.column) + width - n, text, n, n);

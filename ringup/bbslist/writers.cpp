@@ -6,6 +6,7 @@
 
 #include "bbslist/bbs_list.hpp"
 #include "bbslist/speeds.hpp"
+#include "bbslist/word_runs.hpp"
 
 namespace ringup {
 
@@ -29,13 +30,19 @@ void put_number(Line& line, FieldSpec field, std::string_view text) {
 
 // The digit that each character a record holds for a speed gives back; several directory types store
 // one speed in different characters. Anything else gives the default speed's digit.
-char digit_of_stored_char(char code) {
-    for (const Speed& s : speeds)
-        if (code == s.digit || s.list_aliases.find(code) != std::string_view::npos ||
-            s.stored_aliases.find(code) != std::string_view::npos)
-            return s.digit;
-    return speeds[default_speed_index].digit;
-}
+constexpr std::array<char, 256> digit_of_stored_char = [] {
+    std::array<char, 256> digits{};
+    digits.fill(speeds[default_speed_index].digit);
+    for (const Speed& s : speeds) {
+        digits[static_cast<unsigned char>(s.digit)] = s.digit;
+        for (const char c : s.list_aliases) digits[static_cast<unsigned char>(c)] = s.digit;
+        for (const char c : s.stored_aliases) digits[static_cast<unsigned char>(c)] = s.digit;
+    }
+    return digits;
+}();
+
+// What ends a text on its way into a list line: a zero byte, or a line end that would split the line.
+constexpr auto ends_text = [](char c) { return c == '\0' || c == '\r' || c == '\n'; };
 
 template <typename Number>
 void put_decimal(Line& line, FieldSpec field, Number number) {
@@ -57,8 +64,8 @@ void put_text(Line& line, std::size_t place, std::string_view source, std::size_
     if (width == 0 || place >= line.size()) return;
     // A line end in a damaged record's text would split the appended line in two: the text ends there.
     const std::size_t n = std::min({width, limit, source.size(), line.size() - place});
-    const std::size_t end = std::min(source.substr(0, n).find_first_of(std::string_view("\0\r\n", 3)), n);
-    std::copy_n(source.begin(), end, line.begin() + std::ptrdiff_t(place));
+    const auto end = std::find_if(source.begin(), source.begin() + std::ptrdiff_t(n), ends_text);
+    std::copy(source.begin(), end, line.begin() + std::ptrdiff_t(place));
 }
 
 void put_text(Line& line, FieldSpec field, std::string_view source, std::size_t limit) {
@@ -72,7 +79,9 @@ void put_char(Line& line, std::size_t place, char c) {
 void put_int16(Line& line, FieldSpec field, std::int16_t number) { put_decimal(line, field, number); }
 void put_int32(Line& line, FieldSpec field, std::int32_t number) { put_decimal(line, field, number); }
 
-void put_speed_char(Line& line, std::size_t place, char code) { put_char(line, place, digit_of_stored_char(code)); }
+void put_speed_char(Line& line, std::size_t place, char code) {
+    put_char(line, place, digit_of_stored_char[static_cast<unsigned char>(code)]);
+}
 
 // A speed index and a value in bit/s never meet: the indexes end below the slowest speed.
 void put_speed_digit(Line& line, std::size_t place, std::uint16_t value) {
@@ -90,8 +99,8 @@ void emit_line(const Line& line, int line_extent, platform::LineEnd end, BbsList
     // Trailing spaces go, but never those up to line_extent, so the line keeps the format line's width.
     // A line_extent below 0 (a last specifier of length 0 at column 0) lets the whole line go.
     const int keep = std::max(line_extent, -1);
-    int last = last_position;
-    while (last > keep && line[std::size_t(last)] == ' ') --last;
+    const int text_end = int(word_runs::without_trailing_spaces(line.data(), line.size()));
+    const int last = std::min(std::max(text_end - 1, keep), last_position);
     list.append_line(std::string_view(line.data(), std::size_t(last + 1)), end);
     ++entry_count;
 }

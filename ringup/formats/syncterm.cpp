@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <functional>
 #include <vector>
 
 #include "bbslist/address.hpp"
@@ -141,7 +141,11 @@ void put_key(std::string& out, std::string_view key, std::string_view value) {
     out += '\n';
 }
 
-void put_key(std::string& out, std::string_view key, std::uint32_t value) { put_key(out, key, std::to_string(value)); }
+void put_key(std::string& out, std::string_view key, std::uint32_t value) {
+    std::array<char, 10> digits;
+    const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    put_key(out, key, std::string_view(digits.data(), std::size_t(end - digits.data())));
+}
 
 Connection connection_of(const Address& a) {
     switch (a.scheme) {
@@ -208,41 +212,91 @@ std::string_view host_key(std::string_view host) {
     return host.size() >= 2 && host.front() == '[' ? host.substr(1, host.size() - 2) : host;
 }
 
-// The file's names, case-folded, each with the number to try next for the " (n)" that keeps them
-// unique. Each file starts it empty.
-struct Names : Run::TypeState {
-    std::unordered_map<std::string, int> next_number;
+// The case-folded names of the file, for the " (n)" that keeps them unique, each with the number to
+// try next: the names side by side in one string, and an open-addressing table of their entries, a
+// quarter full at most. An unordered_map's node for each name costs an import of 100,000 entries a
+// fifth of its time (bench/README.md, "Speed-ups kept"). Each file starts it empty.
+class NameTable {
+public:
+    void clear() {
+        arena_.clear();
+        entries_.clear();
+        slots_.assign(first_slots, 0);
+    }
+    bool empty() const { return entries_.empty(); }
+
+    // The key added with next number 2; when it is there already, its entry's index instead.
+    std::optional<std::size_t> add(std::string_view key) {
+        const std::size_t h = std::hash<std::string_view>{}(key);
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t at = h & mask;
+        for (; slots_[at] != 0; at = (at + 1) & mask) {
+            const Entry& e = entries_[slots_[at] - 1];
+            if (e.hash == h && std::string_view(arena_).substr(e.offset, e.length) == key) return slots_[at] - 1;
+        }
+        entries_.push_back({arena_.size(), key.size(), h, 2});
+        arena_.append(key);
+        slots_[at] = entries_.size();
+        if (entries_.size() * 4 > slots_.size()) grow();
+        return std::nullopt;
+    }
+    int& next_number(std::size_t entry) { return entries_[entry].next; }
+
+private:
+    static constexpr std::size_t first_slots = 4096;
+    struct Entry {
+        std::size_t offset, length, hash;
+        int next;
+    };
+    void grow() {
+        std::vector<std::size_t> slots(slots_.size() * 4, 0);
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            std::size_t at = entries_[i].hash & mask;
+            while (slots[at] != 0) at = (at + 1) & mask;
+            slots[at] = i + 1;
+        }
+        slots_.swap(slots);
+    }
+    std::string arena_;
+    std::vector<Entry> entries_;
+    std::vector<std::size_t> slots_;  // an entry's index plus one; 0 for a free slot
 };
 
-std::unordered_map<std::string, int>& names_of(Run& run) {
-    if (!run.type_state) run.type_state = std::make_unique<Names>();
-    return static_cast<Names&>(*run.type_state).next_number;
-}
+// What the import keeps from entry to entry: the names, and the room of an entry's text and of a
+// name's folded key.
+struct ImportState : Run::TypeState {
+    NameTable names;
+    std::string entry, key;
+};
 
-std::string folded(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = lower(c);
-    return out;
+ImportState& state_of(Run& run) {
+    if (!run.type_state) run.type_state = std::make_unique<ImportState>();
+    return static_cast<ImportState&>(*run.type_state);
 }
 
 // "[Name]" and its line end, after a blank line from the second on. Names are never given back within
 // a file, so the numbers tried for a name before stay taken: the search goes on after the last one,
 // and a list of many boards of one name stays linear.
-void add_section_head(std::unordered_map<std::string, int>& names, std::string_view name, std::string& out) {
+void add_section_head(NameTable& names, std::string& key, std::string_view name, std::string& out) {
     out += names.empty() ? "[" : "\n[";
-    std::string key = folded(name);
-    const auto [taken, added] = names.try_emplace(key, 2);
-    if (added) {
+    key.assign(name);
+    for (char& c : key) c = lower(c);
+    const std::optional<std::size_t> taken = names.add(key);
+    if (!taken) {
         out.append(name);
         out += "]\n";
         return;
     }
-    int& n = taken->second;  // a reference stays valid as the map grows
+    const std::size_t base = key.size();
+    int n = names.next_number(*taken);
     for (;;) {
-        const std::string number = " (" + std::to_string(n++) + ")";  // the same in any case
-        if (names.try_emplace(key + number, 2).second) {
+        key.resize(base);
+        key += " (" + std::to_string(n++) + ")";  // the same in any case
+        if (!names.add(key)) {
+            names.next_number(*taken) = n;
             out.append(name);
-            out += number;
+            out.append(key, base);
             out += "]\n";
             return;
         }
@@ -438,7 +492,9 @@ void export_section(Run& run, const Section& s, const Keys& defaults, std::uint6
 
 }  // namespace
 
-void prep_header(Run& run) { names_of(run).clear(); }
+void prep_header(Run& run) {
+    state_of(run).names.clear();
+}
 
 void import_record(Run& run, std::string_view line) {
     const FieldMap& map = run.field_map;
@@ -447,8 +503,10 @@ void import_record(Run& run, std::string_view line) {
     const std::string_view number = field('#'), name = field('N'), terminal = field('E'), calls = field('C'),
                            comment = field('W'), user = field('H'), password = field('$');
 
-    std::string out;
-    add_section_head(names_of(run), name.empty() ? number : name, out);
+    ImportState& state = state_of(run);
+    std::string& out = state.entry;
+    out.clear();
+    add_section_head(state.names, state.key, name.empty() ? number : name, out);
 
     if (const std::optional<Address> address = parse_address(number)) {
         const Connection type = connection_of(*address);

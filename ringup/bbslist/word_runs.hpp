@@ -1,0 +1,71 @@
+// Field texts trimmed and copied eight bytes a step, the byte where a run ends found from the word's
+// bits rather than by a loop of a branch a byte: every field of every entry goes through these, and
+// an import of plain loops takes a tenth longer or more (bench/README.md, "Speed-ups kept"). Each is
+// held to its plain loop at every length and alignment in word_runs_test.cpp.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace ringup::word_runs {
+
+inline constexpr std::uint64_t ones = 0x0101010101010101u;
+inline constexpr std::uint64_t highs = 0x8080808080808080u;
+inline constexpr std::uint64_t spaces = ones * ' ';
+
+// The eight bytes from p as one number, the first byte the lowest: the programs are built for
+// little-endian processors alone.
+static_assert(std::endian::native == std::endian::little);
+inline std::uint64_t load8(const char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+inline void store8(char* p, std::uint64_t v) { std::memcpy(p, &v, 8); }
+
+// The high bit of each zero byte of the word. Exact for the lowest one: a byte above a zero byte may
+// be marked by the borrow, a byte below never is, so the lowest mark is always the first zero.
+inline std::uint64_t zero_marks(std::uint64_t v) { return (v - ones) & ~v & highs; }
+
+// n less the spaces at the end of p[0, n).
+inline std::size_t without_trailing_spaces(const char* p, std::size_t n) {
+    for (; n >= 8; n -= 8) {
+        // The last byte of the word that is no space is its highest byte that differs from one.
+        if (const std::uint64_t other = load8(p + n - 8) ^ spaces) return n - std::size_t(std::countl_zero(other)) / 8;
+    }
+    while (n > 0 && p[n - 1] == ' ') --n;
+    return n;
+}
+
+// Copies src[0, k) to dest and gives k back, k being where the first zero byte of src[0, n) lies (n
+// when there is none); dest[k, n) keeps what it held.
+inline std::size_t copy_until_zero(char* dest, const char* src, std::size_t n) {
+    // The word holding the first zero: its bytes before the zero over what dest holds.
+    const auto blend = [dest](std::size_t at, std::uint64_t v, std::uint64_t marks) {
+        const std::size_t k = std::size_t(std::countr_zero(marks)) / 8;
+        const std::uint64_t before = k == 0 ? 0 : ~std::uint64_t(0) >> (64 - 8 * k);
+        store8(dest + at, (v & before) | (load8(dest + at) & ~before));
+        return at + k;
+    };
+    if (n < 8) {
+        std::size_t i = 0;
+        for (; i < n && src[i] != '\0'; ++i) dest[i] = src[i];
+        return i;
+    }
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const std::uint64_t v = load8(src + i);
+        if (const std::uint64_t marks = zero_marks(v)) return blend(i, v, marks);
+        store8(dest + i, v);
+    }
+    if (i == n) return n;
+    // The last word overlaps bytes already copied, which hold no zero.
+    const std::uint64_t v = load8(src + n - 8);
+    if (const std::uint64_t marks = zero_marks(v)) return blend(n - 8, v, marks);
+    store8(dest + n - 8, v);
+    return n;
+}
+
+}  // namespace ringup::word_runs
