@@ -1,13 +1,15 @@
-// Field texts trimmed and copied eight bytes a step, the byte where a run ends found from the word's
-// bits rather than by a loop of a branch a byte: every field of every entry goes through these, and
-// an import of plain loops takes a tenth longer or more (bench/README.md, "Speed-ups kept"). Each is
-// held to its plain loop at every length and alignment in word_runs_test.cpp.
+// Field texts trimmed and copied, and text lines tested, eight bytes a step, the byte where a run ends
+// found from the word's bits rather than by a loop of a branch a byte: every field of every entry
+// goes through these, and a run of plain loops takes a tenth longer or more (bench/README.md,
+// "Speed-ups kept"). Each is held to its plain loop at every length and alignment in
+// word_runs_test.cpp.
 #pragma once
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace ringup::word_runs {
 
@@ -66,6 +68,42 @@ inline std::size_t copy_until_zero(char* dest, const char* src, std::size_t n) {
     if (const std::uint64_t marks = zero_marks(v)) return blend(n - 8, v, marks);
     store8(dest + n - 8, v);
     return n;
+}
+
+// What a text line holds: whether it is plain text (no control character but the tab, no DEL),
+// whether it is ASCII, and where its last tab ends.
+struct LineBytes {
+    bool plain = true, ascii = true;
+    std::size_t tabs_end = 0;  // one past the last tab; 0 for none
+};
+
+inline LineBytes line_bytes(std::string_view line) {
+    // Each mark below is exact for its byte: no carry crosses from one byte to the next.
+    const auto zero_bytes = [](std::uint64_t x) { return ~(((x & ~highs) + ~highs) | x) & highs; };
+    std::uint64_t control = 0, high = 0;
+    std::size_t tabs_end = 0, i = 0;
+    const auto add = [&](std::size_t at) {
+        const std::uint64_t v = load8(line.data() + at);
+        const std::uint64_t below_blank = ~((v & ~highs) + ones * (0x80 - 0x20)) & ~v & highs;
+        const std::uint64_t tabs = zero_bytes(v ^ ones * '\t');
+        control |= (below_blank & ~tabs) | zero_bytes(v ^ ones * 0x7F);
+        high |= v & highs;
+        if (tabs != 0) tabs_end = at + 8 - std::size_t(std::countl_zero(tabs)) / 8;
+    };
+    for (; i + 8 <= line.size(); i += 8) add(i);
+    // The last word overlaps bytes already seen, which changes nothing.
+    if (i > 0 && i < line.size()) {
+        add(line.size() - 8);
+        i = line.size();
+    }
+    LineBytes bytes{control == 0, high == 0, tabs_end};
+    for (; i < line.size(); ++i) {
+        const auto u = static_cast<unsigned char>(line[i]);
+        if ((u < 0x20 && u != '\t') || u == 0x7F) bytes.plain = false;
+        if (u >= 0x80) bytes.ascii = false;
+        if (u == '\t') bytes.tabs_end = i + 1;
+    }
+    return bytes;
 }
 
 }  // namespace ringup::word_runs

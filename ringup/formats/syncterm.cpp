@@ -27,6 +27,7 @@
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
 #include "bbslist/speeds.hpp"
+#include "bbslist/word_runs.hpp"
 #include "engine/run.hpp"
 #include "platform/chars.hpp"
 #include "platform/run_error.hpp"
@@ -383,23 +384,7 @@ std::optional<DateTime> date_time_of(std::string_view text) {
     return d;
 }
 
-// Whether the line is plain text (no control character but the tab, no DEL), whether it is ASCII,
-// and where its last tab ends.
-struct LineBytes {
-    bool plain = true, ascii = true;
-    std::size_t tabs_end = 0;  // one past the last tab; 0 for none
-};
-
-LineBytes line_bytes(std::string_view line) {
-    LineBytes bytes;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const auto u = static_cast<unsigned char>(line[i]);
-        if ((u < 0x20 && u != '\t') || u == 0x7F) bytes.plain = false;
-        if (u >= 0x80) bytes.ascii = false;
-        if (u == '\t') bytes.tabs_end = i + 1;
-    }
-    return bytes;
-}
+using word_runs::LineBytes, word_runs::line_bytes;
 
 // What the # field gets: the address with the scheme its connection needs and its port unless it
 // is the default, or the phone number; none for a connection the list cannot dial.

@@ -66,5 +66,39 @@ TEST(WordRuns, CopyUpToTheFirstZeroAndLeaveTheRest) {
     }
 }
 
+LineBytes plain_line_bytes(std::string_view s) {
+    LineBytes bytes;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto u = static_cast<unsigned char>(s[i]);
+        if ((u < 0x20 && u != '\t') || u == 0x7F) bytes.plain = false;
+        if (u >= 0x80) bytes.ascii = false;
+        if (u == '\t') bytes.tabs_end = i + 1;
+    }
+    return bytes;
+}
+
+// Each byte that changes the answer at every place, on a line of letters, blanks and tabs, and a
+// second tab before it, so that the last tab is told from an earlier one.
+TEST(WordRuns, TestALineAsAByteLoopDoes) {
+    const std::string specials = std::string("\t\0\x01\x1f \x7e\x7f\x80\xff", 9);
+    for (std::size_t align = 0; align < 8; ++align) {
+        for (std::size_t n = 0; n <= longest; ++n) {
+            for (std::size_t at = 0; at <= n; ++at) {
+                for (const char special : specials) {
+                    std::string storage(align, '\x01');
+                    for (std::size_t i = 0; i < n; ++i) storage += "ab c"[i % 4];
+                    if (at < n) storage[align + at] = special;
+                    if (at >= 3 && at < n) storage[align + at - 3] = '\t';
+                    const std::string_view line(storage.data() + align, n);
+                    const LineBytes got = line_bytes(line), want = plain_line_bytes(line);
+                    EXPECT_EQ(got.plain, want.plain) << align << " " << testing::PrintToString(std::string(line));
+                    EXPECT_EQ(got.ascii, want.ascii) << align << " " << testing::PrintToString(std::string(line));
+                    EXPECT_EQ(got.tabs_end, want.tabs_end) << align << " " << testing::PrintToString(std::string(line));
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ringup::word_runs
