@@ -237,7 +237,7 @@ public:
         }
         entries_.push_back({arena_.size(), key.size(), h, 2});
         arena_.append(key);
-        slots_[at] = entries_.size();
+        slots_[at] = std::uint32_t(entries_.size());
         if (entries_.size() * 4 > slots_.size()) grow();
         return std::nullopt;
     }
@@ -250,18 +250,18 @@ private:
         int next;
     };
     void grow() {
-        std::vector<std::size_t> slots(slots_.size() * 4, 0);
+        std::vector<std::uint32_t> slots(slots_.size() * 4, 0);
         const std::size_t mask = slots.size() - 1;
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             std::size_t at = entries_[i].hash & mask;
             while (slots[at] != 0) at = (at + 1) & mask;
-            slots[at] = i + 1;
+            slots[at] = std::uint32_t(i + 1);
         }
         slots_.swap(slots);
     }
     std::string arena_;
     std::vector<Entry> entries_;
-    std::vector<std::size_t> slots_;  // an entry's index plus one; 0 for a free slot
+    std::vector<std::uint32_t> slots_;  // an entry's index plus one; 0 for a free slot
 };
 
 // What the import keeps from entry to entry: the names, and the room of an entry's text and of a
