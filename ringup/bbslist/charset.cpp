@@ -66,9 +66,19 @@ std::optional<char32_t> decode(const unsigned char* p, std::size_t n) {
     return c;
 }
 
-// The length of the run of bytes below 0x80 at the start.
+// The length of the run of bytes below 0x80 at the start. Most of a list is ASCII: a whole block is
+// passed with one test of its bytes taken together, a loop the compiler makes into vector
+// instructions.
 std::size_t ascii_run(const char* p, std::size_t n) {
-    return std::size_t(std::find_if(p, p + n, [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) - p);
+    constexpr std::size_t block = 64;
+    std::size_t i = 0;
+    for (; i + block <= n; i += block) {
+        unsigned char high = 0;
+        for (std::size_t k = 0; k < block; ++k) high |= static_cast<unsigned char>(p[i + k]);
+        if (high >= 0x80) break;
+    }
+    while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;
+    return i;
 }
 
 bool all_ascii(const char* p, std::size_t n) { return ascii_run(p, n) == n; }

@@ -185,18 +185,21 @@ void import_lines(Run& run) {
         if (!run.list.substitutes().empty()) run.substituted += substitutes_in_fields(run.list.substitutes(), run.field_map);
 
         const std::string_view number = field_text(text, run.field_map['#']);
-        if (const std::optional<Address> address = parse_address(number)) {
+        const bool number_may_be_address = may_be_address(number);
+        if (const std::optional<Address> address = number_may_be_address ? parse_address(number) : std::nullopt) {
             // No area code for an address, and no cut: one too long for the type's field stays out.
             if (run.row->number_width > 0 && address->dialed.size() > run.row->number_width) {
                 leave_out(run, msg_address_too_long, number.substr(0, number.find_last_not_of(' ') + 1));
                 continue;
             }
             run.phone_text.assign(address->dialed);
+            run.phone_is_address = is_address(run.phone_text);
         } else {
             run.phone_text.assign(run.area_code);
             run.phone_text.append(number);
+            // Every address has a dot or a bracket: with neither in either piece the whole is none.
+            run.phone_is_address = (number_may_be_address || may_be_address(run.area_code)) && is_address(run.phone_text);
         }
-        run.phone_is_address = is_address(run.phone_text);
         // A further file only for an entry that goes into it: the last full file keeps the name.
         if (!run.directory.is_open()) {
             open_directory(run);
