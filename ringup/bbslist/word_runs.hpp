@@ -44,30 +44,25 @@ inline std::size_t without_trailing_spaces(const char* p, std::size_t n) {
 // Copies src[0, k) to dest and gives k back, k being where the first zero byte of src[0, n) lies (n
 // when there is none); dest[k, n) keeps what it held.
 inline std::size_t copy_until_zero(char* dest, const char* src, std::size_t n) {
-    // The word holding the first zero: its bytes before the zero over what dest holds.
-    const auto blend = [dest](std::size_t at, std::uint64_t v, std::uint64_t marks) {
-        const std::size_t k = std::size_t(std::countr_zero(marks)) / 8;
-        const std::uint64_t before = k == 0 ? 0 : ~std::uint64_t(0) >> (64 - 8 * k);
-        store8(dest + at, (v & before) | (load8(dest + at) & ~before));
-        return at + k;
-    };
     if (n < 8) {
         std::size_t i = 0;
         for (; i < n && src[i] != '\0'; ++i) dest[i] = src[i];
         return i;
     }
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const std::uint64_t v = load8(src + i);
-        if (const std::uint64_t marks = zero_marks(v)) return blend(i, v, marks);
-        store8(dest + i, v);
+    for (std::size_t i = 0;; i += 8) {
+        // The last word overlaps bytes already copied, which hold no zero.
+        const std::size_t at = i + 8 <= n ? i : n - 8;
+        const std::uint64_t v = load8(src + at);
+        if (const std::uint64_t marks = zero_marks(v)) {
+            // The word's bytes before the zero over what dest holds.
+            const std::size_t k = std::size_t(std::countr_zero(marks)) / 8;
+            const std::uint64_t before = k == 0 ? 0 : ~std::uint64_t(0) >> (64 - 8 * k);
+            store8(dest + at, (v & before) | (load8(dest + at) & ~before));
+            return at + k;
+        }
+        store8(dest + at, v);
+        if (at + 8 == n) return n;
     }
-    if (i == n) return n;
-    // The last word overlaps bytes already copied, which hold no zero.
-    const std::uint64_t v = load8(src + n - 8);
-    if (const std::uint64_t marks = zero_marks(v)) return blend(n - 8, v, marks);
-    store8(dest + n - 8, v);
-    return n;
 }
 
 // What a text line holds: whether it is plain text (no control character but the tab, no DEL),
