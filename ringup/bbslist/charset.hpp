@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/byte_runs.hpp"
-
 namespace ringup {
 
 // detect: UTF-8 when the whole file is valid UTF-8 (plain ASCII is), code page 437 bytes otherwise.
@@ -26,8 +24,8 @@ void append_cp437_as_utf8(std::string_view bytes, std::string& out);
 inline constexpr std::size_t max_utf8_per_cp437 = 3;
 char* write_cp437_as_utf8(std::string_view bytes, char* at);
 
-// Bytes below 0x80 only: the same in code page 437 and in UTF-8. Inline: every appended line is tested.
-inline bool is_ascii(std::string_view bytes) { return byte_runs::ascii_prefix(bytes.data(), bytes.size()) == bytes.size(); }
+// Bytes below 0x80 only: the same in code page 437 and in UTF-8.
+bool is_ascii(std::string_view bytes);
 
 // Whether bytes fed piece by piece, split anywhere, make valid UTF-8 (no overlong forms, no
 // surrogates, nothing past U+10FFFF).

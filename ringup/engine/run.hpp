@@ -30,7 +30,7 @@ struct Run {
         : settings(std::move(s)), row(&format), file_name(format.file_name),
           secondary_name(format.secondary_name), entry_limit(format.entry_limit), err(&error_stream),
           run_date(date) {}
-    Run(const Run&) = delete;  // record_at may point into the run itself
+    Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
     Settings settings;
@@ -46,10 +46,6 @@ struct Run {
     std::array<std::byte, max_record_size> record_buffer{};
     std::span<std::byte> header() { return {header_buffer.data(), row->header_size}; }
     std::span<std::byte> record() { return {record_buffer.data(), row->record_size}; }
-    // Where prep_record and import_record of a type whose prep_record sets every byte build the
-    // record: the file's buffer for an entry when it has the room, else record().
-    std::byte* record_at = record_buffer.data();
-    std::span<std::byte> entry_record() { return {record_at, row->record_size}; }
 
     // Counted without wrapping: a directory file for export may hold any number of records.
     std::uint64_t entry_count = 0;   // import: entries in the current file; export: lines appended
@@ -60,7 +56,6 @@ struct Run {
     EntryNumber entry_number() const { return {phone_text, phone_is_address}; }
     std::uint64_t substituted = 0;  // import: characters of the entries' fields written as "?"
     std::string area_code;   // three characters and "-", or empty
-    bool area_code_may_be_address = false;  // may_be_address(area_code), kept with it for every entry's test
     std::uint64_t left_out = 0;  // entries left out with a warning (an address too long for its field)
 
     bool memo_ready = false;       // export: memo_text is this record's

@@ -28,7 +28,7 @@
 #include "engine/dir_format.hpp"
 #include "engine/run.hpp"
 #include "formats/text_entries.hpp"
-#include "platform/byte_runs.hpp"
+#include "platform/chars.hpp"
 #include "platform/run_error.hpp"
 
 namespace ringup::formats::etherterm {
@@ -65,7 +65,6 @@ constexpr std::size_t recognised_bytes = 1024;
 // A tag is read up to this many characters; the rest of a longer one is passed over.
 constexpr std::size_t markup_limit = 65536;
 
-using byte_runs::lower, byte_runs::same_ignoring_case;
 
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && same_ignoring_case(text.substr(0, prefix.size()), prefix);

@@ -29,7 +29,7 @@
 #include "engine/dir_format.hpp"
 #include "engine/run.hpp"
 #include "formats/text_entries.hpp"
-#include "platform/byte_runs.hpp"
+#include "platform/chars.hpp"
 #include "platform/run_error.hpp"
 
 namespace ringup::formats::telnet_bbs_guide {
@@ -57,7 +57,6 @@ constexpr std::string_view ssh_alone = "0";
 constexpr std::uint16_t default_telnet_port = 23;
 constexpr std::size_t max_dialed = 79;  // the area-code rules compose numbers of at most this
 
-using byte_runs::same_ignoring_case;
 
 // ---- reading
 
