@@ -439,9 +439,12 @@ def start_up(ringup, code, table, root, heading_path, cg_dir):
     try:
         imp, _ = callgrind(import_args(ringup, code), folder, os.path.join(cg_dir, "empty.%s.import" % safe(code)),
                            "import of an empty list")
+        # A list without entries leaves the folder as it is: the file to export holds one entry.
+        generate(1, os.path.join(folder, "ONE.TXT"))
+        subprocess.run(import_args(ringup, code, "ONE.TXT"), cwd=folder, check=True, capture_output=True)
         first = directory_files(folder, table, code)[0]
         exp, _ = callgrind(export_args(ringup, code, "LIST.TXT", first), folder,
-                           os.path.join(cg_dir, "empty.%s.export" % safe(code)), "export of an empty file")
+                           os.path.join(cg_dir, "empty.%s.export" % safe(code)), "export of a file of one entry")
         return imp, exp
     finally:
         shutil.rmtree(folder, ignore_errors=True)
