@@ -8,7 +8,7 @@
 //   E            TerminalType: the text, the list's two-letter codes spelt out (AN ansi-bbs, VT vt102 ...)
 //   D, T         LastConnected, with /k: mm/dd/yy and HH:MM[:SS] as "Mon DD YYYY HH:MM:SS"
 //   C            TotalCalls
-//   W, H, $      Comment, UserName, Password
+//   W, U, S      Comment, UserName, Password
 // Export reads the same keys back into the same fields.
 #include "formats/syncterm.hpp"
 
@@ -648,7 +648,7 @@ void export_section(Run& run, const Section& s, const Keys& defaults, std::uint6
     constexpr struct {
         Key key;
         char letter;
-    } texts[] = {{Key::comment, 'W'}, {Key::user_name, 'H'}, {Key::password, '$'}};
+    } texts[] = {{Key::comment, 'W'}, {Key::user_name, 'U'}, {Key::password, 'S'}};
     for (const auto& t : texts)
         if (const auto value = value_of(s, defaults, t.key)) put_text(line, map[t.letter], *value, value->size());
     emit_line(run, line);
@@ -663,7 +663,7 @@ void import_record(Run& run, std::string_view line) {
     const Settings& s = run.settings;
     const auto field = [&](char letter) { return trimmed(field_text(line, map[letter])); };
     const std::string_view number = field('#'), name = field('N'), terminal = field('E'), calls = field('C'),
-                           comment = field('W'), user = field('H'), password = field('$');
+                           comment = field('W'), user = field('U'), password = field('S');
 
     EntryText out;
     add_section_head(names_of(run), name.empty() ? number : name, out);

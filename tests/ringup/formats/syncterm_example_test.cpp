@@ -27,7 +27,7 @@ std::string example_file() {
 const std::string heading =
     "Boards from a SyncTERM list\n" +
     at_columns({{0, "|N25"}, {25, "|#34"}, {60, "|P4"}, {65, "|E9"}, {75, "|D8"}, {84, "|T8"}, {93, "|C5"},
-                {99, "|H8"}, {108, "|$11"}, {120, "|W30"}}) + "\n";
+                {99, "|U8"}, {108, "|S11"}, {120, "|W30"}}) + "\n";
 constexpr std::size_t number_column = 25, number_length = 34;
 
 // What a modem dials for each entry the list gets: the addresses without their schemes.

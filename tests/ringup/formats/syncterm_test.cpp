@@ -11,7 +11,7 @@ namespace ringup::test {
 namespace {
 
 const std::string format_line = at_columns({{0, "|N20"}, {21, "|#30"}, {52, "|P4"}, {57, "|E9"}, {67, "|D8"},
-                                            {76, "|T8"}, {85, "|C5"}, {91, "|H8"}, {100, "|$8"}, {109, "|W20"}});
+                                            {76, "|T8"}, {85, "|C5"}, {91, "|U8"}, {100, "|S8"}, {109, "|W20"}});
 constexpr std::size_t line_width = 129;  // the W field, the format line's last, ends at column 128
 
 struct Entry {
