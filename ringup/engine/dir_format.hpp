@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "bbslist/connections.hpp"
+
 namespace ringup {
 
 struct Run;
@@ -35,6 +37,12 @@ struct DirFormat {
     std::uint16_t number_width = 0;
     // One of the DOS program's types, which its help screen lists.
     bool dos_type = true;
+    // The kinds of connection the type holds. The import leaves an entry of any other kind out, with a
+    // warning naming the board and a count per kind after the summary (leave_out); the hooks never see
+    // it. A DOS type holds phone numbers and telnet boards, what its modem (or a modem emulator)
+    // dials. A type that holds several gets each entry's kind in run.entry_kind, and writes it back
+    // into the # field with address_field (bbslist/connections.hpp), so that the list keeps it.
+    ConnectionKinds kinds = dialed_by_modem;
     // prep_record sets every byte of the record, so that an entry's record may be built where the
     // file's buffer holds it, with no copy of it after.
     bool prep_sets_every_byte = false;

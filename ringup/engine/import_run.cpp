@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "bbslist/address.hpp"
+#include "bbslist/charset.hpp"
+#include "bbslist/connections.hpp"
 #include "bbslist/readers.hpp"
 #include "engine/runs.hpp"
 #include "platform/byte_runs.hpp"
@@ -24,7 +26,12 @@ constexpr std::string_view msg_records_for = " records for ";
 constexpr std::string_view msg_substituted = " Only a WARNING : ";
 constexpr std::string_view msg_substituted_many = " characters not in code page 437 were written as ?.";
 constexpr std::string_view msg_substituted_one = " character not in code page 437 was written as ?.";
-constexpr std::string_view msg_left_out = " entries left out.";
+constexpr std::string_view msg_left_out = " entries left out: ";
+constexpr std::string_view msg_warning = " Only a WARNING : ";
+constexpr std::string_view msg_board_which = " board, which ";
+constexpr std::string_view msg_not_dialed = " does not dial, entry left out : ";
+constexpr std::string_view msg_boards_which = " boards, which ";
+constexpr std::string_view msg_does_not_dial = " does not dial";
 constexpr std::string_view msg_no_entries = "  No entries to write: ";
 constexpr std::string_view msg_left_as_it_is = " left as it is";
 constexpr std::string_view msg_removed = "  Removed ";
@@ -87,6 +94,19 @@ void read_area_code(Run& run, std::string_view text) {
     }
     run.area_code = std::string(text.substr(at, 3)) + "-";
     run.area_code_may_be_address = may_be_address(run.area_code);
+}
+
+// The board of a list line as the warnings name it.
+std::string board_of(Run& run, std::string_view line, std::string_view number) {
+    const std::string_view name = field_text(line, run.field_map['N']);
+    return board_named(run, name.substr(0, name.find_last_not_of(' ') + 1), number.substr(0, number.find_last_not_of(' ') + 1));
+}
+
+// An entry of a kind the type does not hold.
+void leave_out_kind(Run& run, std::string_view line, std::string_view number) {
+    const std::string kind(kind_name(run.entry_kind)), product(run.row->product_name);
+    leave_out(run, std::string(msg_warning) + kind + std::string(msg_board_which) + product + std::string(msg_not_dialed),
+              kind + std::string(msg_boards_which) + product + std::string(msg_does_not_dial), board_of(run, line, number));
 }
 
 // A digit at the # column, as a phone number begins, or an internet address in the # field.
@@ -213,14 +233,24 @@ void import_lines(Run& run) {
         const std::string_view number = field_text(text, run.field_map['#']);
         const bool number_may_be_address = may_be_address(number);
         if (const std::optional<Address> address = number_may_be_address ? parse_address(number) : std::nullopt) {
+            run.entry_kind = kind_of(*address);
+            if (!holds(run.row->kinds, run.entry_kind)) {
+                leave_out_kind(run, text, number);
+                continue;
+            }
             // No area code for an address, and no cut: one too long for the type's field stays out.
             if (run.row->number_width > 0 && address->dialed.size() > run.row->number_width) {
-                leave_out(run, msg_address_too_long, number.substr(0, number.find_last_not_of(' ') + 1));
+                leave_out(run, msg_address_too_long, reason_address_too_long, board_of(run, text, number));
                 continue;
             }
             run.phone_text.assign(address->dialed);
             run.phone_is_address = is_address(run.phone_text);
         } else {
+            run.entry_kind = ConnectionKind::phone;
+            if (!holds(run.row->kinds, run.entry_kind)) {
+                leave_out_kind(run, text, number);
+                continue;
+            }
             const std::size_t area = run.area_code.size();
             run.phone_text.resize(area + number.size());  // within the room the text kept
             byte_runs::copy(run.phone_text.data(), run.area_code.data(), area);
@@ -275,13 +305,27 @@ void no_hook(Run&) {}
 
 void stop_interrupted() { interrupted_error(platform::interruption()); }
 
-void leave_out(Run& run, std::string_view warning, std::string_view what) {
+void leave_out(Run& run, std::string_view warning, std::string_view reason, std::string_view what) {
     *run.err << std::string(warning) + visible(what) + '\n';
-    ++run.left_out;
+    auto counted = std::find_if(run.left_out.begin(), run.left_out.end(), [&](const Run::LeftOut& l) { return l.reason == reason; });
+    if (counted == run.left_out.end()) counted = run.left_out.insert(counted, {std::string(reason), 0});
+    ++counted->count;
+}
+
+std::string board_named(Run& run, std::string_view name, std::string_view number) {
+    std::string named = name.empty() ? std::string(number) : "[" + std::string(name) + "] " + std::string(number);
+    // The list's lines come as code page 437; a UTF-8 list's names go out as it has them.
+    if (!run.list.utf8() || is_ascii(named)) return named;
+    std::string utf8;
+    append_cp437_as_utf8(named, utf8);
+    return utf8;
 }
 
 void print_left_out(const Run& run) {
-    if (run.left_out > 0) *run.err << "  " + std::to_string(run.left_out) + std::string(msg_left_out) + '\n';
+    std::string lines;
+    for (const Run::LeftOut& l : run.left_out)
+        lines += "  " + std::to_string(l.count) + std::string(msg_left_out) + l.reason + ".\n";
+    if (!lines.empty()) *run.err << lines;
 }
 
 void stop_filling(Run& run) { run.entry_limit = std::int16_t(run.entry_count); }

@@ -57,10 +57,16 @@ struct Run {
     std::string phone_text;  // the entry's area code and number, or its address without a scheme (import)
     bool phone_is_address = false;  // is_address(phone_text), as the import run found it
     EntryNumber entry_number() const { return {phone_text, phone_is_address}; }
+    ConnectionKind entry_kind = ConnectionKind::phone;  // of the entry's # field, as the import run found it
     std::uint64_t substituted = 0;  // import: characters of the entries' fields written as "?"
     std::string area_code;   // three characters and "-", or empty
     bool area_code_may_be_address = false;  // may_be_address(area_code), kept with it for every entry's test
-    std::uint64_t left_out = 0;  // entries left out with a warning (an address too long for its field)
+    // Entries left out with a warning, counted by why, in the order the reasons first came.
+    struct LeftOut {
+        std::string reason;
+        std::uint64_t count = 0;
+    };
+    std::vector<LeftOut> left_out;
 
     bool memo_ready = false;       // export: memo_text is this record's
     std::string memo_text;         // the memo line after its first ":", line end included
@@ -107,9 +113,11 @@ struct Run {
     std::unique_ptr<TypeState> type_state;
 };
 
-// The warning for an entry whose address is longer than the number field it goes into.
+// The warning for an entry whose address is longer than the number field it goes into, and its
+// reason in the count of entries left out.
 constexpr std::string_view msg_address_too_long =
     " Only a WARNING : Address too long for the number field, entry left out : ";
+constexpr std::string_view reason_address_too_long = "address too long for the number field";
 
 // Engine services the hooks may call.
 void rewrite_header(Run& run);                                 // header written again at the file's start
@@ -119,7 +127,13 @@ void write_text(Run& run, std::string_view text);              // a text type's 
 // A text type's line is read up to this many characters; the rest of a longer one is passed over.
 constexpr std::size_t text_line_limit = 4096;
 bool read_directory_line(Run& run, std::string& text);         // a text type's export: the next line, LF or CR LF dropped
-void leave_out(Run& run, std::string_view warning, std::string_view what);  // an entry not written, warned and counted
+// An entry not written: the warning and what it names (the board: "[name] number", as board_named
+// gives it), and a count by its reason, which the run's last lines give ("  3 entries left out: " and
+// the reason).
+void leave_out(Run& run, std::string_view warning, std::string_view reason, std::string_view what);
+// "[name] number", or the number alone for an entry without a name, in the messages' character set:
+// a board as the warnings name it.
+std::string board_named(Run& run, std::string_view name, std::string_view number);
 [[noreturn]] void stop_interrupted();                          // ends the run: it was interrupted
 inline void check_interrupted() {                              // ends the run once it is interrupted
     if (platform::interrupted()) stop_interrupted();

@@ -315,6 +315,7 @@ constexpr std::array<DirFormat, 22> table{{
      .entry_limit = f::syncterm::entry_limit,
      .number_width = f::syncterm::number_width,
      .dos_type = false,
+     .kinds = every_kind,
      .prep_header = f::syncterm::prep_header,
      .import_record = f::syncterm::import_record,
      .export_text = f::syncterm::export_text},

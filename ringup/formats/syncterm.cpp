@@ -24,6 +24,7 @@
 
 #include "bbslist/address.hpp"
 #include "bbslist/charset.hpp"
+#include "bbslist/connections.hpp"
 #include "bbslist/conversions.hpp"
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
@@ -43,6 +44,7 @@ namespace {
 
 constexpr std::string_view msg_not_text = " ERROR : Not a plain text list (encrypted?) on ";
 constexpr std::string_view msg_cannot_dial = " Only a WARNING : No address or number to dial, entry left out : ";
+constexpr std::string_view reason_cannot_dial = "no address or number to dial";
 constexpr std::string_view msg_without_address = " sections without Address passed over.";
 
 constexpr std::string_view reserved_section = "syncterm-system-cache";
@@ -235,17 +237,15 @@ void put_key(EntryText& out, const KeyHead& key, std::uint32_t value) {
     put_key(out, key, std::string_view(begin, std::size_t(digits.data() + digits.size() - begin)));
 }
 
+// The scheme says what the board speaks, else a port that names the service.
 Connection connection_of(const Address& a) {
-    switch (a.scheme) {
-    case Scheme::telnet: return Connection::telnet;
-    case Scheme::rlogin: return Connection::rlogin;
-    case Scheme::ssh: return Connection::ssh;
-    case Scheme::telnets: return Connection::telnets;
-    case Scheme::none: break;
+    switch (kind_of(a)) {
+    case ConnectionKind::rlogin: return Connection::rlogin;
+    case ConnectionKind::ssh: return Connection::ssh;
+    case ConnectionKind::telnets: return Connection::telnets;
+    case ConnectionKind::raw: return Connection::raw;
+    case ConnectionKind::telnet: case ConnectionKind::phone: break;
     }
-    // A port that names the service says what the board speaks.
-    for (const Connection c : {Connection::ssh, Connection::rlogin, Connection::telnets})
-        if (a.port == default_port(c)) return c;
     return Connection::telnet;
 }
 
@@ -565,31 +565,20 @@ LineBytes line_bytes(std::string_view line) {
     return bytes;
 }
 
-// What the # field gets: the address with the scheme its connection needs and its port unless it
-// is the default, or the phone number; none for a connection the list cannot dial.
+// What the # field gets: the address in the form that keeps its kind (address_field), or the phone
+// number; none for a connection the list cannot dial.
 std::optional<std::string> number_field(Connection type, std::string_view address, std::uint16_t port) {
-    std::string_view scheme;
+    ConnectionKind kind{};
     switch (type) {
     case Connection::modem: return std::string(address);
-    case Connection::telnet: break;
-    case Connection::raw: break;
-    case Connection::rlogin: case Connection::rlogin_reversed: scheme = "rlogin://"; break;
-    case Connection::ssh: case Connection::sshna: scheme = "ssh://"; break;
-    case Connection::telnets: scheme = "telnets://"; break;
+    case Connection::telnet: kind = ConnectionKind::telnet; break;
+    case Connection::raw: kind = ConnectionKind::raw; break;
+    case Connection::rlogin: case Connection::rlogin_reversed: kind = ConnectionKind::rlogin; break;
+    case Connection::ssh: case Connection::sshna: kind = ConnectionKind::ssh; break;
+    case Connection::telnets: kind = ConnectionKind::telnets; break;
     default: return std::nullopt;
     }
-    std::string out(scheme);
-    // A bare IPv6 address gets the brackets that set it apart from its port.
-    const bool bare_ipv6 = address.find(':') != std::string_view::npos && address.front() != '[';
-    if (bare_ipv6) out += '[';
-    out += address;
-    if (bare_ipv6) out += ']';
-    const std::uint16_t usual = type == Connection::raw ? 0 : default_port(type);
-    if (port != 0 && port != usual) {
-        out += ':';
-        out += std::to_string(port);
-    }
-    return out;
+    return address_field(kind, address, port);
 }
 
 void put_speed_and_parity(Line& line, FieldSpec p, std::optional<std::string_view> bps, std::optional<std::string_view> parity) {
@@ -616,11 +605,11 @@ void export_section(Run& run, const Section& s, const Keys& defaults, std::uint6
     const FieldMap& map = run.field_map;
     const bool is_phone = type == Connection::modem && number && !number->empty() && (*number)[0] >= '0' && (*number)[0] <= '9';
     if (!number || (!is_phone && !is_address(*number))) {
-        leave_out(run, msg_cannot_dial, "[" + s.name + "] " + std::string(*address));
+        leave_out(run, msg_cannot_dial, reason_cannot_dial, "[" + s.name + "] " + std::string(*address));
         return;
     }
     if (!is_phone && number->size() > std::size_t(std::max(map['#'].length, 0))) {
-        leave_out(run, msg_address_too_long, *number);
+        leave_out(run, msg_address_too_long, reason_address_too_long, "[" + s.name + "] " + *number);
         return;
     }
 
@@ -672,7 +661,9 @@ void import_record(Run& run, std::string_view line) {
         const Connection type = connection_of(*address);
         put_key(out, address_key, host_key(address->host));
         put_key(out, connection_key, name_of(type));
-        put_key(out, port_key, address->port != 0 ? address->port : default_port(type));
+        // Raw TCP has no port of its own: without one the list's default stands.
+        if (const std::uint16_t port = address->port != 0 ? address->port : default_port(type); port != 0)
+            put_key(out, port_key, port);
     } else {
         put_key(out, address_key, dialing_number(s.area, run.entry_number(), max_dialed));
         put_key(out, connection_key, name_of(Connection::modem));

@@ -35,6 +35,11 @@ const std::vector<std::string> dialed = {
     "cypress.example.org", "grid.example.net:2323", "dragon.example.org", "harbor.example.net:2222",
     "ironhorse.example.org", "lakeside.example.net", "192.0.2.44:6400", "[2001:db8::4e]", "1-404-555-0107",
     "the-long-lost-archive.example.org"};
+const std::vector<std::string> names = {
+    "Cypress Creek Online", "Gridlock Gazette", "Dragon Keep", "Harbor Lights", "Iron Horse Relay",
+    "Lakeside Lounge", "Red Clay Archives", "Northern Star Node", "Peachtree Data Exchange", "Long Lost Archive"};
+// The kind of each that no DOS type dials: those are left out of every one, as the warning names them.
+const std::map<std::size_t, std::string> not_dialed = {{2, "SSH"}, {3, "SSH"}, {4, "RLogin"}, {5, "TelnetS"}};
 
 // The characters of the number field of each DOS type, from its layout.
 const std::map<char, std::size_t> number_widths = {
@@ -92,7 +97,7 @@ TEST(SyncTermExample, ExportedIntoAListAndImportedAgain) {
                                 "/usr/local/bin/bbs\n"
                                 "  1 sections without Address passed over.\n"
                                 "  10 entries out of 12 records appended.\n"
-                                "  1 entries left out.\n"
+                                "  1 entries left out: no address or number to dial.\n"
                                 " Normal completion.\n");
     EXPECT_EQ(r.status, 0);
     const std::string list = dir.read("boards.txt");
@@ -147,22 +152,34 @@ TEST(SyncTermExample, IntoEveryDosTypeAndBack) {
         EXPECT_EQ(in.status, 0);
         std::string warnings;
         std::vector<std::string> fitting;
-        for (const std::string& d : dialed) {
-            if (d.size() <= width) {
+        std::map<std::string, int> counts;
+        std::vector<std::string> reasons;  // in the order they first came
+        const std::string product(row.product_name);
+        for (std::size_t at = 0; at < dialed.size(); ++at) {
+            const std::string& d = dialed[at];
+            // Named as the list has it, scheme and all.
+            const std::string board = "[" + names[at] + "] " + number_of(lines_after_heading(list)[at]);
+            std::string reason;
+            if (const auto kind = not_dialed.find(at); kind != not_dialed.end()) {
+                warnings += " Only a WARNING : " + kind->second + " board, which " + product +
+                            " does not dial, entry left out : " + board + "\n";
+                reason = kind->second + " boards, which " + product + " does not dial";
+            } else if (d.size() > width) {
+                warnings += " Only a WARNING : Address too long for the number field, entry left out : " + board + "\n";
+                reason = "address too long for the number field";
+            } else {
                 fitting.push_back(d);
                 continue;
             }
-            // Named as the list has it, scheme and all.
-            const std::size_t at = std::size_t(&d - dialed.data());
-            const std::string listed = number_of(lines_after_heading(list)[at]);
-            warnings += " Only a WARNING : Address too long for the number field, entry left out : " + listed + "\n";
+            if (counts[reason]++ == 0) reasons.push_back(reason);
         }
         EXPECT_EQ(in.err.substr(0, banner().size() + warnings.size() + row.product_name.size() + 21),
                   banner() + " BBS List to " + std::string(row.product_name) + " Import\n" + warnings);
-        // Counted after the summary, and only when there are any.
-        const std::size_t left = dialed.size() - fitting.size();
-        const std::string ending =
-            (left > 0 ? "  " + std::to_string(left) + " entries left out.\n" : "") + " Normal completion.\n";
+        // Counted after the summary by why, the first kind first.
+        std::string ending;
+        for (const std::string& reason : reasons)
+            ending += "  " + std::to_string(counts[reason]) + " entries left out: " + reason + ".\n";
+        ending += " Normal completion.\n";
         EXPECT_EQ(in.err.substr(in.err.size() - std::min(in.err.size(), ending.size())), ending);
         EXPECT_NE(in.err.find("  " + std::to_string(fitting.size()) + " entries in "), std::string::npos) << in.err;
 
@@ -190,8 +207,8 @@ TEST(SyncTermExample, AnAddressAsLongAsTheNumberFieldAndOneLonger) {
         dir.write("BACK.TXT", wide);
         const std::string type = std::string("/o:") + row.type_code;
         const Result in = run_in_process(dir, {"LIST.TXT", type});
-        EXPECT_NE(in.err.find(" Only a WARNING : Address too long for the number field, entry left out : " + longer +
-                              "\n"),
+        EXPECT_NE(in.err.find(" Only a WARNING : Address too long for the number field, entry left out : [Longer] " +
+                              longer + "\n"),
                   std::string::npos)
             << in.err;
         ASSERT_EQ(run_in_process(dir, {"BACK.TXT", type, "/x", "/l:404"}).status, 0);

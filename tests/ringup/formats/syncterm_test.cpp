@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "support/columns.hpp"
 #include "support/scratch.hpp"
@@ -114,6 +115,10 @@ TEST(SyncTermImport, ConnectionTypeAndPortFromTheAddress) {
         {"TELNETS://bbs.example.org:9920/", "bbs.example.org", "TelnetS", "9920"},
         {"1.2.3.4:23", "1.2.3.4", "Telnet", "23"},  // digits first: an address, no area code
         {"[2001:db8::1]:2222", "2001:db8::1", "Telnet", "2222"},
+        {"telnet://bbs.example.org:513", "bbs.example.org", "Telnet", "513"},  // as an export writes them
+        {"ssh://bbs.example.org:2222", "bbs.example.org", "SSH", "2222"},
+        {"rlogin://bbs.example.org:23", "bbs.example.org", "RLogin", "23"},
+        {"raw://bbs.example.org:6400", "bbs.example.org", "Raw", "6400"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
@@ -242,7 +247,7 @@ TEST(SyncTermExport, EveryConnectionTypeWithItsPort) {
         {"SSH", "ssh://bbs.example.org", "ssh://bbs.example.org:2000"},
         {"SSHNA", "ssh://bbs.example.org", "ssh://bbs.example.org:2000"},
         {"TelnetS", "telnets://bbs.example.org", "telnets://bbs.example.org:2000"},
-        {"Raw", "bbs.example.org", "bbs.example.org:2000"},  // plain TCP: what a modem emulator dials
+        {"Raw", "raw://bbs.example.org", "raw://bbs.example.org:2000"},  // no telnet: its own scheme
         {"Modem", "bbs.example.org", "bbs.example.org"},  // what the modem dials, a port not its business
         {"Unknown", "", ""}, {"Serial", "", ""}, {"NoRTS", "", ""},
         {"Shell", "", ""}, {"MBBSGhost", "", ""}, {"MQTT", "", ""}, {"Carrier pigeon", "", ""},
@@ -262,12 +267,23 @@ TEST(SyncTermExport, EveryConnectionTypeWithItsPort) {
             const std::string_view expected = port == "2000" ? c.with_port_2000 : c.with_default_port;
             if (expected.empty()) {
                 EXPECT_EQ(e.result.err, banner_and(" SyncTERM list to BBS List Export\n" + warning +
-                                                   "  0 entries out of 1 records appended.\n  1 entries left out.\n"));
+                                                   "  0 entries out of 1 records appended.\n"
+                                                   "  1 entries left out: no address or number to dial.\n"));
                 EXPECT_EQ(e.lines, "");
             } else {
                 EXPECT_EQ(e.lines, appended({"Board", expected}));
             }
         }
+    }
+    // A port that would make a plain address another kind: the scheme says the kind.
+    for (const auto& [type, port, field] : {std::tuple{"Telnet", "22", "telnet://bbs.example.org:22"},
+                                            std::tuple{"Telnet", "513", "telnet://bbs.example.org:513"},
+                                            std::tuple{"Telnet", "992", "telnet://bbs.example.org:992"},
+                                            std::tuple{"SSH", "23", "ssh://bbs.example.org:23"},
+                                            std::tuple{"RLogin", "22", "rlogin://bbs.example.org:22"}}) {
+        SCOPED_TRACE(field);
+        EXPECT_EQ(export_list("[Board]\nAddress=bbs.example.org\nConnectionType=" + std::string(type) + "\nPort=" + port + "\n").lines,
+                  appended({"Board", field}));
     }
     // Without the key: SSH, as the list's current versions take it.
     EXPECT_EQ(export_list("[Board]\nAddress=bbs.example.org\n").lines, appended({"Board", "ssh://bbs.example.org"}));
@@ -301,8 +317,9 @@ TEST(SyncTermExport, AnAddressTooLongForTheListIsLeftOutNeverCut) {
                                    "\nConnectionType=Telnet\nPort=2323\n");
     EXPECT_EQ(e.result.err,
               banner_and(" SyncTERM list to BBS List Export\n"
-                         " Only a WARNING : Address too long for the number field, entry left out : " + fits + ":2323\n"
-                         "  1 entries out of 2 records appended.\n  1 entries left out.\n"));
+                         " Only a WARNING : Address too long for the number field, entry left out : [Long] " + fits +
+                         ":2323\n  1 entries out of 2 records appended.\n"
+                         "  1 entries left out: address too long for the number field.\n"));
     EXPECT_EQ(e.lines, appended({"Fits", fits}));
 }
 
