@@ -19,7 +19,12 @@ constexpr std::int16_t no_entry_limit = 0;
 
 // The hooks run in this order for each directory file of an import: prep_header, after_header, then
 // prep_record and import_record per entry, prep_record and pad_record per filler record, finish_file.
-// An export calls export_record alone, or export_text for a text type.
+// An export calls export_record for each record, or export_text for a text type. Before the records,
+// an export of a record type makes the record its own import makes of an entry with a name and a
+// number alone (prep_header, after_header, prep_record, import_record, with run.learning_defaults set
+// and the switches that only an import heeds at their defaults) and exports it: the fields of that
+// line are the type's defaults, which emit_line leaves blank in every line after, so that a default of
+// the type never comes back as a value the user set.
 //
 // A text type (a list of sections rather than records) has no header and records of size 0: its
 // import_record writes the entry's text with write_text, and its export_text reads the file with

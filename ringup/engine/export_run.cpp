@@ -1,5 +1,6 @@
 // The export run: every record of a directory file appended to the BBS list as one line.
 #include <algorithm>
+#include <optional>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -69,10 +70,63 @@ bool read_more_text(Run& run) {
     return got > 0;
 }
 
+// What the type's own import makes of an entry that gives it nothing but a name and a number, and
+// its export gives back: a speed of 2400, a count of 0, its usual emulation, a blank date. Learned
+// without the switches that only an import heeds, so that the defaults are the type's own.
+void learn_type_defaults(Run& run) {
+    const Settings settings = run.settings;
+    run.settings.fixed_speed.reset();
+    run.settings.max_speed = Settings{}.max_speed;
+    run.settings.default_protocol = Settings{}.default_protocol;
+    run.settings.keep_dates = false;
+    const FieldSpec name = run.field_map['N'], number = run.field_map['#'];
+    std::string line(std::size_t(std::max(run.field_map.line_extent + 1, 0)), ' ');
+    if (name.length > 0 && name.column >= 0 && std::size_t(name.column) < line.size()) line[std::size_t(name.column)] = 'X';
+    if (std::size_t(number.column) < line.size()) line[std::size_t(number.column)] = '1';
+    run.phone_text = "1";
+    run.phone_is_address = false;
+    run.entry_kind = ConnectionKind::phone;
+
+    run.learning_defaults = true;
+    run.row->prep_header(run);
+    run.row->after_header(run);
+    run.row->prep_record(run);
+    run.row->import_record(run, line);
+    run.row->export_record(run, run.record());
+    run.learning_defaults = false;
+    run.settings = settings;
+    run.entry_count = 0;
+}
+
+// A field whose text is the type's default (learn_type_defaults) goes to the list blank: no such value
+// ever comes back as if the user had set it. The P field is a row of codes, each at its place: each
+// place on its own. The name and the number are the entry itself, and stay.
+void blank_type_defaults(Line& line, const Line& defaults, const FieldMap& map) {
+    const FieldSpec name = map['N'], number = map['#'];
+    const auto overlaps = [](FieldSpec a, FieldSpec b) {
+        return b.length > 0 && a.column < b.column + b.length && b.column < a.column + a.length;
+    };
+    for (const char letter : field_letters) {
+        const FieldSpec f = map[letter];
+        if (f.length <= 0 || f.column < 0 || letter == 'N' || letter == '#' || overlaps(f, name) || overlaps(f, number))
+            continue;
+        const std::size_t begin = std::min(std::size_t(f.column), line.size());
+        const std::size_t end = std::min(begin + std::size_t(f.length), line.size());
+        if (letter == 'P') {
+            for (std::size_t i = begin; i < end; ++i)
+                if (line[i] == defaults[i]) line[i] = ' ';
+        } else if (std::equal(line.begin() + std::ptrdiff_t(begin), line.begin() + std::ptrdiff_t(end),
+                              defaults.begin() + std::ptrdiff_t(begin))) {
+            std::fill(line.begin() + std::ptrdiff_t(begin), line.begin() + std::ptrdiff_t(end), ' ');
+        }
+    }
+}
+
 // The records of a binary type: one record_size piece after another behind the header.
 void export_records(Run& run, const std::string& path) {
     platform::BinaryFile directory = platform::BinaryFile::open_read(path);
     if (!directory.is_open()) file_error(std::string(msg_read_open), path);
+    learn_type_defaults(run);
 
     run.memo_number = 0;
     run.memo_ready = false;
@@ -119,7 +173,14 @@ void export_text_file(Run& run, const std::string& path) {
 }  // namespace
 
 void emit_line(Run& run, const Line& line) {
-    ringup::emit_line(line, run.field_map.line_extent, run.field_map.line_end, run.list, run.entry_count);
+    if (run.learning_defaults) {
+        run.type_defaults = line;
+        return;
+    }
+    if (!run.type_defaults) return ringup::emit_line(line, run.field_map.line_extent, run.field_map.line_end, run.list, run.entry_count);
+    Line without_defaults = line;
+    blank_type_defaults(without_defaults, *run.type_defaults, run.field_map);
+    ringup::emit_line(without_defaults, run.field_map.line_extent, run.field_map.line_end, run.list, run.entry_count);
 }
 
 void apply_export_name(std::string& name, std::string_view export_name) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -67,6 +68,12 @@ struct Run {
         std::uint64_t count = 0;
     };
     std::vector<LeftOut> left_out;
+
+    // Export of a record type: the line its export gives for the record its own import makes of an
+    // entry with nothing but a name and a number. Its fields hold the type's defaults, which the list
+    // gets blank (emit_line); learning_defaults while the export learns them.
+    std::optional<Line> type_defaults;
+    bool learning_defaults = false;
 
     bool memo_ready = false;       // export: memo_text is this record's
     std::string memo_text;         // the memo line after its first ":", line end included

@@ -182,11 +182,13 @@ TEST(AdialFile, ThreeEntriesBackAndForth) {
                              "  3 entries out of 4 records appended.\n"
                              " Normal completion.\n");
         EXPECT_EQ(r.status, 0);
+        // The blank date, the one Adial holds for a board without one, comes back blank.
+        const auto back = [](std::string_view date) { return date == "  /  " ? std::string_view() : date; };
         EXPECT_EQ(dir.read("LIST.TXT"),
                   list_text +
-                      appended(line_of({"Night Owl BBS", c.first_date, "HST", "404-555-1212", "OWL.SCR", "Jane"})) +
-                      appended(line_of({"The Dungeon", "  /", "V32", "555-0100", "", ""})) +
-                      appended(line_of({"Harbor Lights", c.third_date, "", "212-555-0199", "", "Two lines"})));
+                      appended(line_of({"Night Owl BBS", back(c.first_date), "HST", "404-555-1212", "OWL.SCR", "Jane"})) +
+                      appended(line_of({"The Dungeon", "", "V32", "555-0100", "", ""})) +
+                      appended(line_of({"Harbor Lights", back(c.third_date), "", "212-555-0199", "", "Two lines"})));
     }
 }
 

@@ -325,9 +325,10 @@ TEST(GtPower, ImportAndExportThroughTheProgram) {
     EXPECT_EQ(r.err, banner() + " GT-Power 17.00 to BBS List Export\n  3 entries out of 4 records appended.\n"
                                 " Normal completion.\n");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(dir.read("LIST.TXT"), list + appended(run_entry("Alpha BBS", "555-0101", "9 EZ", "ALPHA.SCR"), 50) +
-                                        appended(run_entry("Beta Board", "555-0102", "2  X", ""), 50) +
-                                        appended(run_entry("Gamma", "555-0103", "1  Z", "G.SCR"), 50));
+    // 2400 bit/s and protocol Z, what GT-Power holds for a board without them, come back blank.
+    EXPECT_EQ(dir.read("LIST.TXT"), list + appended(run_entry("Alpha BBS", "555-0101", "9 E", "ALPHA.SCR"), 50) +
+                                        appended(run_entry("Beta Board", "555-0102", "   X", ""), 50) +
+                                        appended(run_entry("Gamma", "555-0103", "1", "G.SCR"), 50));
 }
 
 // 999 entries fill a file exactly, with no closing record; the 1000th begins a further file.

@@ -269,7 +269,8 @@ TEST(K9ExpressFile, ThreeEntriesFilledToAPage) {
     EXPECT_EQ(dir.read("LIST.TXT"),
               std::string(list_text) +
                   appended("Night Owl BBS             404-555-1212    9 EK LOGIN.SC 11/02/1992 13:45:00", 77) +
-                  appended("The Dungeon               555-0100        2  Z \\          /  /       :  :", 77) +
+                  // K9 Express's own values for a board without them come back blank.
+                  appended("The Dungeon               555-0100", 77) +
                   appended("Harbor Lights             212-555-0199    A  X HARBOR   10/31/91   23:59:", 77));
 }
 

@@ -289,12 +289,11 @@ TEST(MirrorFile, ThreeEntriesAndTheClosingRecordBackAndForth) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(dir.read("LIST.TXT"),
               list_text +
-                  appended(line_of({"Alpha BBS", "404-555-1212", "9 E", "VT", "ALPHA.SC", "  /  /", "  :  :", "7",
-                                    "  :  :", "  :  :", "Sysop Jane"})) +
-                  appended(line_of({"Beta Board", "555-0100", "A", "WY", "", "  /  /", "  :  :", "", "  :  :",
-                                    "  :  :", ""})) +
-                  appended(line_of({"Gamma", "212-555-0199", "2", "AN", "", "  /  /", "  :  :", "", "01:30:00",
-                                    "12:00:", ""})));
+                  // Mirror's blank dates and times, 2400 bit/s and ANSI come back blank.
+                  appended(line_of({"Alpha BBS", "404-555-1212", "9 E", "VT", "ALPHA.SC", "", "", "7", "", "",
+                                    "Sysop Jane"})) +
+                  appended(line_of({"Beta Board", "555-0100", "A", "WY", "", "", "", "", "", "", ""})) +
+                  appended(line_of({"Gamma", "212-555-0199", "", "", "", "", "", "", "01:30:00", "12:00:", ""})));
 }
 
 // /b:, /m:, /k on the same list: the records differ only where the switch says.

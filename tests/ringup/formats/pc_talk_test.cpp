@@ -296,8 +296,9 @@ TEST(PcTalk, LocalNumbersThroughTheProgram) {
 
     r = run_ringup(dir, {"LIST.TXT", "/o:C", "/l:404", "/x"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(dir.read("LIST.TXT"), list + appended(entry("Far Board", "212-555-1212", "2")) +
-                                        appended(entry("Local Board", "404-555-1212", "2")));
+    // 2400 bit/s, PC-Talk's speed for a board without one, comes back blank.
+    EXPECT_EQ(dir.read("LIST.TXT"), list + appended(entry("Far Board", "212-555-1212", "")) +
+                                        appended(entry("Local Board", "404-555-1212", "")));
 }
 
 // 991 entries: a full first file of 66 pages with no filler records, then one page more.

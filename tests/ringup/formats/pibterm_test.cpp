@@ -285,8 +285,9 @@ TEST(PibtermFile, ThreeEntriesFilledToTwoHundred) {
                          " Normal completion.\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(dir.read("LIST.TXT"), std::string(list_text) +
-                                        appended("Night Owl BBS             404-555-1212    9 EZ VT  NIGHT.SCR 11/02/92 13:45:00", 78) +
-                                        appended("The Dungeon               555-0100        2  Z AN", 78) +
+                                        appended("Night Owl BBS             404-555-1212    9 E  VT  NIGHT.SCR 11/02/92 13:45:00", 78) +
+                                        // Pibterm's own values for a board without them come back blank.
+                                        appended("The Dungeon               555-0100", 78) +
                                         appended("Harbor Lights             212-555-0199    1  K TV  HARBOR    10/31/91 23:59", 78));
 }
 

@@ -307,7 +307,8 @@ TEST(PilotFile, ThreeEntriesBackAndForth) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(dir.read("LIST.TXT"), list_text +
                                         appended(line_of({"Night Owl BBS", "404-555-1212", "OWL.SCR", "7", "9 E"})) +
-                                        appended(line_of({"The Dungeon", "555-0100", "", "0", "a"})) +
+                                        // Pilot's blank "0" comes back blank.
+                                        appended(line_of({"The Dungeon", "555-0100", "", "", "a"})) +
                                         appended(line_of({"Harbor Lights", "212-555-0199", "HL", "3", "1"})));
 }
 

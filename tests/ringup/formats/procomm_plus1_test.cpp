@@ -279,9 +279,11 @@ TEST(ProcommPlus1, ImportAndExportThroughTheProgram) {
                          " Procomm + 1.1 to BBS List Export\n  3 entries out of 200 records appended.\n"
                          " Normal completion.\n");
     EXPECT_EQ(dir.read("LIST.TXT"),
-              list + appended(entry("Alpha BBS", "555-0101", "9 EZ", "ALPHA.SCR", "VT", "", "    3")) +
-                  appended(entry("Beta Board", "555-0102", "1  X", "", "TT", "", "    0")) +
-                  appended(entry("Gamma", "555-0103", "2  Z", "G.SCR", "AN", "", "   12")));
+              // What Procomm Plus holds for a board without a value comes back blank: 2400 bit/s,
+              // protocol Z, ANSI, no calls.
+              list + appended(entry("Alpha BBS", "555-0101", "9 E", "ALPHA.SCR", "VT", "", "    3")) +
+                  appended(entry("Beta Board", "555-0102", "1  X", "", "TT", "", "")) +
+                  appended(entry("Gamma", "555-0103", "", "G.SCR", "", "", "   12")));
 }
 
 // 201 entries: a full file without blank records, then a file of one entry and 199 blank records.

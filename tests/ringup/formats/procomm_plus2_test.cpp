@@ -265,9 +265,11 @@ TEST(ProcommPlus2, ImportAndExportThroughTheProgram) {
     r = run_ringup(dir, {"LIST.TXT", "/o:2", "/x"});
     EXPECT_EQ(r.err, banner() + " Procomm + 2.0 to BBS List Export\n  3 entries out of 200 records appended.\n"
                                 " Normal completion.\n");
-    EXPECT_EQ(dir.read("LIST.TXT"), list + appended(entry("Alpha BBS", "9 EZ", "VT", "Sysop Ann", "YES", "", "5")) +
-                                        appended(entry("Beta Board", "1  X", "TT", "", "", "", "0")) +
-                                        appended(entry("Gamma", "2  Z", "WY", "", "", "GAMMA", "0")));
+    // What Procomm Plus holds for a board without a value comes back blank: 2400 bit/s, protocol Z,
+    // no calls.
+    EXPECT_EQ(dir.read("LIST.TXT"), list + appended(entry("Alpha BBS", "9 E", "VT", "Sysop Ann", "YES", "", "5")) +
+                                        appended(entry("Beta Board", "1  X", "TT", "", "", "", "")) +
+                                        appended(entry("Gamma", "", "WY", "", "", "GAMMA", "")));
 }
 
 // The two Procomm Plus types write the same file name; the second run keeps the first as a backup.

@@ -185,9 +185,10 @@ TEST(Qmodem45Program, ThreeEntriesInTwoHundredNumberedRecords) {
     EXPECT_EQ(x.err, banner() + " Qmodem 4.5 to BBS List Export\n  3 entries out of 200 records appended.\n" +
                          " Normal completion.\n");
     EXPECT_EQ(dir.read("LIST.TXT"),
+              // Beta and Gamma, never called, have no date of a last call; Qmodem's own 2400 bit/s,
+              // protocol Z and no calls come back blank.
               before + line_of(entry("Alpha", "555-1111", "9 EX", "", "ALPHA.SCR", "12/25/92", "     7", "Joe")) +
-                  line_of(entry("Beta", "555-2222", "2  Z", "", "", "03/15/93", "     0")) +
-                  line_of(entry("Gamma", "555-3333", "1  Z", "", "", "03/15/93", "     0")));
+                  line_of(entry("Beta", "555-2222")) + line_of(entry("Gamma", "555-3333", "1")));
 }
 
 TEST(Qmodem45Program, SwitchesThroughTheProgram) {

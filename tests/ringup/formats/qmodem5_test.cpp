@@ -231,9 +231,19 @@ TEST(Qmodem5, DateIntoNarrowAndWideFields) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.spec);
         FormatFixture f('Q', at_columns({{0, "|#8"}, {8, "|N4"}, {12, c.spec}}));
-        EXPECT_EQ(f.export_bytes(as_bytes(record({{0, counted("Name")}, {28, counted("555-1212")}}))),
+        EXPECT_EQ(f.export_bytes(as_bytes(record({{0, counted("Name")}, {28, counted("555-1212")}, {91, "\x01"}}))),
                   at_columns({{0, "555-1212"}, {8, "Name"}, {12, c.written}}) + "\n");
     }
+}
+
+// Qmodem keeps a date for every board, the import's run date for one the list gave none: a board
+// with no call counted has no last call, and its date does not come back.
+TEST(Qmodem5, NoDateForABoardWithNoCallCounted) {
+    FormatFixture f('Q', format_line);
+    const std::string never = record({{0, counted("Never")}, {28, counted("555-1212")}, {89, "\x3B\x83"}});
+    EXPECT_EQ(f.export_bytes(as_bytes(never)), line_of(entry("Never", "555-1212", "2  Z", "", "", "", "     0")));
+    const std::string once = record({{0, counted("Once")}, {28, counted("555-1212")}, {89, "\x3B\x83\x01"}});
+    EXPECT_EQ(f.export_bytes(as_bytes(once)), line_of(entry("Once", "555-1212", "2  Z", "", "", "12/25/91", "     1")));
 }
 
 // Length bytes larger than their fields are cut to the field; nothing outside the record is read.
@@ -243,7 +253,7 @@ TEST(Qmodem5, ExportOfRecordsOfAnyBytes) {
               std::string(27, '\xFF') + std::string(19, '\xFF') + "2 E\xFF" + "    " + std::string(8, '\xFF') +
                   "06/28/79" + "    -1" + std::string(14, '\xFF') + "\n");
     // Texts of zero bytes end at once.
-    EXPECT_EQ(f.export_bytes(as_bytes(record({{0, "\x05"}, {1, "ab\0cd"sv}}))), line_of(entry("ab", "", "2  Z", "", "", "11/02/92", "     0")));
+    EXPECT_EQ(f.export_bytes(as_bytes(record({{0, "\x05"}, {1, "ab\0cd"sv}}))), line_of(entry("ab", "", "2  Z", "", "", "", "     0")));
 }
 
 // ---- Whole files through the program ----
@@ -288,9 +298,10 @@ TEST(Qmodem5Program, ThreeEntriesInTwoHundredNumberedRecords) {
     EXPECT_EQ(x.err, banner() + " Qmodem 5.0 to BBS List Export\n  3 entries out of 200 records appended.\n" +
                          " Normal completion.\n");
     EXPECT_EQ(dir.read("LIST.TXT"),
+              // Beta and Gamma, never called, have no date of a last call; Qmodem's own 2400 bit/s,
+              // protocol Z and no calls come back blank.
               before + line_of(entry("Alpha", "555-1111", "9 EX", "", "ALPHA", "12/25/92", "     7", "Joe")) +
-                  line_of(entry("Beta", "555-2222", "2  Z", "", "", "03/15/93", "     0")) +
-                  line_of(entry("Gamma", "555-3333", "1  Z", "", "", "03/15/93", "     0")));
+                  line_of(entry("Beta", "555-2222")) + line_of(entry("Gamma", "555-3333", "1")));
 }
 
 // Switches through the built program, checked on the first record (the date bytes come from today).

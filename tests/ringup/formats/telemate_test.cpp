@@ -316,12 +316,12 @@ TEST(TelemateProgram, ThreeEntriesWithTheirMemos) {
     const Result x = run_ringup(dir, {"LIST.TXT", "/o:M", "/x"});
     EXPECT_EQ(x.err, banner() + " Telemate 3.01 to BBS List Export\n  3 entries out of 100 records appended.\n" +
                          " Normal completion.\n");
+    // What Telemate holds for a board the list said nothing of (2400 bit/s, protocol Z, ANSI, no
+    // calls, the blank date) comes back blank.
     EXPECT_EQ(dir.read("LIST.TXT"),
-              before +
-                  line_of(entry({"Alpha", "555-1111", "9 EX", "VT", "", "", "0", "     0", "11-02-92", "", "first memo"})) +
-                  line_of(entry({"Beta", "555-2222", "2  Z", "AN", "", "", "0", "     0", "..-..-.."})) +
-                  line_of(entry({"Gamma", "555-3333", "2  Z", "AN", "", "", "0", "     0", "..-..-..", "",
-                                 "a memo that is longer than thi"})));
+              before + line_of(entry({"Alpha", "555-1111", "9 EX", "VT", "", "", "", "", "11-02-92", "", "first memo"})) +
+                  line_of(entry({"Beta", "555-2222"})) +
+                  line_of(entry({"Gamma", "555-3333", "", "", "", "", "", "", "", "", "a memo that is longer than thi"})));
 }
 
 TEST(TelemateProgram, WithoutAnIFieldNoMemoFile) {
@@ -485,9 +485,9 @@ TEST(TelemateProgram, ExportPairsMemoLinesByRecordNumber) {
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(dir.read("LIST.TXT"),
                   list_of({}) +
-                      line_of(entry({"Alpha", "555-1111", "2  Z", "AN", "", "", "0", "     0", "..-..-..", "", c.memos[0]})) +
-                      line_of(entry({"Beta", "555-2222", "2  Z", "AN", "", "", "0", "     0", "..-..-..", "", c.memos[1]})) +
-                      line_of(entry({"Gamma", "555-3333", "2  Z", "AN", "", "", "0", "     0", "..-..-..", "", c.memos[2]})));
+                      line_of(entry({"Alpha", "555-1111", "", "", "", "", "", "", "", "", c.memos[0]})) +
+                      line_of(entry({"Beta", "555-2222", "", "", "", "", "", "", "", "", c.memos[1]})) +
+                      line_of(entry({"Gamma", "555-3333", "", "", "", "", "", "", "", "", c.memos[2]})));
     }
 }
 
@@ -501,8 +501,7 @@ TEST(TelemateProgram, ExportNameAppliesToBothFiles) {
     const Result r = run_ringup(dir, {"LIST.TXT", "/o:M", "/x:HOME"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(dir.read("LIST.TXT"),
-              list_of({}) + line_of(entry({"Alpha", "555-1111", "2  Z", "AN", "", "", "0", "     0", "..-..-..", "",
-                                           "from home"})));
+              list_of({}) + line_of(entry({"Alpha", "555-1111", "", "", "", "", "", "", "", "", "from home"})));
 }
 
 }  // namespace

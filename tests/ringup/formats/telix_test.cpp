@@ -310,10 +310,11 @@ TEST(TelixProgram, ThreeEntriesAndTheirClosingBlankRecord) {
     EXPECT_EQ(x.err, banner() + " Telix 3.15 to BBS List Export\n  3 entries out of 4 records appended.\n" +
                          " Normal completion.\n");
     EXPECT_EQ(x.status, 0);
-    // Without /k the dates stayed blank, and come back as their separators alone.
-    EXPECT_EQ(dir.read("LIST.TXT"), before + line_of(entry("Alpha", "555-1111", "9 EX", "", "  /  /", "    0")) +
-                                        line_of(entry("Beta", "555-2222", "2  Z", "", "  /  /", "    0")) +
-                                        line_of(entry("Gamma", "555-3333", "1  Z", "", "  /  /", "    0")));
+    // Without /k the dates stayed blank. What Telix holds for a board the list said nothing of (a
+    // blank date, no calls, 2400 bit/s, protocol Z) comes back blank: the list never takes a default
+    // of the type for a value of the user's.
+    EXPECT_EQ(dir.read("LIST.TXT"), before + line_of(entry("Alpha", "555-1111", "9 EX")) +
+                                        line_of(entry("Beta", "555-2222")) + line_of(entry("Gamma", "555-3333", "1")));
     EXPECT_EQ(dir.read("TELIX.FON"), file);
 }
 

@@ -313,7 +313,8 @@ TEST(UltitermFile, ThreeEntriesInTwoHundredRecordsBackAndForth) {
                   list_text +
                       appended(line_of({"Night Owl BBS", "404-555-1212", "Sysop Jane", "9 EK", "VT", "OWL.SCR",
                                         c.dates ? "11/02/92" : "", "    12"})) +
-                      appended(line_of({"The Dungeon", "555-0100", "", "B  Z", "AN", "", "", "     0"})) +
+                      // Protocol Z, ANSI and no calls, Ultiterm's own for a board without them, come back blank.
+                      appended(line_of({"The Dungeon", "555-0100", "", "B", "", "", "", ""})) +
                       appended(line_of({"Harbor Lights", "212-555-0199", "", "1  X", "TT", "",
                                         c.dates ? "01/15/93" : "", "     3"})));
     }

@@ -286,7 +286,8 @@ TEST(UnicomFile, ThreeEntriesAndTheClosingRecord) {
     EXPECT_EQ(dir.read("LIST.TXT"),
               std::string(list_text) +
                   appended("Night Owl BBS          404-555-1212    9 EK VT102    NIGHT.SCR    Sysop Jane       123", 88) +
-                  appended("The Dungeon            555-0100        2  Z ANSI-BBS", 88) +
+                  // Unicom's own values for a board without them come back blank.
+                  appended("The Dungeon            555-0100", 88) +
                   appended("Harbor Lights          212-555-0199    1  Y TTY      HARBOR.SCR   Sixteen chars ok 12345", 88));
 }
 
