@@ -81,6 +81,17 @@ void remove_leftovers(Run& run) {
 
 [[noreturn]] void write_failed(const std::string& name) { file_error(std::string(msg_write), name); }
 
+// A file of the name under another case is the user's own: the new file takes its name, and its
+// backup takes its case (syncterm.lst stays syncterm.lst, its backup is syncter1.lst).
+void keep_existing_case(Run& run) {
+    for (std::string* name : {&run.file_name, &run.secondary_name}) {
+        platform::Kind kind{};
+        if (name->empty()) continue;
+        if (const auto found = run.folder_names.find(*name, &kind); found && (kind == platform::Kind::file || kind == platform::Kind::link))
+            *name = std::string(*found);
+    }
+}
+
 // A line that begins with the format key can only set the area code for the entries after it.
 void read_area_code(Run& run, std::string_view text) {
     if (text.size() < 2 || (text[1] != 'L' && text[1] != 'l'))
@@ -397,6 +408,7 @@ void run_import(Run& run) {
     // Read once, under the lock: the run itself keeps it current as it renames and creates.
     run.folder_names.load(run.settings.support_path);
     remove_leftovers(run);
+    keep_existing_case(run);
     try {
         import_lines(run);
         // The renames on the disk: each file was flushed before its rename, so any earlier moment

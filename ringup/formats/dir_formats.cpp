@@ -308,7 +308,7 @@ constexpr std::array<DirFormat, 22> table{{
     // Today's list of telnet, RLogin and SSH boards: not one of the DOS program's types.
     {.type_code = 'S',
      .product_name = "SyncTERM list",
-     .file_name = "SYNCTERM.LST",
+     .file_name = "syncterm.lst",  // as SyncTERM names it where names have case
      .secondary_name = "",
      .record_size = f::syncterm::record_size,
      .header_size = f::syncterm::header_size,

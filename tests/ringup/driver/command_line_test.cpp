@@ -164,7 +164,7 @@ Directory types for /o:x, and the files they make:
   U  Unicom 3.0             UNICOM.DIR
   L  Ultiterm 2.0           ULTITERM.NUM
   E  Pilot 2.0              PILOT.DAT
-  S  SyncTERM list          SYNCTERM.LST
+  S  SyncTERM list          syncterm.lst
 
 Examples:
   ringup boards.txt /o:T /l:404 /a:1-

@@ -112,7 +112,7 @@ TEST(SyncTermExample, ExportedIntoAListAndImportedAgain) {
     // Back into a SyncTERM list: every entry that went out, with the same keys and values.
     std::filesystem::rename(dir / "SYNCTERM.LST", dir / "ORIGINAL.LST");
     r = run_ringup(dir, {"boards.txt", "/o:S", "/k"});
-    EXPECT_EQ(r.err, banner() + " BBS List to SyncTERM list Import\n  10 entries in 10 records for SYNCTERM.LST\n"
+    EXPECT_EQ(r.err, banner() + " BBS List to SyncTERM list Import\n  10 entries in 10 records for syncterm.lst\n"
                                 " Normal completion.\n");
     Sections original = sections_of(dir.read("ORIGINAL.LST"));
     for (const char* gone : {"Sysop Console", "Quiet Hours BBS", "syncterm-system-cache"}) original.erase(gone);
@@ -128,7 +128,7 @@ TEST(SyncTermExample, ExportedIntoAListAndImportedAgain) {
     }
     // The one entry that gave no port: the service's own.
     original["Long Lost Archive"]["port"] = "23";
-    EXPECT_EQ(sections_of(dir.read("SYNCTERM.LST")), original);
+    EXPECT_EQ(sections_of(dir.read("syncterm.lst")), original);
 }
 
 TEST(SyncTermExample, IntoEveryDosTypeAndBack) {

@@ -45,12 +45,12 @@ TEST(SyncTermImport, OneSectionPerEntryWithTheKeysItsFieldsGive) {
                               line_of({"", "555-0107", "B", "vt", "1/2/93", "", "0", "", "", ""}) + "\n" +
                               "Old Mill BBS         Closed\n");
     const Result r = run_in_process(dir, {"LIST.TXT", "/o:S", "/k", "/a:1-"});
-    EXPECT_EQ(r.err, banner_and(" BBS List to SyncTERM list Import\n  4 entries in 4 records for SYNCTERM.LST\n"));
+    EXPECT_EQ(r.err, banner_and(" BBS List to SyncTERM list Import\n  4 entries in 4 records for syncterm.lst\n"));
     EXPECT_EQ(r.status, 0);
     // A phone number as dialed (here with the long-distance prefix); an address as it stands, the
     // port the service's own unless given; names unique without regard to case; with /k the date
     // and time, a date the list cannot read left out.
-    EXPECT_EQ(dir.read("SYNCTERM.LST"),
+    EXPECT_EQ(dir.read("syncterm.lst"),
               "[Cypress Creek]\n" + key("Address", "1-770-555-0142") + key("ConnectionType", "Modem") +
                   key("BPSRate", "9600") + key("DataBits", "7") + key("Parity", "Even") +
                   key("TerminalType", "ansi-bbs") + key("LastConnected", "Mar 14 1992 21:30:00") +
@@ -96,7 +96,7 @@ TEST(SyncTermImport, SectionNamesUniqueWithoutRegardToCase) {
     dir.write("LIST.TXT", list);
     const Result r = run_in_process(dir, {"LIST.TXT", "/o:S"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(dir.read("SYNCTERM.LST"), expected);
+    EXPECT_EQ(dir.read("syncterm.lst"), expected);
 }
 
 TEST(SyncTermImport, ConnectionTypeAndPortFromTheAddress) {
@@ -126,7 +126,7 @@ TEST(SyncTermImport, ConnectionTypeAndPortFromTheAddress) {
         dir.write("LIST.TXT", format_line + "\n|L404\n" + line_of({"Board", c.number}) + "\n");
         const Result r = run_in_process(dir, {"LIST.TXT", "/o:S", "/l:404"});
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(dir.read("SYNCTERM.LST"),
+        EXPECT_EQ(dir.read("syncterm.lst"),
                   "[Board]\n" + key("Address", c.address) + key("ConnectionType", c.type) + key("Port", c.port));
     }
 }
@@ -134,7 +134,7 @@ TEST(SyncTermImport, ConnectionTypeAndPortFromTheAddress) {
 TEST(SyncTermImport, BackupAndExportNameAsEveryType) {
     ScratchDir dir;
     dir.write("LIST.TXT", format_line + "\n" + line_of({"Board", "bbs.example.org"}) + "\n");
-    dir.write("SYNCTERM.LST", "old");
+    dir.write("SYNCTERM.LST", "old");  // the user's file, under its own name and case
     Result r = run_in_process(dir, {"LIST.TXT", "/o:s"});
     EXPECT_EQ(r.err, banner_and(" BBS List to SyncTERM list Import\n SYNCTERM.LST, renamed to SYNCTER1.LST\n"
                                 "  1 entries in 1 records for SYNCTERM.LST\n"));
@@ -154,7 +154,7 @@ TEST(SyncTermImport, NoEntryLimit) {
     for (int i = 0; i < 40000; ++i) list += line_of({"B" + std::to_string(i), "bbs.example.org"}) + "\n";
     dir.write("LIST.TXT", list);
     const Result r = run_in_process(dir, {"LIST.TXT", "/o:S"});
-    EXPECT_EQ(r.err, banner_and(" BBS List to SyncTERM list Import\n  40000 entries in 40000 records for SYNCTERM.LST\n"));
+    EXPECT_EQ(r.err, banner_and(" BBS List to SyncTERM list Import\n  40000 entries in 40000 records for syncterm.lst\n"));
     EXPECT_EQ(dir.listing().size(), 2u);
 }
 
@@ -331,7 +331,7 @@ TEST(SyncTermExport, AnEncryptedListIsReportedAndNothingAppended) {
     dir.write("SYNCTERM.LST", bytes);
     const Result r = run_in_process(dir, {"LIST.TXT", "/o:S", "/x"});
     EXPECT_EQ(r.err, banner() + " SyncTERM list to BBS List Export\n"
-                                " ERROR : Not a plain text list (encrypted?) on SYNCTERM.LST\n");
+                                " ERROR : Not a plain text list (encrypted?) on syncterm.lst\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(dir.read("LIST.TXT"), format_line + "\n");
 }
@@ -380,7 +380,7 @@ TEST(SyncTermExport, ByteOrderMarkAndAMissingFile) {
     dir.write("LIST.TXT", format_line + "\n");
     const Result r = run_in_process(dir, {"LIST.TXT", "/o:S", "/x"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find(" ERROR : File read-open on  SYNCTERM.LST\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(" ERROR : File read-open on  syncterm.lst\n"), std::string::npos) << r.err;
 }
 
 }  // namespace
