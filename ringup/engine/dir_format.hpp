@@ -71,6 +71,13 @@ struct DirFormat {
     // A text type's export in place of export_record: reads the whole file and appends its entries;
     // sets run.record_count to the entries it read.
     void (*export_text)(Run&) = nullptr;
+    // A text type that keeps what the BBS list cannot say when it replaces an older file: before the
+    // first entry of an import, when a file of the run's name is there (in any case), the engine opens
+    // it and calls this, which reads its lines with read_directory_line and keeps in run.type_state
+    // what the new file takes over: for each board of the same name, every key the list has no column
+    // for (no field in the format line). prep_header and import_record then write it; the older file
+    // goes to its backup name as ever. None: the new file is the list's alone.
+    void (*read_older)(Run&) = nullptr;
 };
 
 // The largest header and record of any row.

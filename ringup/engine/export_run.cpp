@@ -15,7 +15,6 @@ namespace ringup {
 namespace {
 
 constexpr std::string_view msg_export_end = " to BBS List Export";
-constexpr std::string_view msg_read_open = " ERROR : File read-open on  ";
 constexpr std::string_view msg_file_size = "  ERROR : File size on ";
 constexpr std::string_view msg_entries_out_of = " entries out of ";
 constexpr std::string_view msg_records_appended = " records appended.";

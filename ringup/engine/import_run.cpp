@@ -120,6 +120,25 @@ void leave_out_kind(Run& run, std::string_view line, std::string_view number) {
               kind + std::string(msg_boards_which) + product + std::string(msg_does_not_dial), board_of(run, line, number));
 }
 
+// The file the import will replace, for a type that keeps some of it: read before the first entry.
+void read_older_file(Run& run) {
+    platform::Kind kind{};
+    const auto found = run.row->read_older ? run.folder_names.find(run.file_name, &kind) : std::nullopt;
+    if (!found || (kind != platform::Kind::file && kind != platform::Kind::link)) return;
+    const std::string path = run.settings.support_path + std::string(*found);
+    run.text_directory = platform::BinaryFile::open_read(path);
+    if (!run.text_directory.is_open()) {
+        if (kind == platform::Kind::link) return;  // a link to nothing holds nothing to keep
+        file_error(std::string(msg_read_open), path);
+    }
+    run.text_pending.clear();
+    run.text_at = 0;
+    run.row->read_older(run);
+    run.text_directory.close();
+    run.text_pending.clear();
+    run.text_at = 0;
+}
+
 // A digit at the # column, as a phone number begins, or an internet address in the # field.
 bool is_entry(const Run& run, std::string_view text) {
     const FieldSpec phone = run.field_map['#'];
@@ -410,6 +429,7 @@ void run_import(Run& run) {
     remove_leftovers(run);
     keep_existing_case(run);
     try {
+        read_older_file(run);
         import_lines(run);
         // The renames on the disk: each file was flushed before its rename, so any earlier moment
         // already held whole files only; this makes the last state the lasting one.

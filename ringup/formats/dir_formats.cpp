@@ -318,7 +318,8 @@ constexpr std::array<DirFormat, 22> table{{
      .kinds = every_kind,
      .prep_header = f::syncterm::prep_header,
      .import_record = f::syncterm::import_record,
-     .export_text = f::syncterm::export_text},
+     .export_text = f::syncterm::export_text,
+     .read_older = f::syncterm::read_older},
 }};
 
 constexpr bool every_row_converts() {

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "bbslist/address.hpp"
@@ -373,13 +374,54 @@ private:
     Grown<std::uint32_t> slots_;  // an entry's index plus one; 0 for a free slot
 };
 
-struct Names : Run::TypeState {
-    NameTable table;
+// What a new file keeps of the older one it replaces: for each board, by its name as SyncTERM tells
+// names apart, the lines of the keys the BBS list has no column for; and those before the first section.
+struct KeptBoard {
+    std::string keys;
+    // SSHNA or RLoginReversed, which the list writes as SSH and RLogin: the board keeps it while the
+    // list says that kind.
+    std::optional<Connection> variant;
+};
+struct Kept {
+    std::string defaults;
+    std::unordered_map<std::string, KeptBoard> boards;
 };
 
-NameTable& names_of(Run& run) {
+struct Names : Run::TypeState {
+    NameTable table;
+    Kept kept;
+};
+
+Names& state_of(Run& run) {
     if (!run.type_state) run.type_state = std::make_unique<Names>();
-    return static_cast<Names&>(*run.type_state).table;
+    return static_cast<Names&>(*run.type_state);
+}
+
+NameTable& names_of(Run& run) { return state_of(run).table; }
+
+// A section's name as SyncTERM tells names apart: the letters A to Z in either case alike.
+std::string folded_name(std::string_view name) {
+    std::string folded(name);
+    lower_in_place(folded.data(), folded.size());
+    return folded;
+}
+
+// SSHNA and RLoginReversed, as the list writes them.
+Connection as_listed(Connection type) {
+    return type == Connection::sshna ? Connection::ssh : type == Connection::rlogin_reversed ? Connection::rlogin : type;
+}
+
+// The board of the older file that a new section takes over, by the name of its head ("[Name]\n",
+// after the line that parts it from the last one): the name as the file will have it.
+const KeptBoard* older_board(Run& run, std::string_view head) {
+    const Kept& kept = state_of(run).kept;
+    if (kept.boards.empty()) return nullptr;
+    const std::size_t open = head.find('[');
+    const std::string_view name = head.substr(open + 1, head.find('\n', open) - open - 2);
+    std::string utf8;
+    if (run.list.utf8() && !is_ascii(name)) append_cp437_as_utf8(name, utf8);
+    const auto found = kept.boards.find(folded_name(utf8.empty() ? name : std::string_view(utf8)));
+    return found == kept.boards.end() ? nullptr : &found->second;
 }
 
 // "[Name]" and its line end, after a blank line from the second on. Names are never given back within
@@ -645,7 +687,11 @@ void export_section(Run& run, const Section& s, const Keys& defaults, std::uint6
 
 }  // namespace
 
-void prep_header(Run& run) { names_of(run).clear(); }
+void prep_header(Run& run) {
+    names_of(run).clear();
+    // The older file's defaults that the list cannot say, ahead of the sections as they stood.
+    if (const std::string& defaults = state_of(run).kept.defaults; !defaults.empty()) write_text(run, defaults + "\n");
+}
 
 void import_record(Run& run, std::string_view line) {
     const FieldMap& map = run.field_map;
@@ -656,11 +702,13 @@ void import_record(Run& run, std::string_view line) {
 
     EntryText out;
     add_section_head(names_of(run), name.empty() ? number : name, out);
+    const KeptBoard* older = older_board(run, out.text());
 
     if (const std::optional<Address> address = parse_address(number)) {
         const Connection type = connection_of(*address);
         put_key(out, address_key, host_key(address->host));
-        put_key(out, connection_key, name_of(type));
+        const bool same_kind = older && older->variant && as_listed(*older->variant) == type;
+        put_key(out, connection_key, name_of(same_kind ? *older->variant : type));
         // Raw TCP has no port of its own: without one the list's default stands.
         if (const std::uint16_t port = address->port != 0 ? address->port : default_port(type); port != 0)
             put_key(out, port_key, port);
@@ -693,13 +741,11 @@ void import_record(Run& run, std::string_view line) {
     if (!user.empty()) put_key(out, user_key, user);
     if (!password.empty()) put_key(out, password_key, password);
     // The list's lines come as code page 437; the file keeps the list's own character set.
-    if (run.list.utf8() && !is_ascii(out.text())) {
-        std::string utf8;
-        append_cp437_as_utf8(out.text(), utf8);
-        write_text(run, utf8);
-    } else {
-        write_text(run, out.text());
-    }
+    std::string utf8;
+    if (run.list.utf8() && !is_ascii(out.text())) append_cp437_as_utf8(out.text(), utf8);
+    const std::string_view text = utf8.empty() ? out.text() : std::string_view(utf8);
+    write_text(run, text);
+    if (older) write_text(run, older->keys);
 }
 
 namespace {
@@ -780,6 +826,78 @@ void export_text(Run& run) {
     }
     finish();
     if (without_address > 0) *run.err << "  " + std::to_string(without_address) + std::string(msg_without_address) + '\n';
+}
+
+// ---- the older file an import replaces
+
+namespace {
+
+constexpr std::string_view msg_nothing_kept = " Only a WARNING : Not a plain text list (encrypted?), nothing kept from it : ";
+
+// The keys an import writes, each with the field it comes from.
+constexpr struct {
+    std::string_view key;
+    char letter;
+} list_keys[] = {{"address", '#'},       {"connectiontype", '#'}, {"port", '#'},       {"bpsrate", 'P'},
+                 {"databits", 'P'},      {"parity", 'P'},         {"terminaltype", 'E'}, {"lastconnected", 'D'},
+                 {"totalcalls", 'C'},    {"comment", 'W'},        {"username", 'U'},     {"password", 'S'}};
+
+// Whether the BBS list gives the key: then the new file has the list's value or none, never the older
+// file's. The address is the entry itself; the others have their field in the format line (the dates
+// with /k alone, the speed with /b: too).
+bool list_gives(const Run& run, std::string_view key) {
+    for (const auto& k : list_keys) {
+        if (!same_ignoring_case(key, k.key)) continue;
+        if (k.letter == 'D' && !run.settings.keep_dates) return false;
+        if (k.key == "bpsrate" && run.settings.fixed_speed) return true;
+        return run.field_map[k.letter].length > 0;
+    }
+    return false;
+}
+
+}  // namespace
+
+void read_older(Run& run) {
+    Kept kept;
+    std::string* keys = &kept.defaults;  // where the current section's kept keys go; none for a section passed over
+    KeptBoard* current = nullptr;
+    std::string text;
+    for (bool first = true; read_directory_line(run, text); first = false) {
+        std::string_view line = text;
+        if (first && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+        if (!line_bytes(line).plain) {
+            *run.err << std::string(msg_nothing_kept) + visible(run.file_name) + '\n';
+            return;
+        }
+        line = trimmed(line);
+        if (line.empty() || line[0] == ';') continue;
+        if (line[0] == '[') {
+            const std::size_t close = line.rfind(']');
+            const std::string name = folded_name(trimmed(line.substr(1, close == std::string_view::npos ? close : close - 1)));
+            // Of two sections of one name SyncTERM reads the first; its own cache is no board.
+            const bool board = name != reserved_section && !kept.boards.contains(name);
+            current = board ? &kept.boards[name] : nullptr;
+            keys = current ? &current->keys : nullptr;
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (keys == nullptr || equals == std::string_view::npos) continue;
+        const std::string_view key = without_trailing_blanks(line.substr(0, equals));
+        const std::string_view value = without_leading_blanks(line.substr(equals + 1));
+        if (current && key_named(key) == Key::connection_type) {
+            const std::optional<Connection> type = connection_named(value);
+            if (type == Connection::sshna || type == Connection::rlogin_reversed) current->variant = type;
+        }
+        if (key.empty() || list_gives(run, key)) continue;
+        *keys += '\t';
+        *keys += key;
+        if (key.size() < key_width) keys->append(key_width - key.size(), ' ');
+        *keys += '=';
+        *keys += value;
+        *keys += '\n';
+    }
+    std::erase_if(kept.boards, [](const auto& board) { return board.second.keys.empty() && !board.second.variant; });
+    state_of(run).kept = std::move(kept);
 }
 
 }  // namespace ringup::formats::syncterm

@@ -20,5 +20,6 @@ inline constexpr std::size_t number_width = 0;  // an address of any length
 void prep_header(Run& run);
 void import_record(Run& run, std::string_view line);
 void export_text(Run& run);
+void read_older(Run& run);
 
 }  // namespace ringup::formats::syncterm

@@ -147,6 +147,73 @@ TEST(SyncTermImport, BackupAndExportNameAsEveryType) {
                                         appended({"Home", "ssh://home.example.org"}));
 }
 
+// The older list a new one replaces: each board of the same name (letters in either case alike) keeps
+// every key the BBS list has no field for, after the list's own; the keys before the first section
+// too. Here the list has no S field, so the password stays; without /k its dates stay out, so the date
+// of the last call stays; SSHNA is SSH to the list, and stays while the list says SSH.
+TEST(SyncTermImport, KeepsOfTheOlderListWhatTheBbsListCannotSay) {
+    const std::string format = at_columns({{0, "|N20"}, {21, "|#30"}, {52, "|D8"}, {61, "|W10"}});
+    ScratchDir dir;
+    dir.write("LIST.TXT", format + "\n" + at_columns({{0, "DRAGON KEEP"}, {21, "ssh://dragon.example.org"}, {52, "01/02/93"}, {61, "new"}}) +
+                              "\n" + at_columns({{0, "Owl"}, {21, "owl.example.org:2323"}}) + "\n" +
+                              at_columns({{0, "Dragon Keep"}, {21, "bbs.example.net"}}) + "\n");
+    const std::string older = "; kept by SyncTERM\n"
+                              "\tFont           =Topaz\n"
+                              "\tPort           =23\n"
+                              "\n"
+                              "[Dragon Keep]\n"
+                              "\tAddress        =dragon.example.org\n"
+                              "\tConnectionType =SSHNA\n"
+                              "\tPort           =22\n"
+                              "\tScreenMode     =80x50\n"
+                              "\tcomment        =old comment\n"
+                              "\tLastConnected  =Dec 24 2025 10:36:15\n"
+                              "\tPassword       =opensesame\n"
+                              "[dragon keep]\n"
+                              "Hidden=true\n"
+                              "[Gone]\n"
+                              "ScreenMode=C64\n"
+                              "[dragon keep (2)]\n"
+                              "  NoStatus = true \n"
+                              "[syncterm-system-cache]\n"
+                              "Cached=yes\n";
+    dir.write("syncterm.lst", older);
+    const Result r = run_in_process(dir, {"LIST.TXT", "/o:S"});
+    EXPECT_EQ(r.err, banner_and(" BBS List to SyncTERM list Import\n syncterm.lst, renamed to syncter1.lst\n"
+                                "  3 entries in 3 records for syncterm.lst\n"));
+    EXPECT_EQ(dir.read("syncter1.lst"), older);
+    EXPECT_EQ(dir.read("syncterm.lst"),
+              key("Font", "Topaz") + "\n[DRAGON KEEP]\n" + key("Address", "dragon.example.org") +
+                  key("ConnectionType", "SSHNA") + key("Port", "22") + key("Comment", "new") +
+                  key("ScreenMode", "80x50") + key("LastConnected", "Dec 24 2025 10:36:15") +
+                  key("Password", "opensesame") +
+                  "\n[Owl]\n" + key("Address", "owl.example.org") + key("ConnectionType", "Telnet") + key("Port", "2323") +
+                  "\n[Dragon Keep (2)]\n" + key("Address", "bbs.example.net") + key("ConnectionType", "Telnet") +
+                  key("Port", "23") + key("NoStatus", "true"));
+
+    // With /k the list gives the date; an S field gives the password, empty here: neither stays.
+    const std::string with_s = at_columns({{0, "|N20"}, {21, "|#30"}, {52, "|D8"}, {61, "|S10"}});
+    dir.write("LIST.TXT", with_s + "\n" + at_columns({{0, "Dragon Keep"}, {21, "ssh://dragon.example.org"}}) + "\n");
+    dir.write("syncterm.lst", older);
+    ASSERT_EQ(run_in_process(dir, {"LIST.TXT", "/o:S", "/k"}).status, 0);
+    EXPECT_EQ(dir.read("syncterm.lst"), key("Font", "Topaz") + "\n[Dragon Keep]\n" + key("Address", "dragon.example.org") +
+                                            key("ConnectionType", "SSHNA") + key("Port", "22") +
+                                            key("ScreenMode", "80x50") + key("comment", "old comment"));
+}
+
+// An older file that is no plain text (an encrypted list) gives nothing to keep, and says so.
+TEST(SyncTermImport, NothingKeptOfAnOlderFileThatIsNoText) {
+    ScratchDir dir;
+    dir.write("LIST.TXT", format_line + "\n" + line_of({"Board", "bbs.example.org"}) + "\n");
+    dir.write("syncterm.lst", "[Board]\nScreenMode=80x50\n\x01\x02\x03\n");
+    const Result r = run_in_process(dir, {"LIST.TXT", "/o:S"});
+    EXPECT_EQ(r.err, banner_and(" BBS List to SyncTERM list Import\n"
+                                " Only a WARNING : Not a plain text list (encrypted?), nothing kept from it : syncterm.lst\n"
+                                " syncterm.lst, renamed to syncter1.lst\n  1 entries in 1 records for syncterm.lst\n"));
+    EXPECT_EQ(dir.read("syncterm.lst"), "[Board]\n" + key("Address", "bbs.example.org") + key("ConnectionType", "Telnet") +
+                                            key("Port", "23"));
+}
+
 // No limit: a list of any length goes into one file.
 TEST(SyncTermImport, NoEntryLimit) {
     ScratchDir dir;
