@@ -78,6 +78,11 @@ struct DirFormat {
     // for (no field in the format line). prep_header and import_record then write it; the older file
     // goes to its backup name as ever. None: the new file is the list's alone.
     void (*read_older)(Run&) = nullptr;
+    // A text type's own files, told by their first bytes (at most head_size, engine/file_kinds.hpp):
+    // whether the head looks like one. A file that seems to be of another kind is refused with a
+    // message naming it and the switch that reads it (seems_to_be, refuse_as), so the hook says yes to
+    // its own kind alone: no other type's file, nor a file no type reads yet, may pass it.
+    bool (*recognise)(std::string_view head) = nullptr;
 };
 
 // The largest header and record of any row.

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "engine/file_kinds.hpp"
 #include "engine/runs.hpp"
 #include "platform/interrupts.hpp"
 #include "platform/messages.hpp"
@@ -165,6 +166,14 @@ void export_text_file(Run& run, const std::string& path) {
     if (!run.text_directory.is_open()) file_error(std::string(msg_read_open), path);
     run.text_pending.clear();
     run.text_at = 0;
+    // A file of another kind is refused for what it seems to be. Its first piece stays to be read; a
+    // file of bytes no text holds is read to its end, for its size.
+    read_more_text(run);
+    if (!run.type_table.empty()) {
+        if (holds_no_text(std::string_view(run.text_pending).substr(0, head_size)))
+            while (read_more_text(run)) {}
+        refuse_other_kind(run, std::string_view(run.text_pending).substr(0, head_size), run.text_pending.size(), path);
+    }
     run.row->export_text(run);
     run.text_directory.close();
 }

@@ -38,6 +38,9 @@ struct Run {
     BbsList list;
 
     const DirFormat* row;
+    // Every row of the type table, for naming what a file of another type seems to be; empty in a
+    // run made without it, which then names none.
+    std::span<const DirFormat> type_table;
     std::string file_name;       // after /x:name
     std::string secondary_name;  // likewise
     std::int16_t entry_limit;    // pad_record hooks may move it while the last file is filled

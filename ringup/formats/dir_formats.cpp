@@ -319,7 +319,8 @@ constexpr std::array<DirFormat, 22> table{{
      .prep_header = f::syncterm::prep_header,
      .import_record = f::syncterm::import_record,
      .export_text = f::syncterm::export_text,
-     .read_older = f::syncterm::read_older},
+     .read_older = f::syncterm::read_older,
+     .recognise = f::syncterm::recognise},
 }};
 
 constexpr bool every_row_converts() {

@@ -30,6 +30,7 @@
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
 #include "bbslist/speeds.hpp"
+#include "engine/file_kinds.hpp"
 #include "engine/run.hpp"
 #include "platform/byte_runs.hpp"
 #include "platform/grown.hpp"
@@ -898,6 +899,32 @@ void read_older(Run& run) {
     }
     std::erase_if(kept.boards, [](const auto& board) { return board.second.keys.empty() && !board.second.variant; });
     state_of(run).kept = std::move(kept);
+}
+
+// ---- what a SyncTERM list looks like
+
+namespace {
+
+// Keys of the list's own, which neither a qodem phone book, nor a MagiTerm INI, nor an IcyTERM phone
+// book spells so.
+constexpr std::string_view own_keys[] = {"connectiontype", "terminaltype", "screenmode", "bpsrate",
+                                         "lastconnected", "totalcalls", "nostatus", "font", "added",
+                                         "systempassword", "databits", "stopbits"};
+
+}  // namespace
+
+bool recognise(std::string_view head) {
+    bool section = false, own_key = false;
+    for (const std::string_view line : head_lines(head)) {
+        if (line[0] == ';') continue;
+        if (is_section_line(line)) {
+            section = true;
+            continue;
+        }
+        const std::string_view key = key_of(line);
+        own_key = own_key || std::ranges::any_of(own_keys, [&](std::string_view k) { return same_ignoring_case(key, k); });
+    }
+    return section && own_key;
 }
 
 }  // namespace ringup::formats::syncterm

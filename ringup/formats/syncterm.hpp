@@ -21,5 +21,6 @@ void prep_header(Run& run);
 void import_record(Run& run, std::string_view line);
 void export_text(Run& run);
 void read_older(Run& run);
+bool recognise(std::string_view head);
 
 }  // namespace ringup::formats::syncterm
