@@ -13,6 +13,7 @@
 #include "formats/dir_formats.hpp"
 #include "support/columns.hpp"
 #include "support/scratch.hpp"
+#include "support/widths.hpp"
 
 namespace ringup::test {
 namespace {
@@ -41,10 +42,6 @@ const std::vector<std::string> names = {
 // The kind of each that no DOS type dials: those are left out of every one, as the warning names them.
 const std::map<std::size_t, std::string> not_dialed = {{2, "SSH"}, {3, "SSH"}, {4, "RLogin"}, {5, "TelnetS"}};
 
-// The characters of the number field of each DOS type, from its layout.
-const std::map<char, std::size_t> number_widths = {
-    {'B', 16}, {'P', 15}, {'+', 21}, {'2', 21}, {'Q', 19}, {'4', 19}, {'G', 24}, {'T', 17}, {'I', 15}, {'M', 20}, {'C', 36},
-    {'R', 36}, {'K', 15}, {'O', 15}, {'A', 35}, {'Y', 29}, {'D', 15}, {'F', 14}, {'U', 15}, {'L', 20}, {'E', 16}};
 
 std::vector<std::string> lines_after_heading(const std::string& list) {
     std::vector<std::string> out;
