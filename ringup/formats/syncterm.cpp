@@ -259,9 +259,10 @@ bool names_speed(std::string_view p) {
     return false;
 }
 
+// A terminal's name in any case, as a DOS type that keeps names gives it back ("VT102"), is its own.
 std::string_view terminal_type(std::string_view e) {
     for (const auto& t : terminal_types)
-        if (same_ignoring_case(e, t.code)) return t.terminal;
+        if (same_ignoring_case(e, t.code) || same_ignoring_case(e, t.terminal)) return t.terminal;
     return e;
 }
 
