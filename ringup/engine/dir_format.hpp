@@ -28,7 +28,13 @@ constexpr std::int16_t no_entry_limit = 0;
 //
 // A text type (a list of sections rather than records) has no header and records of size 0: its
 // import_record writes the entry's text with write_text, and its export_text reads the file with
-// read_directory_line.
+// read_directory_line. A text type of today's terminal programs takes three further members, each
+// one to set and no more to write: `kinds` (the connections it holds, each entry's in
+// run.entry_kind, an address written back with address_field so that the list keeps its kind),
+// `read_older` (what it keeps of the file it replaces, for each board of the same name) and
+// `recognise` (its own files, so that a file of another kind is refused, and named, never read).
+// Its warnings for an entry it does not write go through leave_out, which names the board and
+// counts it by its reason.
 struct DirFormat {
     char type_code;
     std::string_view product_name;

@@ -128,6 +128,43 @@ TEST(SyncTermExample, ExportedIntoAListAndImportedAgain) {
     EXPECT_EQ(sections_of(dir.read("syncterm.lst")), original);
 }
 
+// The way back the README shows: through GT-Power into a list of the heading alone, and into the
+// SyncTERM list again, replacing the first one.
+TEST(SyncTermExample, BackThroughGtPowerReplacingTheFirstList) {
+    ScratchDir dir;
+    dir.write("syncterm.lst", example_file());
+    dir.write("boards.txt", heading);
+    ASSERT_EQ(run_ringup(dir, {"boards.txt", "/o:S", "/x:syncterm"}).status, 0);
+    ASSERT_EQ(run_ringup(dir, {"boards.txt", "/o:G", "/k"}).status, 0);
+    dir.write("back.txt", heading);
+    Result r = run_ringup(dir, {"back.txt", "/o:G", "/x"});
+    EXPECT_EQ(r.err, banner() + " GT-Power 17.00 to BBS List Export\n  5 entries out of 6 records appended.\n"
+                                " Normal completion.\n");
+    const auto line = [](std::string_view name, std::string_view number, std::string_view p, std::string_view date,
+                         std::string_view time, std::string_view calls, std::string_view comment) {
+        return appended_line(at_columns({{0, name}, {25, number}, {60, p}, {75, date}, {84, time}, {93, calls},
+                                         {120, comment}}), 150);
+    };
+    EXPECT_EQ(dir.read("back.txt"),
+              heading + line("Cypress Creek Online", "cypress.example.org", "", "12/24/25", "10:36", "   12", "Nights and weekends") +
+                  line("Gridlock Gazette", "grid.example.net:2323", "", "01/03/26", "", "    3", "News and weather") +
+                  line("Red Clay Archives", "192.0.2.44:6400", "9", "", "", "", "Genealogy, at 9600 bit/") +
+                  line("Northern Star Node", "[2001:db8::4e]", "", "", "", "", "Ham radio, over IPv6") +
+                  line("Peachtree Data Exchange", "1-404-555-0107", "  E", "", "", "", "Still on a phone line"));
+    r = run_ringup(dir, {"back.txt", "/o:S", "/k"});
+    EXPECT_EQ(r.err, banner() + " BBS List to SyncTERM list Import\n syncterm.lst, renamed to syncter1.lst\n"
+                                "  5 entries in 5 records for syncterm.lst\n Normal completion.\n");
+    const auto key = [](std::string_view k, std::string_view v) {
+        return "\t" + std::string(k) + std::string(15 - k.size(), ' ') + "=" + std::string(v) + "\n";
+    };
+    const std::string text = dir.read("syncterm.lst");
+    EXPECT_EQ(text.substr(0, text.find("\n\n") + 1),
+              "[Cypress Creek Online]\n" + key("Address", "cypress.example.org") + key("ConnectionType", "Telnet") +
+                  key("Port", "23") + key("LastConnected", "Dec 24 2025 10:36:00") + key("TotalCalls", "12") +
+                  key("Comment", "Nights and weekends") + key("Added", "Mar 14 2024 18:02:11"));
+    EXPECT_EQ(dir.read("syncter1.lst"), example_file());
+}
+
 TEST(SyncTermExample, IntoEveryDosTypeAndBack) {
     ScratchDir source;
     source.write("SYNCTERM.LST", example_file());
