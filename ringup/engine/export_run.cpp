@@ -1,6 +1,7 @@
 // The export run: every record of a directory file appended to the BBS list as one line.
 #include <algorithm>
 #include <optional>
+#include <vector>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -70,6 +71,42 @@ bool read_more_text(Run& run) {
     return got > 0;
 }
 
+// The fields of the line of defaults that are not blank: a field that holds such a text holds the
+// type's default. The name and the number are the entry itself, and stay.
+std::vector<Run::TypeDefaults::Field> fields_of_defaults(const Line& defaults, const FieldMap& map) {
+    const FieldSpec name = map['N'], number = map['#'];
+    const auto overlaps = [](FieldSpec a, FieldSpec b) {
+        return b.length > 0 && a.column < b.column + b.length && b.column < a.column + a.length;
+    };
+    std::vector<Run::TypeDefaults::Field> fields;
+    for (const char letter : field_letters) {
+        const FieldSpec f = map[letter];
+        if (f.length <= 0 || f.column < 0 || letter == 'N' || letter == '#' || overlaps(f, name) || overlaps(f, number))
+            continue;
+        const std::size_t begin = std::min(std::size_t(f.column), defaults.size());
+        const std::size_t end = std::min(begin + std::size_t(f.length), defaults.size());
+        if (std::any_of(defaults.begin() + std::ptrdiff_t(begin), defaults.begin() + std::ptrdiff_t(end), [](char c) { return c != ' '; }))
+            fields.push_back({begin, end, letter == 'P'});
+    }
+    return fields;
+}
+
+// A field whose text is the type's default goes to the list blank: no such value ever comes back as
+// if the user had set it. The P field is a row of codes, each at its place.
+void blank_type_defaults(Line& line, const Run::TypeDefaults& defaults) {
+    for (const Run::TypeDefaults::Field& f : defaults.fields) {
+        if (f.by_place) {
+            for (std::size_t i = f.begin; i < f.end; ++i)
+                if (line[i] == defaults.line[i]) line[i] = ' ';
+        } else {
+            // Most fields differ from the default in their first places.
+            std::size_t i = f.begin;
+            while (i < f.end && line[i] == defaults.line[i]) ++i;
+            if (i == f.end) std::fill(line.begin() + std::ptrdiff_t(f.begin), line.begin() + std::ptrdiff_t(f.end), ' ');
+        }
+    }
+}
+
 // What the type's own import makes of an entry that gives it nothing but a name and a number, and
 // its export gives back: a speed of 2400, a count of 0, its usual emulation, a blank date. Learned
 // without the switches that only an import heeds, so that the defaults are the type's own.
@@ -96,30 +133,7 @@ void learn_type_defaults(Run& run) {
     run.learning_defaults = false;
     run.settings = settings;
     run.entry_count = 0;
-}
-
-// A field whose text is the type's default (learn_type_defaults) goes to the list blank: no such value
-// ever comes back as if the user had set it. The P field is a row of codes, each at its place: each
-// place on its own. The name and the number are the entry itself, and stay.
-void blank_type_defaults(Line& line, const Line& defaults, const FieldMap& map) {
-    const FieldSpec name = map['N'], number = map['#'];
-    const auto overlaps = [](FieldSpec a, FieldSpec b) {
-        return b.length > 0 && a.column < b.column + b.length && b.column < a.column + a.length;
-    };
-    for (const char letter : field_letters) {
-        const FieldSpec f = map[letter];
-        if (f.length <= 0 || f.column < 0 || letter == 'N' || letter == '#' || overlaps(f, name) || overlaps(f, number))
-            continue;
-        const std::size_t begin = std::min(std::size_t(f.column), line.size());
-        const std::size_t end = std::min(begin + std::size_t(f.length), line.size());
-        if (letter == 'P') {
-            for (std::size_t i = begin; i < end; ++i)
-                if (line[i] == defaults[i]) line[i] = ' ';
-        } else if (std::equal(line.begin() + std::ptrdiff_t(begin), line.begin() + std::ptrdiff_t(end),
-                              defaults.begin() + std::ptrdiff_t(begin))) {
-            std::fill(line.begin() + std::ptrdiff_t(begin), line.begin() + std::ptrdiff_t(end), ' ');
-        }
-    }
+    if (run.type_defaults) run.type_defaults->fields = fields_of_defaults(run.type_defaults->line, run.field_map);
 }
 
 // The records of a binary type: one record_size piece after another behind the header.
@@ -180,15 +194,13 @@ void export_text_file(Run& run, const std::string& path) {
 
 }  // namespace
 
-void emit_line(Run& run, const Line& line) {
+void emit_line(Run& run, Line& line) {
     if (run.learning_defaults) {
-        run.type_defaults = line;
+        run.type_defaults = Run::TypeDefaults{line, {}};
         return;
     }
-    if (!run.type_defaults) return ringup::emit_line(line, run.field_map.line_extent, run.field_map.line_end, run.list, run.entry_count);
-    Line without_defaults = line;
-    blank_type_defaults(without_defaults, *run.type_defaults, run.field_map);
-    ringup::emit_line(without_defaults, run.field_map.line_extent, run.field_map.line_end, run.list, run.entry_count);
+    if (run.type_defaults) blank_type_defaults(line, *run.type_defaults);
+    ringup::emit_line(line, run.field_map.line_extent, run.field_map.line_end, run.list, run.entry_count);
 }
 
 void apply_export_name(std::string& name, std::string_view export_name) {

@@ -75,7 +75,15 @@ struct Run {
     // Export of a record type: the line its export gives for the record its own import makes of an
     // entry with nothing but a name and a number. Its fields hold the type's defaults, which the list
     // gets blank (emit_line); learning_defaults while the export learns them.
-    std::optional<Line> type_defaults;
+    struct TypeDefaults {
+        Line line;
+        struct Field {
+            std::size_t begin, end;
+            bool by_place;  // the P field: each place on its own
+        };
+        std::vector<Field> fields;  // those the line does not leave blank: no other can hold a default
+    };
+    std::optional<TypeDefaults> type_defaults;
     bool learning_defaults = false;
 
     bool memo_ready = false;       // export: memo_text is this record's
@@ -132,7 +140,7 @@ constexpr std::string_view reason_address_too_long = "address too long for the n
 // Engine services the hooks may call.
 void rewrite_header(Run& run);                                 // header written again at the file's start
 void write_secondary_line(Run& run, std::string_view text);    // one line of the secondary file, CR LF ended
-void emit_line(Run& run, const Line& line);                    // appends a composed line to the list
+void emit_line(Run& run, Line& line);  // appends a composed line to the list, the type's defaults in it blanked first
 void write_text(Run& run, std::string_view text);              // a text type's import: bytes of the file
 // A text type's line is read up to this many characters; the rest of a longer one is passed over.
 constexpr std::size_t text_line_limit = 4096;
