@@ -1,5 +1,6 @@
 // The export run: every record of a directory file appended to the BBS list as one line.
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <vector>
 #include <cstdint>
@@ -98,11 +99,9 @@ void blank_type_defaults(Line& line, const Run::TypeDefaults& defaults) {
         if (f.by_place) {
             for (std::size_t i = f.begin; i < f.end; ++i)
                 if (line[i] == defaults.line[i]) line[i] = ' ';
-        } else {
-            // Most fields differ from the default in their first places.
-            std::size_t i = f.begin;
-            while (i < f.end && line[i] == defaults.line[i]) ++i;
-            if (i == f.end) std::fill(line.begin() + std::ptrdiff_t(f.begin), line.begin() + std::ptrdiff_t(f.end), ' ');
+        } else if (line[f.begin] == defaults.line[f.begin] &&  // most fields that differ do in their first place
+                   std::memcmp(line.data() + f.begin, defaults.line.data() + f.begin, f.end - f.begin) == 0) {
+            std::memset(line.data() + f.begin, ' ', f.end - f.begin);
         }
     }
 }
