@@ -10,7 +10,7 @@ old=$(realpath "$1")
 new=$(realpath "$2")
 types=${3:-$("$new" --help | sed -n '/^Directory types/,/^$/p' | awk 'NR > 1 && NF { print $1 }' | tr -d '\n')}
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/ringup-compare-XXXXXX")
+work=$(mktemp -d "${TMPDIR:-/tmp}/compare-outputs-XXXXXX")
 lists=$work/lists
 mkdir -p "$lists"
 cp examples/bbslist.txt "$lists/example.txt"

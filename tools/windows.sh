@@ -79,7 +79,9 @@ run_both() {  # run_both NAME ARGS...: the same run natively in n/ and under Win
   compare "$name: messages" "$work/$name.native.err" "$work/$name.win.lf"
 }
 
-codes=(B P + 2 Q 4 G T I M C R K O A Y D F U L E S)
+# Every type the native program's --help lists.
+mapfile -t codes < <("$top/$native/ringup/ringup" --help | sed -n '/^Directory types/,/^$/p' | awk 'NR > 1 && NF { print $1 }')
+((${#codes[@]})) || { echo "No directory types in the native program's --help" >&2; exit 1; }
 for code in "${codes[@]}"; do
   rm -rf "$work/n" "$work/w"
   mkdir -p "$work/n" "$work/w"
@@ -115,4 +117,4 @@ if ((failures)); then
   exit 1
 fi
 rm -rf "$work"
-echo "The Windows programs under Wine wrote the same files and messages as the native ones: $compared comparisons, 22 types both ways."
+echo "The Windows programs under Wine wrote the same files and messages as the native ones: $compared comparisons, ${#codes[@]} types both ways."

@@ -16,7 +16,9 @@ constexpr std::string_view msg_bytes_kept = " bytes of this run's lines on ";
 platform::Locked BbsList::begin_append(std::chrono::milliseconds wait) {
     append_ = platform::AppendFile::over(text_.file());
     checked_end_ = false;
-    return append_.lock(wait);
+    const platform::Locked locked = append_.lock(wait);
+    check_read(append_);  // its last byte, which says whether the list ends in a line end
+    return locked;
 }
 
 void BbsList::append_line(std::string_view text, platform::LineEnd end) {

@@ -35,6 +35,7 @@ public:
     bool read_line(std::string& text, platform::LineEnd& end) { return text_.read_line(text, end); }
     bool read_line(std::string_view& text, platform::LineEnd& end) { return text_.read_line(text, end); }  // valid until the next read
     std::span<const unsigned char> substitutes() const { return text_.substitutes(); }  // of that line
+    const platform::TextFile& file() const { return text_.file(); }  // for check_read once its lines are read
 
     // An import reads the list while no export appends to it.
     platform::Locked lock_for_reading(std::chrono::milliseconds wait) { return text_.file().lock_shared(wait); }

@@ -82,6 +82,7 @@ void read_format_line(BbsList& list, char format_key, bool has_filter_mask, Fiel
             break;
         }
     }
+    check_read(list.file());
     if (map['#'].length == 0) error_exit(std::string(msg_no_phone_key), "");
     if (has_filter_mask && map['K'].length == 0) map.at('K') = map['P'];
 }

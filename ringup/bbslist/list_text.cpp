@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/run_error.hpp"
+
 namespace ringup {
 
 namespace {
@@ -18,6 +20,7 @@ void ListText::choose_charset(Charset wanted) {
     std::string_view piece;
     while (!check.failed() && file_.read_piece(piece)) check.feed(piece);
     file_.rewind();
+    check_read(file_);
     plain_ = check.plain();
     utf8_ = wanted == Charset::detect ? check.valid() : wanted == Charset::utf8;
 }
@@ -36,6 +39,7 @@ void ListText::decide() {
     Utf8Check check{Utf8Check::ValidityOnly{}};
     std::string_view piece;
     while (!check.failed() && scan.read_piece(piece)) check.feed(piece);
+    check_read(scan);
     // A list that cannot be read again is taken as its bytes, as the DOS program took every list.
     utf8_ = scan.is_open() && check.valid();
 }

@@ -24,6 +24,7 @@ public:
 
     bool is_open() const { return file_.is_open(); }
     platform::TextFile& file() { return file_; }
+    const platform::TextFile& file() const { return file_; }  // for check_read once its lines are read
 
     // Before the first line: the character set asked for, or with detect the one a pass over the
     // whole file finds. Until then the file is read as code page 437. A file of ASCII without a tab

@@ -154,6 +154,7 @@ void load_exchange_codes(ExchangeFile which, ExchangeList& list, std::string_vie
         if (!code.empty() && code.front() == ' ') break;  // the end marker
         loaded.codes.push_back(std::move(code));
     }
+    check_read(file.file());
     list = std::move(loaded);
 }
 

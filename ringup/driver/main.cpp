@@ -5,12 +5,10 @@
 #include "driver/host_options.hpp"
 #include "driver/ringup_main.hpp"
 #include "platform/clock.hpp"
-#include "platform/heap.hpp"
 #include "platform/interrupts.hpp"
 #include "platform/messages.hpp"
 
 int main(int argc, char** argv) {
-    ringup::platform::keep_heap();
     std::vector<std::string_view> args(argv, argv + argc);
     if (args.empty()) args.emplace_back("ringup");
     if (const auto status = ringup::answer_host_option(args, std::cout)) return *status;

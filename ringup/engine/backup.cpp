@@ -46,7 +46,7 @@ bool movable(platform::Kind kind) { return kind == platform::Kind::file || kind 
 bool writes_secondary(const Run& run) { return !run.secondary_name.empty() && run.field_map['I'].length != 0; }
 
 void make_backup(Run& run) {
-    platform::FolderNames& names = run.folder_names;
+    FolderNames& names = run.folder_names;
     const std::string& folder = run.settings.support_path;
     const bool pair = !run.secondary_name.empty();
     platform::Kind kind{};

@@ -1,7 +1,9 @@
 // One row of the type table: what the format-neutral runs need to know of a directory type.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -39,20 +41,21 @@ struct DirFormat {
     char type_code;
     std::string_view product_name;
     std::string_view file_name;
-    std::string_view secondary_name;  // empty: the type has no second file
+    std::string_view secondary_name = {};  // empty: the type has no second file
     std::uint16_t record_size;
     std::uint16_t header_size = 0;  // 0: the file has no header
     std::int16_t entry_limit;
     // The most characters of a number the type's number field holds: an address that does not fit is
     // left out of the import with a warning, never cut. 0: no limit.
     std::uint16_t number_width = 0;
-    // One of the DOS program's types, which its help screen lists.
-    bool dos_type = true;
+    // One of the DOS program's types, which its /? help screen lists (a new type never is).
+    bool dos_type = false;
     // The kinds of connection the type holds. The import leaves an entry of any other kind out, with a
     // warning naming the board and a count per kind after the summary (leave_out); the hooks never see
     // it. A DOS type holds phone numbers and telnet boards, what its modem (or a modem emulator)
-    // dials. A type that holds several gets each entry's kind in run.entry_kind, and writes it back
-    // into the # field with address_field (bbslist/connections.hpp), so that the list keeps it.
+    // dials: the default. A type that holds others says which (every_kind, or its own set), gets each
+    // entry's kind in run.entry_kind, and writes it back into the # field with address_field
+    // (bbslist/connections.hpp), so that the list keeps it.
     ConnectionKinds kinds = dialed_by_modem;
     // prep_record sets every byte of the record, so that an entry's record may be built where the
     // file's buffer holds it, with no copy of it after.
@@ -91,8 +94,22 @@ struct DirFormat {
     bool (*recognise)(std::string_view head) = nullptr;
 };
 
+// The rows of the type table, as the driver hands them to a run that names other types.
+using TypeTable = std::span<const std::reference_wrapper<const DirFormat>>;
+
 // The largest header and record of any row.
 constexpr std::size_t max_header_size = 3008;
 constexpr std::size_t max_record_size = 288;
+
+// What every row holds, checked by its type's source after the hooks (g++'s UndefinedBehaviorSanitizer
+// compares a function's address as a constant only after the function's definition): it converts both
+// ways; a record names the width of its number field, so an address is never cut to it; the run's one
+// header and one record buffer hold its own.
+constexpr bool valid_row(const DirFormat& row) {
+    const bool converts = row.import_record != nullptr && (row.export_record == nullptr) != (row.export_text == nullptr);
+    const bool names_its_number_width = row.record_size == 0 || row.number_width > 0;
+    const bool fits = row.record_size <= max_record_size && row.header_size <= max_header_size;
+    return converts && names_its_number_width && fits;
+}
 
 }  // namespace ringup

@@ -44,6 +44,7 @@ void read_memo_line(Run& run) {
     std::string text;
     platform::LineEnd end{};
     if (!run.secondary_file.is_open() || !run.secondary_file.read_line(text, end)) {
+        check_read(run.secondary_file.file());
         run.memo_number = 0;
         run.memo_text.clear();
         return;
@@ -69,6 +70,7 @@ bool read_more_text(Run& run) {
     const std::size_t got =
         run.text_directory.read(std::as_writable_bytes(std::span(run.text_pending).subspan(had)));
     run.text_pending.resize(had + got);
+    check_read(run.text_directory);
     return got > 0;
 }
 
@@ -150,7 +152,9 @@ void export_records(Run& run, const std::string& path) {
         read_memo_line(run);
     }
 
-    if (directory.read(run.header()) < run.header().size()) plain_error(std::string(msg_file_size), run.file_name);
+    const std::size_t header = directory.read(run.header());
+    check_read(directory);
+    if (header < run.header().size()) plain_error(std::string(msg_file_size), run.file_name);
 
     // A shorter piece at the end of the file is not a record. Past the header the records follow one
     // another: each whole one read leaves the file where the next begins.
@@ -159,7 +163,10 @@ void export_records(Run& run, const std::string& path) {
         check_interrupted();
         // Read where the file's buffer holds it: no copy for each record.
         const std::span<const std::byte> record = directory.read_view(run.record());
-        if (record.size() < run.record().size()) break;
+        if (record.size() < run.record().size()) {
+            check_read(directory);
+            break;
+        }
         ++run.record_count;
         const bool paired = run.memo_number > 0 && run.record_count == std::uint64_t(run.memo_number);
         if (paired) run.memo_ready = true;

@@ -125,7 +125,7 @@ std::string switch_of(char type_code) { return "/o:" + std::string(1, type_code)
 
 // A DOS directory by its name or, failing that, by its size: the types whose header and whole
 // records make it.
-std::optional<Seeming> seems_dos_directory(std::uint64_t size, std::string_view name, std::span<const DirFormat> rows) {
+std::optional<Seeming> seems_dos_directory(std::uint64_t size, std::string_view name, TypeTable rows) {
     std::vector<const DirFormat*> fits;
     for (const DirFormat& row : rows) {
         if (row.record_size == 0) continue;
@@ -170,7 +170,7 @@ std::string_view key_of(std::string_view line) {
 }
 
 std::optional<Seeming> seems_to_be(std::string_view head, std::uint64_t size, std::string_view name,
-                                   std::span<const DirFormat> rows, char format_key) {
+                                   TypeTable rows, char format_key) {
     head = head.substr(0, head_size);
     if (holds_no_text(head)) return seems_records(head) ? seems_dos_directory(size, name, rows) : std::nullopt;
     for (const DirFormat& row : rows)

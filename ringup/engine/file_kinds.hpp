@@ -29,7 +29,7 @@ struct Seeming {
 // DOS directory: bytes no text holds, and a size of the type's header and whole records (the name of
 // a type's file first, where several types fit).
 std::optional<Seeming> seems_to_be(std::string_view head, std::uint64_t size, std::string_view name,
-                                   std::span<const DirFormat> rows, char format_key);
+                                   TypeTable rows, char format_key);
 
 // " ERROR : Seems to be a MagiTerm INI, not a SyncTERM list (no type reads it) on " and the path: a
 // file refused for what it seems to be.

@@ -303,6 +303,7 @@ void import_lines(Run& run) {
             finish_directory(run, run.record_count);
         }
     }
+    check_read(run.list.file());
 
     if (!run.directory.is_open()) {  // the last file is full
         commit_finished(run);

@@ -19,6 +19,7 @@
 #include "bbslist/settings.hpp"
 #include "bbslist/writers.hpp"
 #include "engine/dir_format.hpp"
+#include "engine/folder_names.hpp"
 #include "platform/clock.hpp"
 #include "platform/files.hpp"
 #include "platform/interrupts.hpp"
@@ -40,7 +41,7 @@ struct Run {
     const DirFormat* row;
     // Every row of the type table, for naming what a file of another type seems to be; empty in a
     // run made without it, which then names none.
-    std::span<const DirFormat> type_table;
+    TypeTable type_table;
     std::string file_name;       // after /x:name
     std::string secondary_name;  // likewise
     std::int16_t entry_limit;    // pad_record hooks may move it while the last file is filled
@@ -103,7 +104,7 @@ struct Run {
     // Kept by the runs. An import writes each file under a temporary name and moves it to its own
     // name only when it is whole and on the disk.
     platform::NameLock directory_lock;
-    platform::FolderNames folder_names;  // the /s: folder, read once at the start of an import
+    FolderNames folder_names;  // the /s: folder, read once at the start of an import
     platform::BinaryFile directory;
     std::string directory_temp;
     platform::BinaryFile secondary_out;  // import: the memo file being written

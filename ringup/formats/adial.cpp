@@ -1,12 +1,11 @@
 // Adial: a 3-digit entry count, then 74-byte records of blank-padded text.
-#include "formats/adial.hpp"
-
 #include <cstdint>
 
 #include "bbslist/conversions.hpp"
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
 #include "bbslist/writers.hpp"
+#include "engine/dir_format.hpp"
 #include "engine/run.hpp"
 #include "platform/bytes.hpp"
 
@@ -15,6 +14,7 @@ namespace ringup::formats::adial {
 namespace {
 
 constexpr Slot num_entries{0, 3};  // decimal digits, leading zeros; "000" until the file is finished
+constexpr std::size_t header_size = 3;
 static_assert(tiles({num_entries}, header_size));
 
 constexpr Slot mark    {0, 1};    // '!'
@@ -24,6 +24,7 @@ constexpr Slot y_text  {30, 5};   // blanks
 constexpr Slot phone   {35, 15};  // blanks
 constexpr Slot script  {50, 12};  // blanks
 constexpr Slot w_text  {62, 12};  // blanks
+constexpr std::size_t record_size = 74;
 static_assert(tiles({mark, name, date, y_text, phone, script, w_text}, record_size));
 
 void set_count(std::span<std::byte> header, unsigned count) {
@@ -82,5 +83,23 @@ void export_record(Run& run, std::span<const std::byte> rec) {
     put_text(line, map['W'], raw_text_at(rec, w_text), w_text.width);
     emit_line(run, line);
 }
+
+extern constexpr DirFormat row{
+    .type_code = 'D',
+    .product_name = "Adial 2.0",
+    .file_name = "BBS.DAT",
+    .record_size = record_size,
+    .header_size = header_size,
+    .entry_limit = 999,
+    .number_width = phone.width,
+    .dos_type = true,
+    .prep_header = prep_header,
+    .prep_record = prep_record,
+    .pad_record = stop_filling,
+    .finish_file = finish_file,
+    .import_record = import_record,
+    .export_record = export_record,
+};
+static_assert(valid_row(row));
 
 }  // namespace ringup::formats::adial

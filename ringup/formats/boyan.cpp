@@ -1,7 +1,5 @@
 // Boyan: no header, 70-byte records of length-prefixed texts; every file holds 200 records, each
 // carrying its position and a stamp that grows from record to record.
-#include "formats/boyan.hpp"
-
 #include <array>
 #include <cstdint>
 
@@ -9,6 +7,7 @@
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
 #include "bbslist/writers.hpp"
+#include "engine/dir_format.hpp"
 #include "engine/run.hpp"
 #include "platform/bytes.hpp"
 
@@ -30,6 +29,7 @@ constexpr Slot protocol         {65, 1};   // the list's letter
 constexpr Slot even_mark        {66, 1};   // 8 at an even position
 constexpr Slot reserved         {67, 1};
 constexpr Slot stamp            {68, 2};
+constexpr std::size_t record_size = 70;
 static_assert(tiles({position, len_name, name, len_phone, phone, len_script, script, speed, parity,
                      emulation_letter, date, protocol, even_mark, reserved, stamp},
                     record_size));
@@ -74,6 +74,8 @@ char letter_for(int number) {
 std::string_view text_for(char letter) { return text_of_letter[static_cast<unsigned char>(letter)]; }
 
 }  // namespace
+
+void prep_record(Run& run);  // after_header begins with the blank record
 
 void after_header(Run& run) {
     prep_record(run);
@@ -153,5 +155,21 @@ void export_record(Run& run, std::span<const std::byte> rec) {
     put_text(line, map['E'], text_for(char_at(rec, emulation_letter)), 2);
     emit_line(run, line);
 }
+
+extern constexpr DirFormat row{
+    .type_code = 'B',
+    .product_name = "Boyan 5.0",
+    .file_name = "BOYAN.FON",
+    .record_size = record_size,
+    .entry_limit = 200,
+    .number_width = phone.width,
+    .dos_type = true,
+    .after_header = after_header,
+    .prep_record = prep_record,
+    .pad_record = pad_record,
+    .import_record = import_record,
+    .export_record = export_record,
+};
+static_assert(valid_row(row));
 
 }  // namespace ringup::formats::boyan

@@ -1,10 +1,9 @@
 // Carbon Copy Plus: the terminal program's configuration block, then 72-byte records of three
 // zero-filled texts.
-#include "formats/carbon_copy.hpp"
-
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
 #include "bbslist/writers.hpp"
+#include "engine/dir_format.hpp"
 #include "engine/run.hpp"
 #include "platform/bytes.hpp"
 
@@ -33,12 +32,14 @@ constexpr std::size_t block_size() {
     for (const ByteRun& r : config_block) n += r.count;
     return n;
 }
+constexpr std::size_t header_size = 3008;
 static_assert(block_size() == header_size);
 
 // Record: every byte's blank value is zero.
 constexpr Slot name   {0, 20};   // no terminator when full
 constexpr Slot phone  {20, 29};
 constexpr Slot w_text {49, 23};  // at most 22 characters, so it always ends in a zero byte
+constexpr std::size_t record_size = 72;
 static_assert(tiles({name, phone, w_text}, record_size));
 
 constexpr std::size_t w_text_max = 22;
@@ -77,5 +78,22 @@ void export_record(Run& run, std::span<const std::byte> record) {
     put_text(out, run.field_map['W'], raw_text_at(record, w_text), w_text_max);
     emit_line(run, out);
 }
+
+extern constexpr DirFormat row{
+    .type_code = 'Y',
+    .product_name = "Carbon Copy Plus 4.01",
+    .file_name = "CC30.CFG",
+    .record_size = record_size,
+    .header_size = header_size,
+    .entry_limit = 100,
+    .number_width = phone.width,
+    .dos_type = true,
+    .prep_header = prep_header,
+    .prep_record = prep_record,
+    .pad_record = stop_filling,
+    .import_record = import_record,
+    .export_record = export_record,
+};
+static_assert(valid_row(row));
 
 }  // namespace ringup::formats::carbon_copy

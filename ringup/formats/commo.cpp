@@ -1,10 +1,9 @@
 // Commo: one 80-character text line per record, ended by CR LF, items set in braces.
-#include "formats/commo.hpp"
-
 #include "bbslist/conversions.hpp"
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
 #include "bbslist/writers.hpp"
+#include "engine/dir_format.hpp"
 #include "engine/run.hpp"
 #include "platform/bytes.hpp"
 
@@ -37,6 +36,7 @@ constexpr Slot date          {68, 8};   // blanks
 constexpr Slot tail          {76, 4};   // blanks
 constexpr Slot line_cr       {80, 1};   // 0x0D
 constexpr Slot line_lf       {81, 1};   // 0x0A
+constexpr std::size_t record_size = 82;
 static_assert(tiles({lead, name, gap_name, open_phone, pad_phone, phone, pad_phone_end, close_phone, gap_phone,
                      open_w, w_text, close_w, gap_w, open_script, script, close_script, gap_script, open_empty,
                      empty_item, close_empty, gap_empty, date, tail, line_cr, line_lf},
@@ -96,5 +96,20 @@ void export_record(Run& run, std::span<const std::byte> rec) {
     put_text(line, map['W'], raw_text_at(rec, w_text), w_text.width);
     emit_line(run, line);
 }
+
+extern constexpr DirFormat row{
+    .type_code = 'F',
+    .product_name = "Commo 5.0",
+    .file_name = "COMMO.FON",
+    .record_size = record_size,
+    .entry_limit = 9999,
+    .number_width = phone.width,
+    .dos_type = true,
+    .prep_record = prep_record,
+    .pad_record = stop_filling,
+    .import_record = import_record,
+    .export_record = export_record,
+};
+static_assert(valid_row(row));
 
 }  // namespace ringup::formats::commo

@@ -1,6 +1,4 @@
 // GT-Power: a 128-byte header block, then 288-byte records of zero-terminated texts and numbers.
-#include "formats/gt_power.hpp"
-
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +8,7 @@
 #include "bbslist/readers.hpp"
 #include "bbslist/speeds.hpp"
 #include "bbslist/writers.hpp"
+#include "engine/dir_format.hpp"
 #include "engine/run.hpp"
 #include "platform/bytes.hpp"
 
@@ -17,6 +16,7 @@ namespace ringup::formats::gt_power {
 namespace {
 
 // The header block is the same in every file: all zero, the most neutral header a reader can meet.
+constexpr std::size_t header_size = 128;
 constexpr Slot header_block {0, header_size};
 
 constexpr Slot kind       {0, 1};     // 0 an entry, 1 the closing record
@@ -48,6 +48,7 @@ constexpr Slot reserved_f {231, 1};   // zero
 constexpr Slot y_text     {232, 8};   // up to 7
 constexpr Slot paren_text {240, 13};  // the ( word, up to 12
 constexpr Slot reserved_g {253, 35};  // zero
+constexpr std::size_t record_size = 288;
 static_assert(tiles({kind,       blank,      name,       o_text,     w_text,    reserved_a, c_number, m_number,
                      h_number,   r_number,   x_number,   phone,      date,      time,       speed,
                      reserved_b, parity,     data_bits,  stop_bits,  protocol,  script,     reserved_c,
@@ -180,5 +181,23 @@ void export_record(Run& run, std::span<const std::byte> rec) {
     put_text(line, map['('], raw_text_at(rec, paren_text), paren_text.width - 1);
     emit_line(run, line);
 }
+
+extern constexpr DirFormat row{
+    .type_code = 'G',
+    .product_name = "GT-Power 17.00",
+    .file_name = "GT.DIR",
+    .record_size = record_size,
+    .header_size = header_size,
+    .entry_limit = 999,
+    .number_width = phone.width - 1,
+    .dos_type = true,
+    .prep_sets_every_byte = true,
+    .prep_header = prep_header,
+    .prep_record = prep_record,
+    .pad_record = pad_record,
+    .import_record = import_record,
+    .export_record = export_record,
+};
+static_assert(valid_row(row));
 
 }  // namespace ringup::formats::gt_power

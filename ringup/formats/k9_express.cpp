@@ -1,6 +1,4 @@
 // K9 Express: no header; each record is one 79-character text line ended by CR LF, in pages of 38.
-#include "formats/k9_express.hpp"
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -9,6 +7,7 @@
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
 #include "bbslist/writers.hpp"
+#include "engine/dir_format.hpp"
 #include "engine/run.hpp"
 #include "platform/bytes.hpp"
 
@@ -28,6 +27,7 @@ constexpr Slot script    {68, 8};   // "\" and seven blanks
 constexpr Slot protocol  {76, 2};   // protocol number, "23"
 constexpr Slot fixed     {78, 1};   // '0'
 constexpr Slot line_end  {79, 2};   // CR LF
+constexpr std::size_t record_size = 81;
 static_assert(tiles({name, phone, speed, parity, data_bits, stop_bits, time, date, script, protocol, fixed,
                      line_end},
                     record_size));
@@ -156,5 +156,20 @@ void export_record(Run& run, std::span<const std::byte> record) {
     put_text(out, map['T'], raw_text_at(record, time), time.width);
     emit_line(run, out);
 }
+
+extern constexpr DirFormat row{
+    .type_code = 'K',
+    .product_name = "K9 Express 8.8",
+    .file_name = "K9X.P",
+    .record_size = record_size,
+    .entry_limit = 1900,
+    .number_width = phone.width,
+    .dos_type = true,
+    .prep_record = prep_record,
+    .pad_record = pad_record,
+    .import_record = import_record,
+    .export_record = export_record,
+};
+static_assert(valid_row(row));
 
 }  // namespace ringup::formats::k9_express

@@ -1,6 +1,4 @@
 // Mirror III: 240-byte records of blank-padded text, no header, no line ends.
-#include "formats/mirror.hpp"
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -10,6 +8,7 @@
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
 #include "bbslist/writers.hpp"
+#include "engine/dir_format.hpp"
 #include "engine/run.hpp"
 #include "platform/bytes.hpp"
 
@@ -38,6 +37,7 @@ constexpr Slot time_of_day{211, 8};    // "  :  :  "
 constexpr Slot c_text     {219, 5};    // blanks
 constexpr Slot h_text     {224, 8};    // "  :  :  "
 constexpr Slot dollar_text{232, 8};    // "  :  :  "
+constexpr std::size_t record_size = 240;
 static_assert(tiles({name, phone, speed, gap_speed, data_bits, dash_1, parity, dash_2, stop_bits, gap_stop,
                      mark_f, gap_mark, script, terminal, i_text, reserved, date, time_of_day, c_text, h_text,
                      dollar_text},
@@ -206,5 +206,20 @@ void export_record(Run& run, std::span<const std::byte> rec) {
     put_text(line, map['I'], raw_text_at(rec, i_text), i_text.width);
     emit_line(run, line);
 }
+
+extern constexpr DirFormat row{
+    .type_code = 'O',
+    .product_name = "Mirror III 1.01",
+    .file_name = "DIALDIR.DAT",
+    .record_size = record_size,
+    .entry_limit = 1000,
+    .number_width = phone.width,
+    .dos_type = true,
+    .prep_record = prep_record,
+    .pad_record = stop_filling,
+    .import_record = import_record,
+    .export_record = export_record,
+};
+static_assert(valid_row(row));
 
 }  // namespace ringup::formats::mirror

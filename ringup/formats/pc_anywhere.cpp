@@ -1,10 +1,9 @@
 // PC Anywhere III: a 2-byte header counting the entries, then 76-byte records of blank-filled text.
-#include "formats/pc_anywhere.hpp"
-
 #include "bbslist/conversions.hpp"
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
 #include "bbslist/writers.hpp"
+#include "engine/dir_format.hpp"
 #include "engine/run.hpp"
 #include "platform/bytes.hpp"
 
@@ -14,6 +13,7 @@ namespace {
 // Header.
 constexpr Slot num_entries {0, 1};  // 0 until the file's entries are known; the closing record not counted
 constexpr Slot marker      {1, 1};  // always 0x80
+constexpr std::size_t header_size = 2;
 static_assert(tiles({num_entries, marker}, header_size));
 
 // Record; a text is written without terminator or length byte.
@@ -22,6 +22,7 @@ constexpr Slot flag      {24, 1};   // 'N', or 'Y' from the G field
 constexpr Slot reserved1 {25, 8};   // blanks
 constexpr Slot phone     {33, 35};  // blanks
 constexpr Slot reserved2 {68, 8};   // blanks
+constexpr std::size_t record_size = 76;
 static_assert(tiles({name, flag, reserved1, phone, reserved2}, record_size));
 
 }  // namespace
@@ -66,5 +67,23 @@ void export_record(Run& run, std::span<const std::byte> record) {
     if (char_at(record, flag) == 'Y') put_field_char(out, run.field_map['G'], 0, 'Y');
     emit_line(run, out);
 }
+
+extern constexpr DirFormat row{
+    .type_code = 'A',
+    .product_name = "PC Anywhere III 3.11",
+    .file_name = "DIALDIR.PRM",
+    .record_size = record_size,
+    .header_size = header_size,
+    .entry_limit = 255,
+    .number_width = phone.width,
+    .dos_type = true,
+    .prep_header = prep_header,
+    .prep_record = prep_record,
+    .pad_record = stop_filling,
+    .finish_file = finish_file,
+    .import_record = import_record,
+    .export_record = export_record,
+};
+static_assert(valid_row(row));
 
 }  // namespace ringup::formats::pc_anywhere

@@ -1,7 +1,5 @@
 // PC-Talk4 and Rcomm: a 512-byte header of four blocks, then 128-byte blank-filled records in pages
 // of 15. Both rows share these hooks; only their file names differ.
-#include "formats/pc_talk.hpp"
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -12,6 +10,7 @@
 #include "bbslist/readers.hpp"
 #include "bbslist/speeds.hpp"
 #include "bbslist/writers.hpp"
+#include "engine/dir_format.hpp"
 #include "engine/run.hpp"
 #include "platform/bytes.hpp"
 
@@ -32,6 +31,7 @@ static_assert(tiles({block_text, block_number, block_blanks, block_zero, block_m
                      block_blank, block_fill},
                     block_size));
 constexpr std::size_t blocks = 4;
+constexpr std::size_t header_size = 512;
 static_assert(blocks * block_size == header_size);
 
 constexpr Slot init_text {0, 10};
@@ -57,6 +57,7 @@ constexpr Slot fixed_c      {99, 1};
 constexpr Slot blanks       {100, 2};   // set once
 constexpr Slot entry_flag   {102, 1};   // 1 an entry, 0 a filler; set once
 constexpr Slot reserved_b   {103, 25};  // set once
+constexpr std::size_t record_size = 128;
 static_assert(tiles({name, phone, len_phone, speed, parity, data_bits, stop_bits, fixed_a, fixed_b,
                      reserved_a, slashes, fixed_c, blanks, entry_flag, reserved_b},
                     record_size));
@@ -156,5 +157,34 @@ void export_record(Run& run, std::span<const std::byte> rec) {
     put_p_field(line, map['P'], char_at(rec, speed), char_at(rec, parity) != 'N', '\0');
     emit_line(run, line);
 }
+
+namespace {
+
+// The two rows differ in their names alone.
+constexpr DirFormat row_named(char type_code, std::string_view product_name, std::string_view file_name) {
+    return {
+        .type_code = type_code,
+        .product_name = product_name,
+        .file_name = file_name,
+        .record_size = record_size,
+        .header_size = header_size,
+        .entry_limit = 990,
+        .number_width = phone.width,
+        .dos_type = true,
+        .prep_header = prep_header,
+        .after_header = after_header,
+        .prep_record = prep_record,
+        .pad_record = pad_record,
+        .finish_file = finish_file,
+        .import_record = import_record,
+        .export_record = export_record,
+    };
+}
+
+}  // namespace
+
+extern constexpr DirFormat pc_talk_row = row_named('C', "PC-Talk4 1.39", "PC-TALK4.DIR");
+extern constexpr DirFormat rcomm_row = row_named('R', "Rcomm 2.1", "PC-TALK.DIR");
+static_assert(valid_row(pc_talk_row) && valid_row(rcomm_row));
 
 }  // namespace ringup::formats::pc_talk

@@ -1,7 +1,5 @@
 // Pibterm: no header; each record is one 79-character text line ended by CR LF, and every file is
 // filled up to its 200 lines.
-#include "formats/pibterm.hpp"
-
 #include <array>
 #include <span>
 
@@ -9,6 +7,7 @@
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
 #include "bbslist/writers.hpp"
+#include "engine/dir_format.hpp"
 #include "engine/run.hpp"
 #include "platform/bytes.hpp"
 
@@ -32,6 +31,7 @@ constexpr Slot script     {54, 9};   // blanks
 constexpr Slot date       {63, 8};   // blanks
 constexpr Slot time       {71, 8};   // blanks
 constexpr Slot line_end   {79, 2};   // CR LF
+constexpr std::size_t record_size = 81;
 static_assert(tiles({name, phone, speed, parity, data_bits, stop_bits, fixed1, fixed2, fixed3, emulation,
                      protocol, protocol2, script, date, time, line_end},
                     record_size));
@@ -176,5 +176,20 @@ void export_record(Run& run, std::span<const std::byte> record) {
     put_text(out, map['T'], raw_text_at(record, time), time.width);
     emit_line(run, out);
 }
+
+extern constexpr DirFormat row{
+    .type_code = 'I',
+    .product_name = "Pibterm 4.1",
+    .file_name = "PIBTERM.FON",
+    .record_size = record_size,
+    .entry_limit = 200,
+    .number_width = phone.width,
+    .dos_type = true,
+    .prep_record = prep_record,
+    .pad_record = pad_record,
+    .import_record = import_record,
+    .export_record = export_record,
+};
+static_assert(valid_row(row));
 
 }  // namespace ringup::formats::pibterm

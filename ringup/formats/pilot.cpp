@@ -1,6 +1,4 @@
 // Pilot: a 16-bit record count, then 55-byte records of zero-terminated texts and 16-bit codes.
-#include "formats/pilot.hpp"
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -10,6 +8,7 @@
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
 #include "bbslist/writers.hpp"
+#include "engine/dir_format.hpp"
 #include "engine/run.hpp"
 #include "platform/byte_runs.hpp"
 #include "platform/bytes.hpp"
@@ -19,6 +18,7 @@ namespace ringup::formats::pilot {
 namespace {
 
 constexpr Slot num_records {0, 2};  // records in the file plus 1; 1 until the file is finished
+constexpr std::size_t header_size = 2;
 static_assert(tiles({num_records}, header_size));
 
 constexpr Slot name               {0, 15};   // a zero byte, 14 blanks; at most 14 characters
@@ -31,6 +31,7 @@ constexpr Slot data_bits          {47, 2};   // 1 for 8 bits, 0 for 7 bits
 constexpr Slot fixed_zero         {49, 2};   // 0
 constexpr Slot fixed_thirty_three {51, 2};   // 33: set once per file
 constexpr Slot fixed_seven        {53, 2};   // 7: set once per file
+constexpr std::size_t record_size = 55;
 static_assert(tiles({name, phone, script, at_digit, speed_code, parity, data_bits, fixed_zero, fixed_thirty_three,
                      fixed_seven}, record_size));
 
@@ -162,5 +163,24 @@ void export_record(Run& run, std::span<const std::byte> rec) {
     }
     emit_line(run, line);
 }
+
+extern constexpr DirFormat row{
+    .type_code = 'E',
+    .product_name = "Pilot 2.0",
+    .file_name = "PILOT.DAT",
+    .record_size = record_size,
+    .header_size = header_size,
+    .entry_limit = 108,
+    .number_width = phone.width - 1,
+    .dos_type = true,
+    .prep_header = prep_header,
+    .after_header = after_header,
+    .prep_record = prep_record,
+    .pad_record = stop_filling,
+    .finish_file = finish_file,
+    .import_record = import_record,
+    .export_record = export_record,
+};
+static_assert(valid_row(row));
 
 }  // namespace ringup::formats::pilot

@@ -1,6 +1,4 @@
 // Procomm 2.4.3: 150-byte header, then 60-byte records of text fields.
-#include "formats/procomm.hpp"
-
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -10,6 +8,7 @@
 #include "bbslist/readers.hpp"
 #include "bbslist/speeds.hpp"
 #include "bbslist/writers.hpp"
+#include "engine/dir_format.hpp"
 #include "engine/run.hpp"
 #include "platform/bytes.hpp"
 
@@ -19,6 +18,7 @@ namespace {
 
 constexpr Slot dial_command {0, 25};   // "ATDT", then zeros
 constexpr Slot reserved     {25, 125};  // five more 25-byte texts, all zero
+constexpr std::size_t header_size = 150;
 static_assert(tiles({dial_command, reserved}, header_size));
 
 constexpr Slot name      {0, 25};   // no terminator when full
@@ -29,6 +29,7 @@ constexpr Slot data_bits {47, 1};   // a digit character
 constexpr Slot stop_bits {48, 1};   // a digit character
 constexpr Slot fixed_n   {49, 1};   // always 'N'
 constexpr Slot script    {50, 10};
+constexpr std::size_t record_size = 60;
 static_assert(tiles({name, phone, speed, parity, data_bits, stop_bits, fixed_n, script}, record_size));
 
 
@@ -104,5 +105,21 @@ void export_record(Run& run, std::span<const std::byte> rec) {
     }
     emit_line(run, line);
 }
+
+extern constexpr DirFormat row{
+    .type_code = 'P',
+    .product_name = "Procomm 2.4.3",
+    .file_name = "PROCOMM.DIR",
+    .record_size = record_size,
+    .header_size = header_size,
+    .entry_limit = 100,
+    .number_width = phone.width,
+    .dos_type = true,
+    .prep_header = prep_header,
+    .prep_record = prep_record,
+    .import_record = import_record,
+    .export_record = export_record,
+};
+static_assert(valid_row(row));
 
 }  // namespace ringup::formats::procomm

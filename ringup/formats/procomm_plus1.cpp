@@ -1,12 +1,11 @@
 // Procomm Plus 1.1: a 250-byte zero header, then 74-byte records: the record start both Procomm Plus
 // types share, with the speed in bit/s and the emulation number kept as the readers give it.
-#include "formats/procomm_plus1.hpp"
-
 #include <array>
 
 #include "bbslist/readers.hpp"
 #include "bbslist/speeds.hpp"
 #include "bbslist/writers.hpp"
+#include "engine/dir_format.hpp"
 #include "engine/run.hpp"
 #include "formats/procomm_plus_common.hpp"
 
@@ -15,6 +14,7 @@ namespace {
 
 using namespace procomm_plus;
 
+constexpr std::size_t record_size = 74;
 static_assert(common_size == record_size);
 
 constexpr unsigned char blank_emulation = emulation::ansi;
@@ -54,5 +54,21 @@ void export_record(Run& run, std::span<const std::byte> rec) {
     export_count(run, line, rec);
     emit_line(run, line);
 }
+
+extern constexpr DirFormat row{
+    .type_code = '+',
+    .product_name = "Procomm + 1.1",
+    .file_name = "PCPLUS.DIR",
+    .record_size = record_size,
+    .header_size = header_size,
+    .entry_limit = 200,
+    .number_width = phone.width,
+    .dos_type = true,
+    .prep_header = prep_header,
+    .prep_record = prep_record,
+    .import_record = import_record,
+    .export_record = export_record,
+};
+static_assert(valid_row(row));
 
 }  // namespace ringup::formats::procomm_plus1

@@ -1,12 +1,11 @@
 // Procomm Plus 2.0: a 250-byte zero header, then 114-byte records: the record start both Procomm Plus
 // types share, with the speed as its index and codes of its own, then the W, G, ( and @ fields.
-#include "formats/procomm_plus2.hpp"
-
 #include <array>
 
 #include "bbslist/conversions.hpp"
 #include "bbslist/readers.hpp"
 #include "bbslist/writers.hpp"
+#include "engine/dir_format.hpp"
 #include "engine/run.hpp"
 #include "formats/procomm_plus_common.hpp"
 
@@ -21,6 +20,7 @@ constexpr Slot g_word     {86, 9};
 constexpr Slot paren_word {95, 9};   // the ( word
 constexpr Slot at_value   {104, 1};  // 0 to 8
 constexpr Slot reserved_b {105, 9};
+constexpr std::size_t record_size = 114;
 static_assert(tiles({Slot{0, common_size}, reserved_a, w_text, g_word, paren_word, at_value, reserved_b},
                     record_size));
 
@@ -109,5 +109,21 @@ void export_record(Run& run, std::span<const std::byte> rec) {
     export_count(run, line, rec);
     emit_line(run, line);
 }
+
+extern constexpr DirFormat row{
+    .type_code = '2',
+    .product_name = "Procomm + 2.0",
+    .file_name = "PCPLUS.DIR",
+    .record_size = record_size,
+    .header_size = header_size,
+    .entry_limit = 200,
+    .number_width = phone.width,
+    .dos_type = true,
+    .prep_header = prep_header,
+    .prep_record = prep_record,
+    .import_record = import_record,
+    .export_record = export_record,
+};
+static_assert(valid_row(row));
 
 }  // namespace ringup::formats::procomm_plus2

@@ -1,7 +1,6 @@
 // Qmodem 4.5: no header, 118-byte records; the fields and dates of the newer layout, moved.
-#include "formats/qmodem45.hpp"
-
 #include "bbslist/speeds.hpp"
+#include "engine/dir_format.hpp"
 #include "engine/run.hpp"
 #include "formats/qmodem5.hpp"
 #include "formats/qmodem_dates.hpp"
@@ -38,6 +37,7 @@ constexpr Slot zero_after_number     {109, 2};
 constexpr Slot speed                 {111, 2};  // speed_values: fixed_speed's, else 2400
 constexpr Slot zero_after_speed      {113, 2};
 constexpr Slot set_once_at_end       {115, 3};
+constexpr std::size_t record_size = 118;
 static_assert(tiles({len_name, name, set_once_after_name, len_phone, phone, set_once_after_phone, data_bits, stop_bits,
                      parity, len_script, script, date, set_once_after_date, count, set_once_after_count, protocol,
                      fixed_f, len_w, w_text, set_once_after_w_text, zero_before_number, record_number,
@@ -49,6 +49,8 @@ constexpr qmodem5::Fields fields{len_name, name, len_phone, phone, len_script, s
 
 
 }  // namespace
+
+void prep_record(Run& run);  // after_header begins with the blank record
 
 void after_header(Run& run) {
     prep_record(run);
@@ -86,5 +88,20 @@ void prep_record(Run& run) {
 void import_record(Run& run, std::string_view line) { qmodem5::import_fields<fields>(run, line); }
 
 void export_record(Run& run, std::span<const std::byte> record) { qmodem5::export_fields<fields>(run, record); }
+
+extern constexpr DirFormat row{
+    .type_code = '4',
+    .product_name = "Qmodem 4.5",
+    .file_name = "QMODEM.FON",
+    .record_size = record_size,
+    .entry_limit = 200,
+    .number_width = phone.width,
+    .dos_type = true,
+    .after_header = after_header,
+    .prep_record = prep_record,
+    .import_record = import_record,
+    .export_record = export_record,
+};
+static_assert(valid_row(row));
 
 }  // namespace ringup::formats::qmodem45

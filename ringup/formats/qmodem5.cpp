@@ -2,6 +2,7 @@
 #include "formats/qmodem5.hpp"
 
 #include "bbslist/speeds.hpp"
+#include "engine/dir_format.hpp"
 #include "engine/run.hpp"
 #include "formats/qmodem_dates.hpp"
 
@@ -37,6 +38,7 @@ constexpr Slot zero_after_emulation  {101, 1};
 constexpr Slot record_number         {102, 2};   // from 1 in every file, blank records included
 constexpr Slot zero_after_number     {104, 3};
 constexpr Slot set_once_at_end       {107, 12};  // zero, written by after_header alone
+constexpr std::size_t record_size = 119;
 static_assert(tiles({len_name, name, len_phone, phone, len_w, w_text, speed, zero_after_speed, data_bits, stop_bits,
                      parity, fixed_c, len_script, script, len_second, second, date, count, protocol, fixed_f,
                      set_once_after_f, zero_before_emulation, emulation, zero_after_emulation, record_number,
@@ -48,6 +50,8 @@ constexpr Fields fields{len_name, name, len_phone, phone, len_script, script, le
 using fields_detail::default_emulation;
 
 }  // namespace
+
+void prep_record(Run& run);  // after_header begins with the blank record
 
 void after_header(Run& run) {
     prep_record(run);
@@ -89,5 +93,20 @@ void prep_record(Run& run) {
 void import_record(Run& run, std::string_view line) { import_fields<fields>(run, line); }
 
 void export_record(Run& run, std::span<const std::byte> record) { export_fields<fields>(run, record); }
+
+extern constexpr DirFormat row{
+    .type_code = 'Q',
+    .product_name = "Qmodem 5.0",
+    .file_name = "QMODEM.FON",
+    .record_size = record_size,
+    .entry_limit = 200,
+    .number_width = phone.width,
+    .dos_type = true,
+    .after_header = after_header,
+    .prep_record = prep_record,
+    .import_record = import_record,
+    .export_record = export_record,
+};
+static_assert(valid_row(row));
 
 }  // namespace ringup::formats::qmodem5

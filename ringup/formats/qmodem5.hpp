@@ -1,4 +1,4 @@
-// The Qmodem directory type: its sizes and its hooks for the type table.
+// What both Qmodem layouts share: the import and export of their fields, made for each layout's places.
 #pragma once
 
 #include <array>
@@ -16,16 +16,6 @@
 #include "platform/bytes.hpp"
 
 namespace ringup::formats::qmodem5 {
-
-inline constexpr std::size_t record_size = 119;
-inline constexpr std::size_t header_size = 0;  // no header
-inline constexpr int entry_limit = 200;
-inline constexpr std::size_t number_width = 19;  // characters of the number field
-
-void after_header(Run& run);
-void prep_record(Run& run);
-void import_record(Run& run, std::string_view line);
-void export_record(Run& run, std::span<const std::byte> record);
 
 // Both Qmodem layouts hold the same fields in different places: import and export are written once
 // and made for each layout with its places as constants, which spares every entry the arithmetic of

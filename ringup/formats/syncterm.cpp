@@ -10,8 +10,6 @@
 //   C            TotalCalls
 //   W, U, S      Comment, UserName, Password
 // Export reads the same keys back into the same fields.
-#include "formats/syncterm.hpp"
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -30,6 +28,7 @@
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
 #include "bbslist/speeds.hpp"
+#include "engine/dir_format.hpp"
 #include "engine/file_kinds.hpp"
 #include "engine/run.hpp"
 #include "platform/byte_runs.hpp"
@@ -927,5 +926,22 @@ bool recognise(std::string_view head) {
     }
     return section && own_key;
 }
+
+// Today's list of telnet, RLogin and SSH boards: not one of the DOS program's types.
+extern constexpr DirFormat row{
+    .type_code = 'S',
+    .product_name = "SyncTERM list",
+    .file_name = "syncterm.lst",  // as SyncTERM names it where names have case
+    .record_size = 0,  // text: no records
+    .entry_limit = no_entry_limit,
+    .number_width = 0,  // an address of any length
+    .kinds = every_kind,
+    .prep_header = prep_header,
+    .import_record = import_record,
+    .export_text = export_text,
+    .read_older = read_older,
+    .recognise = recognise,
+};
+static_assert(valid_row(row));
 
 }  // namespace ringup::formats::syncterm

@@ -1,6 +1,4 @@
 // Telemate: 131-byte records that read as fixed-width text lines; memo texts go beside them.
-#include "formats/telemate.hpp"
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -11,6 +9,7 @@
 #include "bbslist/conversions.hpp"
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
+#include "engine/dir_format.hpp"
 #include "engine/run.hpp"
 #include "platform/byte_runs.hpp"
 #include "platform/bytes.hpp"
@@ -45,6 +44,7 @@ constexpr Slot sep_after_g_flag {120, 6};
 constexpr Slot fixed_digits     {126, 2};  // "21"
 constexpr Slot protocol         {128, 1};  // default_protocol
 constexpr Slot line_end         {129, 2};  // CR LF
+constexpr std::size_t record_size = 131;
 static_assert(tiles({name, w_text, sep_after_w_text, script, sep_after_script, g_word, sep_after_g_word, phone,
                      sep_after_phone, speed, parity, data_bits, stop_bits, at_text, count, sep_after_count, date,
                      sep_after_date, emulation, fixed_letters, g_flag, sep_after_g_flag, fixed_digits, protocol,
@@ -233,5 +233,22 @@ void export_record(Run& run, std::span<const std::byte> rec) {
     }
     emit_line(run, line);
 }
+
+extern constexpr DirFormat row{
+    .type_code = 'M',
+    .product_name = "Telemate 3.01",
+    .file_name = "TM.FON",
+    .secondary_name = "TM.MEM",
+    .record_size = record_size,
+    .entry_limit = 1000,
+    .number_width = phone.width,
+    .dos_type = true,
+    .after_header = after_header,
+    .prep_record = prep_record,
+    .pad_record = pad_record,
+    .import_record = import_record,
+    .export_record = export_record,
+};
+static_assert(valid_row(row));
 
 }  // namespace ringup::formats::telemate

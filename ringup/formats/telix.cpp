@@ -1,12 +1,11 @@
 // Telix: 64-byte header that counts the entries, 86-byte records, one blank record last.
-#include "formats/telix.hpp"
-
 #include <array>
 #include <cstring>
 
 #include "bbslist/conversions.hpp"
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
+#include "engine/dir_format.hpp"
 #include "engine/run.hpp"
 #include "platform/bytes.hpp"
 
@@ -19,6 +18,7 @@ constexpr Slot ident       {0, 4};    // 0x1A 0x29 0x2B 0x2E
 constexpr Slot version     {4, 2};    // always 1
 constexpr Slot num_entries {6, 2};    // the closing blank record is not counted
 constexpr Slot reserved_8  {8, 56};   // zeros
+constexpr std::size_t header_size = 64;
 static_assert(tiles({ident, version, num_entries, reserved_8}, header_size));
 
 constexpr std::array<unsigned char, 4> ident_bytes{0x1A, 0x29, 0x2B, 0x2E};
@@ -41,6 +41,7 @@ constexpr Slot fixed_zero  {68, 1};   // 0
 constexpr Slot zeros_set_once {69, 2};  // written by after_header alone
 constexpr Slot fixed_one_b {71, 1};   // 1
 constexpr Slot w_text      {72, 14};  // zeros
+constexpr std::size_t record_size = 86;
 static_assert(tiles({name, phone, speed, parity, data_bits, stop_bits, script, date_month, date_day, date_year,
                      count, fixed_one_a, protocol, fixed_zero, zeros_set_once, fixed_one_b, w_text},
                     record_size));
@@ -159,5 +160,24 @@ void export_record(Run& run, std::span<const std::byte> rec) {
     put_int16(line, map['C'], std::int16_t(le16_at(rec, count)));
     emit_line(run, line);
 }
+
+extern constexpr DirFormat row{
+    .type_code = 'T',
+    .product_name = "Telix 3.15",
+    .file_name = "TELIX.FON",
+    .record_size = record_size,
+    .header_size = header_size,
+    .entry_limit = 1000,
+    .number_width = phone.width,
+    .dos_type = true,
+    .prep_header = prep_header,
+    .after_header = after_header,
+    .prep_record = prep_record,
+    .pad_record = stop_filling,
+    .finish_file = finish_file,
+    .import_record = import_record,
+    .export_record = export_record,
+};
+static_assert(valid_row(row));
 
 }  // namespace ringup::formats::telix

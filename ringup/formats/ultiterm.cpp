@@ -1,6 +1,4 @@
 // Ultiterm: a fixed table of 130-byte records, zero-filled texts and 16-bit numbers.
-#include "formats/ultiterm.hpp"
-
 #include <cstdint>
 
 #include "bbslist/conversions.hpp"
@@ -8,6 +6,7 @@
 #include "bbslist/readers.hpp"
 #include "bbslist/speeds.hpp"
 #include "bbslist/writers.hpp"
+#include "engine/dir_format.hpp"
 #include "engine/run.hpp"
 #include "platform/bytes.hpp"
 
@@ -31,6 +30,7 @@ constexpr Slot zero_after_terminal {101, 1};   // zero
 constexpr Slot na_text             {102, 21};  // "N/A", zeros: set once per file
 constexpr Slot zero_after_na_text  {123, 1};   // zero
 constexpr Slot set_once_at_end     {124, 6};   // zeros: set once per file
+constexpr std::size_t record_size = 130;
 static_assert(tiles({name, phone, w_text, baud, zero_after_baud, script, date, num_calls, protocol, fixed_thirty, flags,
                      terminal, zero_after_terminal, na_text, zero_after_na_text, set_once_at_end}, record_size));
 
@@ -138,5 +138,20 @@ void export_record(Run& run, std::span<const std::byte> rec) {
     put_int16(line, map['C'], std::int16_t(le16_at(rec, num_calls)));
     emit_line(run, line);
 }
+
+extern constexpr DirFormat row{
+    .type_code = 'L',
+    .product_name = "Ultiterm 2.0",
+    .file_name = "ULTITERM.NUM",
+    .record_size = record_size,
+    .entry_limit = 200,
+    .number_width = phone.width - 1,
+    .dos_type = true,
+    .after_header = after_header,
+    .prep_record = prep_record,
+    .import_record = import_record,
+    .export_record = export_record,
+};
+static_assert(valid_row(row));
 
 }  // namespace ringup::formats::ultiterm

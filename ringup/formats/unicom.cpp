@@ -1,6 +1,4 @@
 // Unicom: no header; each record is one 170-character text line ended by CR LF.
-#include "formats/unicom.hpp"
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -10,6 +8,7 @@
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
 #include "bbslist/writers.hpp"
+#include "engine/dir_format.hpp"
 #include "engine/run.hpp"
 #include "platform/bytes.hpp"
 
@@ -42,6 +41,7 @@ constexpr Slot gap11      {132, 21};
 constexpr Slot count_text {153, 5};   // the C field, kept as text
 constexpr Slot gap12      {158, 12};
 constexpr Slot line_end   {170, 2};   // CR LF
+constexpr std::size_t record_size = 172;
 static_assert(tiles({name, gap1, phone, gap2, duplex, gap3, speed, gap4, parity, gap5, data_bits, gap6,
                      stop_bits, gap7, script, gap8, w_text, gap9, emulation, gap10, protocol, gap11,
                      count_text, gap12, line_end},
@@ -119,6 +119,8 @@ char protocol_letter(std::string_view stored) {
 
 }  // namespace
 
+void prep_record(Run& run);  // after_header begins with the blank record
+
 void after_header(Run& run) {
     // The buffer holds a blank record from the file's start; prep_record sets every byte again anyway.
     prep_record(run);
@@ -191,5 +193,21 @@ void export_record(Run& run, std::span<const std::byte> record) {
     put_text(out, map['C'], raw_text_at(record, count_text), count_text.width);
     emit_line(run, out);
 }
+
+extern constexpr DirFormat row{
+    .type_code = 'U',
+    .product_name = "Unicom 3.0",
+    .file_name = "UNICOM.DIR",
+    .record_size = record_size,
+    .entry_limit = 999,
+    .number_width = phone.width,
+    .dos_type = true,
+    .after_header = after_header,
+    .prep_record = prep_record,
+    .pad_record = stop_filling,
+    .import_record = import_record,
+    .export_record = export_record,
+};
+static_assert(valid_row(row));
 
 }  // namespace ringup::formats::unicom

@@ -6,12 +6,10 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-
-#include "platform/grown.hpp"
+#include <vector>
 
 namespace ringup::platform {
 
@@ -51,60 +49,21 @@ std::uint64_t process_id();
 
 enum class Locked { yes, busy, failed };
 
-// What the system hands out for an open file, and the value that stands for none.
-#if defined(_WIN32)
-using NativeHandle = void*;
-inline NativeHandle const no_handle = reinterpret_cast<void*>(-1);
-#else
-using NativeHandle = int;
+// What the system hands out for an open file, held as a number whatever its type there: each
+// system's own file turns it back.
+using NativeHandle = std::intptr_t;
 constexpr NativeHandle no_handle = -1;
-#endif
 
 enum class Kind { file, link, folder, other };
 
-// The names in one folder, read once and then kept current by the run that renames and creates in
-// it, so that looking up a name costs no folder read however many files the run makes. A name is
-// looked up as find_existing does: the exact one, else the first in order that differs only in case.
-// A folder of many thousand files costs a few tens of bytes a name: the names side by side in one
-// arena, an open-addressing table of small slots that point into it.
-class FolderNames {
-public:
-    void load(std::string_view folder);  // empty for the current one; a folder that cannot be read holds nothing
-    // None when no name fits; the name found is valid until the next change.
-    std::optional<std::string_view> find(std::string_view name, Kind* kind = nullptr) const;
-    void add(std::string_view name, Kind kind);
-    void remove(std::string_view name);
-    void moved(std::string_view from, std::string_view to);  // a rename: the new name keeps the kind
-    // Every name held, in no set order, with its kind. The names are valid until the next change.
-    template <class F>
-    void for_each(F&& f) const {
-        for (std::size_t i = 0; i < slots_.size(); ++i)
-            if (slots_[i].place != 0) f(name_of(slots_[i]), Kind(record(slots_[i])[2]));
-    }
-
-private:
-    // Names that differ only in case hash alike and lie in one run of slots, each a slot of its own.
-    // A name's record in the arena: its length in two bytes, its kind in one, the name.
-    struct Slot {
-        std::uint32_t hash;   // of the name as lower() gives it
-        std::uint32_t place;  // where the record starts in the arena, plus one; 0 for a free slot
-    };
-    static constexpr std::size_t record_head = 3;
-    const char* record(const Slot& s) const { return arena_.data() + s.place - 1; }
-    std::string_view name_of(const Slot& s) const;
-    std::size_t slot_of(std::string_view name, std::uint32_t hash) const;  // of the exact name; none: the table's size
-    bool holds(std::string_view text) const;  // the text lies in the arena
-    void rehash(std::size_t slots);
-    void compact();
-
-    Grown<char> arena_;
-    Grown<Slot> slots_;  // a power of two of them, at most three quarters used; none before the first name
-    std::size_t count_ = 0;       // the slots used
-    std::size_t dead_bytes_ = 0;  // of the arena, the records removed
-    // The record removed last, for the next name to take: a file renamed to its backup name gives
-    // its name back soon after, to the new file.
-    std::size_t hole_ = 0, hole_size_ = 0;
+struct FolderEntry {
+    std::string name;
+    Kind kind;
 };
+
+// Every name in the folder, with its kind, in no set order; none for a folder that cannot be read.
+// `folder` is empty for the current one, or ends in a separator.
+std::vector<FolderEntry> list_folder(std::string_view folder);
 
 // The size of the buffer each open file has.
 inline constexpr std::size_t file_buffer_size = 64 * 1024;
@@ -112,7 +71,7 @@ inline constexpr std::size_t file_buffer_size = 64 * 1024;
 inline constexpr std::uint64_t unknown_size = ~std::uint64_t(0);
 
 // A file of untranslated bytes, read or written through a buffer of its own: a record costs a copy,
-// not a system call. A read the system refuses raises the run's read error, naming the file. Bytes written reach the file when the buffer is full, at a seek, at sync and
+// not a system call. Bytes written reach the file when the buffer is full, at a seek, at sync and
 // at close; a file dropped without close loses what its buffer held.
 class BinaryFile {
 public:
@@ -128,6 +87,12 @@ public:
     static BinaryFile open_read(std::string_view path);   // read only; an ordinary file, nothing else
 
     bool is_open() const { return handle_ != no_handle; }
+    const std::string& path() const { return path_; }  // the host path opened
+    // A read the system refused: that read and every later one give nothing, and whoever reads the
+    // file ends the run with its read error. Never the end of the file.
+    bool read_failed() const { return read_failed_; }
+    const std::string& read_failure() const { return read_failure_; }  // the system's words, taken then
+
     // Inline for what a record mostly costs: a copy to or from the buffer. The rest goes through
     // read_through and write_through.
     std::size_t read(std::span<std::byte> into) {
@@ -177,6 +142,7 @@ private:
     std::size_t write_through(std::span<const std::byte> from);
     bool write_pending();  // the buffered bytes to the file; false when they could not be written
     void release();        // closed; whatever the buffer held is dropped
+    void fail_read();
 
     NativeHandle handle_ = no_handle;
     // Import only writes and export only reads, so the buffer holds bytes read ahead or bytes to
@@ -188,7 +154,9 @@ private:
     std::uint64_t position_ = 0;  // where the next read or write takes place, as the caller sees it
     std::uint64_t system_position_ = 0;  // where the system's file position is
     std::uint64_t size_at_open_ = unknown_size;  // for a file opened to be read
-    std::string path_;  // the host path, for the message of a read that fails
+    std::string path_;
+    bool read_failed_ = false;
+    std::string read_failure_;
 };
 
 enum class LineEnd { none, lf, crlf };
@@ -196,8 +164,7 @@ enum class LineEnd { none, lf, crlf };
 // The most of one line that a DOS program read in text mode got: 255 characters.
 constexpr std::size_t dos_line_limit = 255;
 
-// A text file read in lines through its own buffer. A read the system refuses raises the run's read
-// error, naming the file.
+// A text file read in lines through its own buffer.
 class TextFile {
 public:
     TextFile() = default;
@@ -212,9 +179,13 @@ public:
 
     bool is_open() const { return handle_ != no_handle; }
     const std::string& path() const { return path_; }  // the host path opened
+    // As BinaryFile's: a refused read, and every one after it, reads nothing.
+    bool read_failed() const { return read_failed_; }
+    const std::string& read_failure() const { return read_failure_; }
 
     // One line, however long: `text` gets its first `limit` characters, without the line end; the
-    // rest of the line is passed over. A CR LF counts as one line end. False at the end of the file.
+    // rest of the line is passed over. A CR LF counts as one line end. False at the end of the file,
+    // and at a refused read, which hands out no part of a line.
     bool read_line(std::string& text, LineEnd& end, std::size_t limit = dos_line_limit);
     // The same, without a copy: `text` is valid until the next read. It lies in the file's buffer
     // when the whole line does, and in `spill` when not. Inline for the usual line, whole in the
@@ -224,9 +195,9 @@ public:
     }
 
     // The bytes from here on as they are read, a piece at a time (valid until the next call); false
-    // at the end of the file. For a pass over the whole file before its lines are read.
+    // at the end of the file or a refused read. For a pass over the whole file before its lines are read.
     bool read_piece(std::string_view& piece);
-    bool rewind();  // reading begins again at the start of the file
+    bool rewind();  // reading begins again at the start of the file; a refused seek is a refused read
 
     // Other runs that lock the same file for writing are kept out while this one reads it.
     Locked lock_shared(std::chrono::milliseconds wait);
@@ -251,8 +222,11 @@ private:
     }
     bool fill();
     void release();
+    void fail_read();
     NativeHandle handle_ = no_handle;
     std::string path_;
+    bool read_failed_ = false;
+    std::string read_failure_;
     std::unique_ptr<char[]> buffer_;
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
@@ -281,9 +255,10 @@ public:
     static AppendFile over(const TextFile& file);
 
     bool is_open() const { return handle_ != no_handle; }
+    const std::string& path() const { return path_; }
 
     // The lock every other run that appends or reads waits for; the size to go back to is taken
-    // once it is held.
+    // once it is held, and the last byte read. A refused read gives failed, and read_failed says so.
     Locked lock(std::chrono::milliseconds wait);
     bool ends_with_line_end() const { return ends_with_line_end_; }  // true for an empty file
 
@@ -315,6 +290,8 @@ public:
     // After a roll_back that failed: the bytes of this run's lines the file still holds, as far as
     // the system could tell.
     std::uint64_t kept_after_roll_back() const { return kept_; }
+    bool read_failed() const { return read_failed_; }
+    const std::string& read_failure() const { return read_failure_; }
 
 private:
     explicit AppendFile(NativeHandle h);
@@ -328,7 +305,9 @@ private:
     bool changed_ = false;  // something may have reached the file since the lock
     bool owned_ = true;
     std::uint64_t kept_ = 0;
-    std::string path_;  // for the message of a read that fails
+    std::string path_;
+    bool read_failed_ = false;
+    std::string read_failure_;
 };
 
 // A name in a folder held by one run at a time: a lock file beside it, removed when the run lets go.
@@ -346,11 +325,8 @@ public:
     void release();
 
 private:
-#if defined(_WIN32)
-    void* handle_ = reinterpret_cast<void*>(-1);
-#else
-    int handle_ = -1;
-#endif
+    Locked try_acquire();  // once, without waiting
+    NativeHandle handle_ = no_handle;
     std::string lock_path_;
 };
 

@@ -45,7 +45,11 @@ struct RunError {
     throw RunError{std::move(message), std::move(argument), help_first, 1, platform::last_error_text(), {}};
 }
 
-// A read the system refused: never taken for the end of the file.
-[[noreturn]] inline void read_error(std::string path) { file_error(std::string(msg_read), std::move(path)); }
+// A read the system refused, which the file keeps with the system's reason: never taken for the end
+// of the file. For whoever reads a file, once its reading has given out.
+template <class File>
+void check_read(const File& file) {
+    if (file.read_failed()) throw RunError{std::string(msg_read), file.path(), false, 1, file.read_failure(), {}};
+}
 
 }  // namespace ringup

@@ -1,5 +1,6 @@
 // The RINGUP harnesses' choice of directory type: any row of the type table, so a new type is fuzzed
-// as soon as it has its row.
+// as soon as it has its row. An input's last byte picks the row by its place (the seeds in corpus/ are
+// named by the type code they pick), which is why a new row goes last in the table.
 #pragma once
 
 #include <fuzzer/FuzzedDataProvider.h>

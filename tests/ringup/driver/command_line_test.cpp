@@ -2,6 +2,12 @@
 // begin with "-", and lists that are not there. Through the built program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "formats/dir_formats.hpp"
 #include "support/scratch.hpp"
 
 namespace ringup::test {
@@ -143,29 +149,9 @@ or given after --.
             the version
 
 Directory types for /o:x, and the files they make:
-  B  Boyan 5.0              BOYAN.FON
-  P  Procomm 2.4.3          PROCOMM.DIR
-  +  Procomm + 1.1          PCPLUS.DIR
-  2  Procomm + 2.0          PCPLUS.DIR
-  Q  Qmodem 5.0             QMODEM.FON
-  4  Qmodem 4.5             QMODEM.FON
-  G  GT-Power 17.00         GT.DIR
-  T  Telix 3.15             TELIX.FON
-  I  Pibterm 4.1            PIBTERM.FON
-  M  Telemate 3.01          TM.FON and TM.MEM
-  C  PC-Talk4 1.39          PC-TALK4.DIR
-  R  Rcomm 2.1              PC-TALK.DIR
-  K  K9 Express 8.8         K9X.P
-  O  Mirror III 1.01        DIALDIR.DAT
-  A  PC Anywhere III 3.11   DIALDIR.PRM
-  Y  Carbon Copy Plus 4.01  CC30.CFG
-  D  Adial 2.0              BBS.DAT
-  F  Commo 5.0              COMMO.FON
-  U  Unicom 3.0             UNICOM.DIR
-  L  Ultiterm 2.0           ULTITERM.NUM
-  E  Pilot 2.0              PILOT.DAT
-  S  SyncTERM list          syncterm.lst
-
+)";
+    // Then a line a row of the type table, and after a blank line the examples.
+    constexpr std::string_view examples = R"(
 Examples:
   ringup boards.txt /o:T /l:404 /a:1-
       makes TELIX.FON of boards.txt; numbers in area code 404 are dialed
@@ -177,7 +163,22 @@ See ringup(1) for the whole story.
 )";
     ScratchDir dir;
     Result r = run_ringup(dir, {"NOSUCH.TXT", "--help", "/o:T"});
-    EXPECT_EQ(r.out, usage);
+    ASSERT_TRUE(r.out.starts_with(usage)) << r.out;
+    ASSERT_TRUE(r.out.ends_with(examples)) << r.out;
+    // A line a row, in the table's order: code, product name, and the files, which begin two blanks
+    // after the longest name.
+    std::size_t longest = 0;
+    for (const DirFormat& row : dir_formats()) longest = std::max(longest, row.product_name.size());
+    std::istringstream table(r.out.substr(usage.size(), r.out.size() - usage.size() - examples.size()));
+    for (const DirFormat& row : dir_formats()) {
+        std::string line;
+        std::getline(table, line);
+        const std::string head = "  " + std::string(1, row.type_code) + "  " + std::string(row.product_name);
+        std::string files(row.file_name);
+        if (!row.secondary_name.empty()) files += " and " + std::string(row.secondary_name);
+        EXPECT_EQ(line, head + std::string(longest + 7 - head.size(), ' ') + files);
+    }
+    EXPECT_EQ(table.peek(), EOF);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(dir.listing().empty());

@@ -66,6 +66,7 @@ bool contains(const std::string& text, std::string_view part) { return text.find
 TEST(ListCharset, EveryTypeTakesCodePage437AndGivesTheCharactersBack) {
     for (const DirFormat& row : dir_formats()) {
         SCOPED_TRACE(testing::Message() << "type " << row.type_code);
+        const bool records = row.export_text == nullptr;  // a type of records, not a text type
         const Made from_utf8 = import(row, utf8_list);
         ASSERT_EQ(from_utf8.result.status, 0) << from_utf8.result.err;
         EXPECT_FALSE(contains(from_utf8.result.err, "WARNING"));
@@ -74,7 +75,7 @@ TEST(ListCharset, EveryTypeTakesCodePage437AndGivesTheCharactersBack) {
         // of today (the SyncTERM list) is a file of the list's side: it keeps the list's character set.
         for (const std::string* list : {&cp437_list, &cp437_blank_list}) {
             const Made from_cp437 = import(row, *list);
-            if (row.dos_type) {
+            if (records) {
                 EXPECT_EQ(from_cp437.directory, from_utf8.directory);
             } else {
                 EXPECT_TRUE(contains(from_cp437.directory, "Caf\x82"));
@@ -83,12 +84,12 @@ TEST(ListCharset, EveryTypeTakesCodePage437AndGivesTheCharactersBack) {
             EXPECT_EQ(from_cp437.secondary, from_utf8.secondary);
             EXPECT_EQ(from_cp437.result.err, from_utf8.result.err);
         }
-        const std::string_view cafe = row.dos_type ? "Caf\x82" : "Café";
+        const std::string_view cafe = records ? "Caf\x82" : "Café";
         EXPECT_TRUE(contains(from_utf8.directory, cafe));
-        EXPECT_TRUE(contains(from_utf8.directory, row.dos_type ? "M\x81ller" : "Müller"));
-        EXPECT_TRUE(contains(from_utf8.directory, row.dos_type ? "\x8Fsa" : "Åsa"));
+        EXPECT_TRUE(contains(from_utf8.directory, records ? "M\x81ller" : "Müller"));
+        EXPECT_TRUE(contains(from_utf8.directory, records ? "\x8Fsa" : "Åsa"));
         EXPECT_TRUE(contains(from_utf8.directory, "Tab Board"));
-        if (row.dos_type) {
+        if (records) {
             EXPECT_FALSE(contains(from_utf8.directory, "\xC3\xA9"));  // no UTF-8 é in the file
         }
 

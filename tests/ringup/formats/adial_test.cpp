@@ -1,14 +1,12 @@
 // Adial: the three-digit entry count, 74-byte blank-padded records, the export limited by the count.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <string_view>
 
 #include "platform/files.hpp"
 #include "support/columns.hpp"
 #include "support/format_fixture.hpp"
-#include "support/scratch.hpp"
 
 namespace ringup::test {
 namespace {
@@ -145,93 +143,6 @@ TEST(Adial, ExportWritesEveryField) {
               appended(line_of({"Night Owl BBS", "11/02", "HST", "555-1212", "LOGIN.SCR", "Jane"})));
     f.run().record_count = 2;
     EXPECT_EQ(f.export_bytes(as_bytes(blank)), appended(line_of({"", "  /", "", "", "", ""})));
-}
-
-// Through the built program.
-
-const std::string list_text = "Adial boards\n" + format_line + "\n" +
-                              line_of({"Night Owl BBS", "11/02/92", "HST", "404-555-1212", "OWL.SCR", "Jane"}) +
-                              "\n" + line_of({"The Dungeon", "", "V32", "555-0100", "", ""}) + "\n" +
-                              "a note, not an entry\n" +
-                              line_of({"Harbor Lights", "01/15/93", "", "212-555-0199", "", "Two lines"}) + "\n";
-
-TEST(AdialFile, ThreeEntriesBackAndForth) {
-    constexpr struct {
-        const char* keep;
-        std::string_view first_date, third_date;
-    } cases[] = {{"/i", "  /  ", "  /  "}, {"/k", "11/02", "01/15"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.keep);
-        ScratchDir dir;
-        dir.write("LIST.TXT", list_text);
-        Result r = run_ringup(dir, {"LIST.TXT", "/o:D", c.keep});
-        EXPECT_EQ(r.err, banner() +
-                             " BBS List to Adial 2.0 Import\n"
-                             "  3 entries in 4 records for BBS.DAT\n"
-                             " Normal completion.\n");
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(dir.read("BBS.DAT"),
-                  "003" + record_of({"Night Owl BBS", c.first_date, "HST", "404-555-1212", "OWL.SCR", "Jane"}) +
-                      record_of({"The Dungeon", "  /  ", "V32", "555-0100", "", ""}) +
-                      record_of({"Harbor Lights", c.third_date, "", "212-555-0199", "", "Two lines"}) + blank);
-
-        r = run_ringup(dir, {"LIST.TXT", "/o:D", "/x"});
-        EXPECT_EQ(r.err, banner() +
-                             " Adial 2.0 to BBS List Export\n"
-                             "  3 entries out of 4 records appended.\n"
-                             " Normal completion.\n");
-        EXPECT_EQ(r.status, 0);
-        // The blank date, the one Adial holds for a board without one, comes back blank.
-        const auto back = [](std::string_view date) { return date == "  /  " ? std::string_view() : date; };
-        EXPECT_EQ(dir.read("LIST.TXT"),
-                  list_text +
-                      appended(line_of({"Night Owl BBS", back(c.first_date), "HST", "404-555-1212", "OWL.SCR", "Jane"})) +
-                      appended(line_of({"The Dungeon", "", "V32", "555-0100", "", ""})) +
-                      appended(line_of({"Harbor Lights", back(c.third_date), "", "212-555-0199", "", "Two lines"})));
-    }
-}
-
-std::string numbered_list(int entries) {
-    std::string list = "|N10      |#10\n";
-    for (int i = 0; i < entries; ++i) list += "Board" + std::to_string(1000 + i) + " 555-" + std::to_string(1000 + i) + "\n";
-    return list;
-}
-
-std::string numbered_record(int i) {
-    return record_of({"Board" + std::to_string(1000 + i), "", "", "555-" + std::to_string(1000 + i), "", ""});
-}
-
-// 999 entries fill a file, which has no closing record, and it keeps its name; the thousandth
-// entry goes into a further file, the full one moved aside.
-TEST(AdialFile, TheCountOfAFullFileAndTheFurtherFile) {
-    const struct {
-        int entries;
-        std::string err;
-        std::string full_name;     // where the first 999 entries are
-        std::string further_file;  // BBS.DAT after the full file; empty: no further file
-    } cases[] = {
-        {999, "  999 entries in 999 records for BBS.DAT\n", "BBS.DAT", ""},
-        {1000,
-         "  999 entries in 999 records for  BBS.DAT, renamed to BB1.DAT\n"
-         "  1 entries in 2 records for BBS.DAT\n",
-         "BB1.DAT", "001" + numbered_record(999) + blank},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.entries);
-        const std::string list = numbered_list(c.entries);
-        ScratchDir dir;
-        dir.write("LIST.TXT", list);
-        const Result r = run_ringup(dir, {"LIST.TXT", "/o:D"});
-        EXPECT_EQ(r.err, banner() + " BBS List to Adial 2.0 Import\n" + c.err + " Normal completion.\n");
-        std::map<std::string, std::uintmax_t> files{{c.full_name, 3 + 999 * 74}, {"LIST.TXT", list.size()}};
-        if (!c.further_file.empty()) files["BBS.DAT"] = c.further_file.size();
-        EXPECT_EQ(dir.listing(), files);
-        const std::string full = dir.read(c.full_name);
-        EXPECT_EQ(full.substr(0, 3), "999");
-        EXPECT_EQ(full.substr(3 + 998 * 74), numbered_record(998));
-        if (!c.further_file.empty()) EXPECT_EQ(dir.read("BBS.DAT"), c.further_file);
-    }
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 
@@ -272,74 +271,18 @@ TEST(Boyan, ExportPassesOverRecordsWithoutAName) {
     EXPECT_EQ(f.run().entry_count, 0);
 }
 
-TEST(Boyan, ImportAndExportThroughTheProgram) {
+// A list taken as code page 437 gets the blank date's 0xFA bytes as they are; a plain ASCII list gets
+// them in UTF-8 (the table of tests/ringup/formats/program_test.cpp).
+// The bytes a record holds go to a code page 437 list as they are. (Its blank date, five 0xFA, is the
+// type's default, which the list gets blank, as 2400 bit/s and protocol Z.)
+TEST(Boyan, ExportUnderCodePage437KeepsTheRecordsBytes) {
     ScratchDir dir;
-    const std::string list = "My boards\n" + format_line + "\n" +
-                             entry("Alpha BBS", "555-0101", "9EZ", "ALPHA", "VT") + "\n" +
-                             entry("Beta Board", "555-0102", "1 X", "", "TT") + "\n" +
-                             entry("Gamma", "555-0103", "2", "G.SCR", "AN") + "\n";
+    const std::string list = format_line + "\n";
     dir.write("LIST.TXT", list);
-
-    Result r = run_ringup(dir, {"LIST.TXT", "/o:b"});
-    EXPECT_EQ(r.err, banner() + " BBS List to Boyan 5.0 Import\n  3 entries in 200 records for BOYAN.FON\n"
-                                " Normal completion.\n");
-    EXPECT_EQ(r.status, 0);
-    const std::string file = dir.read("BOYAN.FON");
-    ASSERT_EQ(file.size(), 14000u);
-    std::string first = entry_record("Alpha BBS", "555-0101", "ALPHA");
-    first.replace(57, 3, "\x04\x01" "1"s);
-    EXPECT_EQ(file.substr(0, 70), first);
-    std::string second = entry_record("Beta Board", "555-0102");
-    second.replace(0, 1, "\x02");
-    second.replace(57, 3, "\x01\0D"s);
-    second.replace(65, 5, "X\x08\0"s + le16(10415));
-    EXPECT_EQ(file.substr(70, 70), second);
-    std::string third = entry_record("Gamma", "555-0103", "G.SCR");
-    third.replace(0, 1, "\x03");
-    third.replace(59, 1, "A");
-    third.replace(68, 2, le16(10420));
-    EXPECT_EQ(file.substr(140, 70), third);
-    for (unsigned char position = 4; position <= 200; ++position)
-        ASSERT_EQ(file.substr(70 * (position - 1), 70), filler_record(position)) << int(position);
-
-    r = run_ringup(dir, {"LIST.TXT", "/o:B", "/x"});
-    EXPECT_EQ(r.err, banner() + " Boyan 5.0 to BBS List Export\n  3 entries out of 200 records appended.\n"
-                                " Normal completion.\n");
-    // What Boyan holds for a board the list said nothing of comes back blank: the blank date (five
-    // middle dots), 2400 bit/s, protocol Z and ANSI, which Gamma's own AN is too.
-    const std::string exported = appended(entry("Alpha BBS", "555-0101", "9 E", "ALPHA", "VT", "")) +
-                                 appended(entry("Beta Board", "555-0102", "1  X", "", "TT", "")) +
-                                 appended(entry("Gamma", "555-0103", "", "G.SCR", "", ""));
-    EXPECT_EQ(dir.read("LIST.TXT"), list + exported);
-    // The same under /u:437.
-    dir.write("LIST.TXT", list);
-    run_ringup(dir, {"LIST.TXT", "/o:B", "/x", "/u:437"});
-    EXPECT_EQ(dir.read("LIST.TXT"), list + exported);
-}
-
-// 201 entries: a full file of 200 entries and no fillers, then a file whose positions start over.
-TEST(Boyan, EntryLimitAndTheFurtherFile) {
-    ScratchDir dir;
-    std::string list = format_line + "\n";
-    for (int i = 0; i < 201; ++i) list += entry("Board", "555-1212") + "\n";
-    dir.write("LIST.TXT", list);
-
-    const Result r = run_ringup(dir, {"LIST.TXT", "/o:B"});
-    EXPECT_EQ(r.err, banner() + " BBS List to Boyan 5.0 Import\n"
-                                "  200 entries in 200 records for  BOYAN.FON, renamed to BOYA1.FON\n"
-                                "  1 entries in 200 records for BOYAN.FON\n Normal completion.\n");
-    EXPECT_EQ(dir.listing(), (std::map<std::string, std::uintmax_t>{
-                                 {"BOYA1.FON", 14000}, {"BOYAN.FON", 14000}, {"LIST.TXT", list.size()}}));
-    std::string last = entry_record("Board", "555-1212");
-    last[59] = 'A';  // an empty E field is the default emulation
-    last.replace(0, 1, "\xC8");
-    last.replace(66, 4, "\x08\0"s + le16(11306));
-    EXPECT_EQ(dir.read("BOYA1.FON").substr(199 * 70), last);
-    const std::string next = dir.read("BOYAN.FON");
-    std::string first = entry_record("Board", "555-1212");
-    first[59] = 'A';
-    EXPECT_EQ(next.substr(0, 70), first);
-    EXPECT_EQ(next.substr(70, 70), filler_record(2));
+    dir.write("BOYAN.FON", entry_record("Caf\x82 BBS", "555-0101", "ALPHA") + filler_record(2));
+    const Result r = run_ringup(dir, {"LIST.TXT", "/o:B", "/x", "/u:437"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(dir.read("LIST.TXT"), list + appended(entry("Caf\x82 BBS", "555-0101", "", "ALPHA")));
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include "support/columns.hpp"
 #include "support/format_fixture.hpp"
-#include "support/scratch.hpp"
 
 namespace ringup::test {
 namespace {
@@ -101,64 +100,6 @@ TEST(CarbonCopy, ExportWithoutWColumnWritesNameAndNumber) {
     FormatFixture f('Y', "|#12          |N20");
     EXPECT_EQ(f.export_bytes(as_bytes(record_of("Night Owl BBS", "555-1212", "Sysop Jane"))),
               appended("555-1212      Night Owl BBS", 34));
-}
-
-// Through the built program.
-
-constexpr std::string_view list_text =
-    "My boards\n"
-    "|N25                      |#29                           |W25\n"
-    "Night Owl BBS             404-555-1212                   Sysop Jane\n"
-    "a note, not an entry\n"
-    "The Dungeon               555-0100\n"
-    "Harbor Lights             212-555-0199                   Two lines\n";
-
-TEST(CarbonCopyFile, ThreeEntriesAndTheClosingRecord) {
-    ScratchDir dir;
-    dir.write("LIST.TXT", list_text);
-    Result r = run_ringup(dir, {"LIST.TXT", "/o:Y"});
-    EXPECT_EQ(r.err, banner() +
-                         " BBS List to Carbon Copy Plus 4.01 Import\n"
-                         "  3 entries in 4 records for CC30.CFG\n"
-                         " Normal completion.\n");
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(dir.read("CC30.CFG"), config_block() + record_of("Night Owl BBS", "404-555-1212", "Sysop Jane") +
-                                        record_of("The Dungeon", "555-0100", "") +
-                                        record_of("Harbor Lights", "212-555-0199", "Two lines") + zeros(72));
-
-    r = run_ringup(dir, {"LIST.TXT", "/o:Y", "/x"});
-    EXPECT_EQ(r.err, banner() +
-                         " Carbon Copy Plus 4.01 to BBS List Export\n"
-                         "  3 entries out of 4 records appended.\n"
-                         " Normal completion.\n");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(dir.read("LIST.TXT"), std::string(list_text) +
-                                        appended("Night Owl BBS             404-555-1212                   Sysop Jane", 82) +
-                                        appended("The Dungeon               555-0100", 82) +
-                                        appended("Harbor Lights             212-555-0199                   Two lines", 82));
-}
-
-TEST(CarbonCopyFile, HundredAndOneEntriesGoOnInAFurtherFile) {
-    std::string list = "|N25                      |#29\n";
-    for (int i = 1000; i < 1101; ++i) {
-        const std::string n = std::to_string(i);
-        list += "Board " + n + std::string(16, ' ') + "555-" + n + "\n";  // the number at column 26
-    }
-    ScratchDir dir;
-    dir.write("LIST.TXT", list);
-    const Result r = run_ringup(dir, {"LIST.TXT", "/o:Y"});
-    EXPECT_EQ(r.err, banner() +
-                         " BBS List to Carbon Copy Plus 4.01 Import\n"
-                         "  100 entries in 100 records for  CC30.CFG, renamed to CC31.CFG\n"
-                         "  1 entries in 2 records for CC30.CFG\n"
-                         " Normal completion.\n");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(dir.listing(), (std::map<std::string, std::uintmax_t>{
-                                 {"CC30.CFG", 3008 + 2 * 72}, {"CC31.CFG", 3008 + 100 * 72}, {"LIST.TXT", list.size()}}));
-    // A full file has no closing record: its last record is the hundredth entry.
-    EXPECT_EQ(dir.read("CC31.CFG").substr(3008 + 99 * 72), record_of("Board 1099", "555-1099", ""));
-    EXPECT_EQ(dir.read("CC30.CFG"), config_block() + record_of("Board 1100", "555-1100", "") + zeros(72));
 }
 
 }  // namespace

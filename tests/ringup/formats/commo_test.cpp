@@ -106,45 +106,6 @@ TEST(Commo, ExportPassesOverRecordsWithoutName) {
 
 // Through the built program.
 
-const std::string list_text = "Commo boards\n" + format_line + "\n" +
-                              line_of({"Night Owl BBS", "404-555-1212", "Jane", "OWL.SCR", "11/02/92"}) + "\n" +
-                              "a note, not an entry\n" + line_of({"The Dungeon", "555-0100", "", "", ""}) + "\n" +
-                              line_of({"Harbor Lights", "212-555-0199", "Bob", "HL", "01/15/93"}) + "\n";
-
-TEST(CommoFile, ThreeEntriesBackAndForth) {
-    constexpr struct {
-        const char* keep;
-        std::string_view first_date, third_date;
-    } cases[] = {{"/i", "", ""}, {"/k", "11/02/92", "01/15/93"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.keep);
-        ScratchDir dir;
-        dir.write("LIST.TXT", list_text);
-        Result r = run_ringup(dir, {"LIST.TXT", "/o:F", c.keep});
-        EXPECT_EQ(r.err, banner() +
-                             " BBS List to Commo 5.0 Import\n"
-                             "  3 entries in 4 records for COMMO.FON\n"
-                             " Normal completion.\n");
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(dir.read("COMMO.FON"), record_of({"Night Owl BBS", "404-555-1212", "Jane", "OWL", c.first_date}) +
-                                             record_of({"The Dungeon", "555-0100", "", "", ""}) +
-                                             record_of({"Harbor Lights", "212-555-0199", "Bob", "HL", c.third_date}) +
-                                             blank);
-
-        r = run_ringup(dir, {"LIST.TXT", "/o:F", "/x"});
-        EXPECT_EQ(r.err, banner() +
-                             " Commo 5.0 to BBS List Export\n"
-                             "  3 entries out of 4 records appended.\n"
-                             " Normal completion.\n");
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(dir.read("LIST.TXT"),
-                  list_text + appended(line_of({"Night Owl BBS", "404-555-1212", "Jane", "OWL", c.first_date})) +
-                      appended(line_of({"The Dungeon", "555-0100", "", "", ""})) +
-                      appended(line_of({"Harbor Lights", "212-555-0199", "Bob", "HL", c.third_date})));
-    }
-}
-
 // A piece shorter than a record at the end is no record.
 TEST(CommoFile, ExportStopsAtTheLastWholeLine) {
     ScratchDir dir;
@@ -156,23 +117,6 @@ TEST(CommoFile, ExportStopsAtTheLastWholeLine) {
                          "  1 entries out of 1 records appended.\n"
                          " Normal completion.\n");
     EXPECT_EQ(dir.read("LIST.TXT"), format_line + "\n" + appended(line_of({"Board", "555-1212", "", "", ""})));
-}
-
-TEST(CommoFile, TenThousandEntriesGoOnInAFurtherFile) {
-    std::string list = "|N10      |#10\n";
-    for (int i = 10000; i < 20000; ++i) list += "Board" + std::to_string(i) + "555-" + std::to_string(i) + "\n";
-    ScratchDir dir;
-    dir.write("LIST.TXT", list);
-    const Result r = run_ringup(dir, {"LIST.TXT", "/o:F"});
-    EXPECT_EQ(r.err, banner() +
-                         " BBS List to Commo 5.0 Import\n"
-                         "  9999 entries in 9999 records for  COMMO.FON, renamed to COMM1.FON\n"
-                         "  1 entries in 2 records for COMMO.FON\n"
-                         " Normal completion.\n");
-    EXPECT_EQ(dir.listing(), (std::map<std::string, std::uintmax_t>{
-                                 {"COMM1.FON", 9999 * 82}, {"COMMO.FON", 2 * 82}, {"LIST.TXT", list.size()}}));
-    EXPECT_EQ(dir.read("COMM1.FON").substr(9998 * 82), record_of({"Board19998", "555-19998", "", "", ""}));
-    EXPECT_EQ(dir.read("COMMO.FON"), record_of({"Board19999", "555-19999", "", "", ""}) + blank);
 }
 
 }  // namespace

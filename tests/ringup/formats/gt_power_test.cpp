@@ -2,13 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 
 #include "support/columns.hpp"
 #include "support/format_fixture.hpp"
-#include "support/scratch.hpp"
 
 namespace ringup::test {
 namespace {
@@ -287,68 +285,6 @@ TEST(GtPower, ExportOfARecordOfAnyBytes) {
                                              {152, std::string(32, 'x')}, {184, std::string(7, 'x')},
                                              {191, std::string(12, 'x')}});
     EXPECT_EQ(f.export_bytes(as_bytes(rec)), expected + "\n");
-}
-
-// The list of three entries used by the runs below.
-const std::string run_format = at_columns({{0, "|N20"}, {20, "|#14"}, {34, "|P4"}, {39, "|F12"}});
-std::string run_entry(std::string_view name, std::string_view number, std::string_view p, std::string_view script) {
-    return at_columns({{0, name}, {20, number}, {34, p}, {39, script}});
-}
-
-TEST(GtPower, ImportAndExportThroughTheProgram) {
-    ScratchDir dir;
-    const std::string list = "Our boards\n" + run_format + "\n" +
-                             run_entry("Alpha BBS", "555-0101", "9EZ", "ALPHA.SCR") + "\n" +
-                             run_entry("Beta Board", "555-0102", "2 X", "") + "\nnot an entry\n" +
-                             run_entry("Gamma", "555-0103", "1", "G.SCR") + "\n";
-    dir.write("LIST.TXT", list);
-
-    Result r = run_ringup(dir, {"LIST.TXT", "/o:g"});
-    EXPECT_EQ(r.err, banner() + " BBS List to GT-Power 17.00 Import\n  3 entries in 4 records for GT.DIR\n"
-                                " Normal completion.\n");
-    EXPECT_EQ(r.status, 0);
-    const std::string file = dir.read("GT.DIR");
-    ASSERT_EQ(file.size(), 1280u);
-    EXPECT_EQ(file.substr(0, 128), zeros(128));  // the header block: the same zero bytes in every file
-    EXPECT_EQ(bytes(file, 128, 20), "\0 Alpha BBS\0\0\0\0\0\0\0\0\0"s);
-    EXPECT_EQ(bytes(file, 128 + 90, 10), "555-0101\0\0"s);
-    EXPECT_EQ(bytes(file, 128 + 130, 8), le16(9600) + "\0\0\x01\x07\x01H"s);
-    EXPECT_EQ(bytes(file, 128 + 138, 10), "ALPHA.SCR\0"s);
-    EXPECT_EQ(bytes(file, 416 + 130, 8), le16(2400) + "\0\0\0\x08\x01"s + "D");
-    EXPECT_EQ(bytes(file, 704 + 2, 6), "Gamma\0"s);
-    EXPECT_EQ(bytes(file, 704 + 130, 8), le16(1200) + "\0\0\0\x08\x01H"s);
-    std::string closing = blank_record();
-    closing[0] = 1;
-    EXPECT_EQ(file.substr(992), closing);
-
-    r = run_ringup(dir, {"LIST.TXT", "/o:G", "/x"});
-    EXPECT_EQ(r.err, banner() + " GT-Power 17.00 to BBS List Export\n  3 entries out of 4 records appended.\n"
-                                " Normal completion.\n");
-    EXPECT_EQ(r.status, 0);
-    // 2400 bit/s and protocol Z, what GT-Power holds for a board without them, come back blank.
-    EXPECT_EQ(dir.read("LIST.TXT"), list + appended(run_entry("Alpha BBS", "555-0101", "9 E", "ALPHA.SCR"), 50) +
-                                        appended(run_entry("Beta Board", "555-0102", "   X", ""), 50) +
-                                        appended(run_entry("Gamma", "555-0103", "1", "G.SCR"), 50));
-}
-
-// 999 entries fill a file exactly, with no closing record; the 1000th begins a further file.
-TEST(GtPower, EntryLimitAndTheFurtherFile) {
-    ScratchDir dir;
-    std::string list = run_format + "\n";
-    for (int i = 0; i < 1000; ++i) list += run_entry("Board " + std::to_string(i), "555-0101", "9", "") + "\n";
-    dir.write("LIST.TXT", list);
-
-    const Result r = run_ringup(dir, {"LIST.TXT", "/o:G"});
-    EXPECT_EQ(r.err, banner() + " BBS List to GT-Power 17.00 Import\n"
-                                "  999 entries in 999 records for  GT.DIR, renamed to G1.DIR\n"
-                                "  1 entries in 2 records for GT.DIR\n Normal completion.\n");
-    EXPECT_EQ(dir.listing(), (std::map<std::string, std::uintmax_t>{
-                                 {"G1.DIR", 128 + 999 * 288}, {"GT.DIR", 128 + 2 * 288}, {"LIST.TXT", list.size()}}));
-    const std::string full = dir.read("G1.DIR");
-    EXPECT_EQ(bytes(full, 128 + 998 * 288, 12), "\0 Board 998\0"s);
-    const std::string next = dir.read("GT.DIR");
-    EXPECT_EQ(bytes(next, 128, 12), "\0 Board 999\0"s);
-    EXPECT_EQ(next[128 + 288], '\x01');
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include "support/columns.hpp"
 #include "support/format_fixture.hpp"
-#include "support/scratch.hpp"
 
 namespace ringup::test {
 namespace {
@@ -220,103 +219,6 @@ TEST(K9Express, ExportDropsTheNumbersTrailingBlanks) {
     FormatFixture f('K', "|N25                      |#15", s);
     EXPECT_EQ(f.export_bytes(as_bytes(record_of({.name = "The Dungeon", .phone = "555-0100"}))),
               appended("The Dungeon               404-555-0100", 41));
-}
-
-// Through the built program.
-
-constexpr std::string_view list_text =
-    "|N25                      |#15            |P4  |F8      |D10       |T10\n"
-    "Night Owl BBS             404-555-1212    9 EK LOGIN.SC 11/02/1992 13:45:00\n"
-    "The Dungeon               555-0100        2\n"
-    "Harbor Lights             212-555-0199    B  X HARBOR   10/31/91   23:59\n";
-
-TEST(K9ExpressFile, ThreeEntriesFilledToAPage) {
-    ScratchDir dir;
-    dir.write("LIST.TXT", list_text);
-    Result r = run_ringup(dir, {"LIST.TXT", "/o:K", "/k"});
-    EXPECT_EQ(r.err, banner() +
-                         " BBS List to K9 Express 8.8 Import\n"
-                         "  3 entries in 38 records for K9X.P\n"
-                         " Normal completion.\n");
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.status, 0);
-    std::string expected = record_of({.name = "Night Owl BBS",
-                                      .phone = "404-555-1212",
-                                      .speed = " 9600",
-                                      .parity = 'E',
-                                      .data_bits = '7',
-                                      .time = "13:45:00  ",
-                                      .date = "11/02/1992",
-                                      .script = "LOGIN.SC",
-                                      .protocol = "11"}) +
-                           record_of({.name = "The Dungeon", .phone = "555-0100"}) +
-                           record_of({.name = "Harbor Lights",
-                                      .phone = "212-555-0199",
-                                      .speed = "19200",
-                                      .time = "23:59:    ",
-                                      .date = "10/31/91  ",
-                                      .script = "HARBOR",
-                                      .protocol = "2 "});
-    for (int i = 3; i < 38; ++i) expected += filler_record();
-    EXPECT_EQ(dir.read("K9X.P"), expected);
-
-    r = run_ringup(dir, {"LIST.TXT", "/o:K", "/x"});
-    EXPECT_EQ(r.err, banner() +
-                         " K9 Express 8.8 to BBS List Export\n"
-                         "  3 entries out of 38 records appended.\n"
-                         " Normal completion.\n");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(dir.read("LIST.TXT"),
-              std::string(list_text) +
-                  appended("Night Owl BBS             404-555-1212    9 EK LOGIN.SC 11/02/1992 13:45:00", 77) +
-                  // K9 Express's own values for a board without them come back blank.
-                  appended("The Dungeon               555-0100", 77) +
-                  appended("Harbor Lights             212-555-0199    A  X HARBOR   10/31/91   23:59:", 77));
-}
-
-std::string numbered_list(int entries) {
-    std::string list = "|N25                      |#15\n";
-    for (int i = 10000; i < 10000 + entries; ++i) {
-        const std::string n = std::to_string(i);
-        list += "Board " + n + std::string(15, ' ') + "555-" + n + "\n";  // the number at column 26
-    }
-    return list;
-}
-
-TEST(K9ExpressFile, PagesAndTheFurtherFile) {
-    constexpr struct {
-        int entries;
-        std::string_view err;
-        std::size_t records, backup_records;  // K9X.P, and 19X.P when the list overflows
-    } cases[] = {
-        {5, "  5 entries in 38 records for K9X.P\n", 38, 0},
-        {38, "  38 entries in 76 records for K9X.P\n", 76, 0},
-        {1901,
-         "  1900 entries in 1900 records for  K9X.P, renamed to 19X.P\n"
-         "  1 entries in 38 records for K9X.P\n",
-         38, 1900},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.entries);
-        ScratchDir dir;
-        const std::string list = numbered_list(c.entries);
-        dir.write("LIST.TXT", list);
-        const Result r = run_ringup(dir, {"LIST.TXT", "/o:K"});
-        EXPECT_EQ(r.err, banner() + " BBS List to K9 Express 8.8 Import\n" + std::string(c.err) + " Normal completion.\n");
-        std::map<std::string, std::uintmax_t> files{{"K9X.P", c.records * 81}, {"LIST.TXT", list.size()}};
-        if (c.backup_records != 0) files["19X.P"] = c.backup_records * 81;
-        EXPECT_EQ(dir.listing(), files);
-        const std::string file = dir.read("K9X.P");
-        const std::size_t entries_here = c.backup_records != 0 ? 1 : std::size_t(c.entries);
-        ASSERT_EQ(file.size(), c.records * 81);
-        EXPECT_EQ(file.substr((entries_here - 1) * 81, 25), "Board " + std::to_string(10000 + c.entries - 1) +
-                                                               std::string(14, ' '));
-        for (std::size_t i = entries_here; i < c.records; ++i) EXPECT_EQ(file.substr(i * 81, 81), filler_record());
-        if (c.backup_records != 0) {
-            const std::string full = dir.read("19X.P");
-            EXPECT_EQ(full.substr(1899 * 81), record_of({.name = "Board 11899", .phone = "555-11899"}));
-        }
-    }
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include "support/columns.hpp"
 #include "support/format_fixture.hpp"
-#include "support/scratch.hpp"
 
 namespace ringup::test {
 namespace {
@@ -243,102 +242,6 @@ TEST(Mirror, ExportWritesEveryField) {
                                                    {219, "42"}}))),
               appended(line_of({"Alpha BBS", "555-1212", "1 E", "WY", "LOGIN.SC", "  /  /", "  :  :", "42", "  :  :",
                                 "  :  :", "Sysop: Jane Doe"})));
-}
-
-// Through the built program.
-
-const std::string list_text = "Boards for the Mirror\n" + format_line + "\n" +
-                              line_of({"Alpha BBS", "404-555-1212", "9E", "VT100", "ALPHA.SCR", "11/02/92", "21:30",
-                                       "7", "", "", "Sysop Jane"}) +
-                              "\n" + "a note, not an entry\n" +
-                              line_of({"Beta Board", "555-0100", "A", "WY", "", "", "", "", "", "", ""}) + "\n" +
-                              line_of({"Gamma", "212-555-0199", "2", "", "", "", "", "", "01:30:00", "12:00", ""}) +
-                              "\n";
-
-std::string file_records() {
-    return record_with({{0, "Alpha BBS"},
-                        {35, "404-555-1212"},
-                        {50, "9600"},
-                        {56, "7"},
-                        {58, "1"},
-                        {65, "ALPHA.SC"},
-                        {73, "VT100"},
-                        {83, "Sysop Jane"},
-                        {219, "7"}}) +
-           record_with({{0, "Beta Board"}, {35, "555-0100"}, {50, "   5"}, {73, "WYSE50"}}) +
-           record_with({{0, "Gamma"}, {35, "212-555-0199"}, {224, "01:30:00"}, {232, "12:00"}});
-}
-
-TEST(MirrorFile, ThreeEntriesAndTheClosingRecordBackAndForth) {
-    ScratchDir dir;
-    dir.write("LIST.TXT", list_text);
-    Result r = run_ringup(dir, {"LIST.TXT", "/o:O"});
-    EXPECT_EQ(r.err, banner() +
-                         " BBS List to Mirror III 1.01 Import\n"
-                         "  3 entries in 4 records for DIALDIR.DAT\n"
-                         " Normal completion.\n");
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(dir.read("DIALDIR.DAT"), file_records() + blank);
-
-    r = run_ringup(dir, {"LIST.TXT", "/o:O", "/x"});
-    EXPECT_EQ(r.err, banner() +
-                         " Mirror III 1.01 to BBS List Export\n"
-                         "  3 entries out of 4 records appended.\n"
-                         " Normal completion.\n");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(dir.read("LIST.TXT"),
-              list_text +
-                  // Mirror's blank dates and times, 2400 bit/s and ANSI come back blank.
-                  appended(line_of({"Alpha BBS", "404-555-1212", "9 E", "VT", "ALPHA.SC", "", "", "7", "", "",
-                                    "Sysop Jane"})) +
-                  appended(line_of({"Beta Board", "555-0100", "A", "WY", "", "", "", "", "", "", ""})) +
-                  appended(line_of({"Gamma", "212-555-0199", "", "", "", "", "", "", "01:30:00", "12:00:", ""})));
-}
-
-// /b:, /m:, /k on the same list: the records differ only where the switch says.
-TEST(MirrorFile, SwitchesShapeTheRecords) {
-    constexpr struct {
-        const char* switch_text;
-        std::size_t offset;
-        std::string_view first, second, third;
-    } cases[] = {
-        {"/b:1", 50, "1200", "1200", "1200"},
-        {"/m:4", 50, "4800", "4800", "2400"},  // 9600 and 19200 capped at 4800
-        {"/m:a", 50, "9600", "   5", "2400"},
-        {"/k", 203, "11/02/9221:30:  ", "  /  /    :  :  ", "  /  /    :  :  "},
-        {"/p:X", 50, "9600", "   5", "2400"},  // no protocol in the record
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.switch_text);
-        ScratchDir dir;
-        dir.write("LIST.TXT", list_text);
-        const Result r = run_ringup(dir, {"LIST.TXT", "/o:O", c.switch_text});
-        EXPECT_EQ(r.status, 0);
-        const std::string file = dir.read("DIALDIR.DAT");
-        ASSERT_EQ(file.size(), 960u);
-        EXPECT_EQ(file.substr(c.offset, c.first.size()), c.first);
-        EXPECT_EQ(file.substr(240 + c.offset, c.second.size()), c.second);
-        EXPECT_EQ(file.substr(480 + c.offset, c.third.size()), c.third);
-    }
-}
-
-TEST(MirrorFile, ThousandAndOneEntriesGoOnInAFurtherFile) {
-    std::string list = "|N10      |#10\n";
-    for (int i = 1000; i < 2001; ++i) list += "Board" + std::to_string(i) + " 555-" + std::to_string(i) + "\n";
-    ScratchDir dir;
-    dir.write("LIST.TXT", list);
-    const Result r = run_ringup(dir, {"LIST.TXT", "/o:O"});
-    EXPECT_EQ(r.err, banner() +
-                         " BBS List to Mirror III 1.01 Import\n"
-                         "  1000 entries in 1000 records for  DIALDIR.DAT, renamed to DIALDI1.DAT\n"
-                         "  1 entries in 2 records for DIALDIR.DAT\n"
-                         " Normal completion.\n");
-    EXPECT_EQ(dir.listing(), (std::map<std::string, std::uintmax_t>{
-                                 {"DIALDI1.DAT", 1000 * 240}, {"DIALDIR.DAT", 2 * 240}, {"LIST.TXT", list.size()}}));
-    // The full file ends with its thousandth entry, no closing record.
-    EXPECT_EQ(dir.read("DIALDI1.DAT").substr(999 * 240), record_with({{0, "Board1999"}, {35, "555-1999"}}));
-    EXPECT_EQ(dir.read("DIALDIR.DAT"), record_with({{0, "Board2000"}, {35, "555-2000"}}) + blank);
 }
 
 }  // namespace

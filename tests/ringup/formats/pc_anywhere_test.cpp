@@ -2,7 +2,6 @@
 // by the count.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 #include "support/columns.hpp"
@@ -100,82 +99,6 @@ TEST(PcAnywhere, ExportWritesTheFlagOnlyWhenYes) {
 }
 
 // Through the built program.
-
-constexpr std::string_view list_text =
-    "|N30                           |#35                                |G5\n"
-    "Night Owl BBS                  404-555-1212                        x\n"
-    "The Dungeon                    555-0100\n"
-    "Harbor Lights                  212-555-0199                        yes\n";
-
-TEST(PcAnywhereFile, ThreeEntriesCountedInTheHeader) {
-    ScratchDir dir;
-    dir.write("LIST.TXT", list_text);
-    Result r = run_ringup(dir, {"LIST.TXT", "/o:A"});
-    EXPECT_EQ(r.err, banner() +
-                         " BBS List to PC Anywhere III 3.11 Import\n"
-                         "  3 entries in 4 records for DIALDIR.PRM\n"
-                         " Normal completion.\n");
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(dir.read("DIALDIR.PRM"), std::string("\x03\x80", 2) + record_of("Night Owl BBS", 'Y', "404-555-1212") +
-                                           record_of("The Dungeon", 'N', "555-0100") +
-                                           record_of("Harbor Lights", 'Y', "212-555-0199") + record_of("", 'N', ""));
-
-    r = run_ringup(dir, {"LIST.TXT", "/o:A", "/x"});
-    EXPECT_EQ(r.err, banner() +
-                         " PC Anywhere III 3.11 to BBS List Export\n"
-                         "  3 entries out of 4 records appended.\n"
-                         " Normal completion.\n");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(dir.read("LIST.TXT"), std::string(list_text) +
-                                        appended("Night Owl BBS                  404-555-1212                        Y", 72) +
-                                        appended("The Dungeon                    555-0100", 72) +
-                                        appended("Harbor Lights                  212-555-0199                        Y", 72));
-}
-
-std::string numbered_list(int entries) {
-    std::string list = "|N30                           |#35\n";
-    for (int i = 1000; i < 1000 + entries; ++i) {
-        const std::string n = std::to_string(i);
-        list += "Board " + n + std::string(21, ' ') + "555-" + n + "\n";  // the number at column 31
-    }
-    return list;
-}
-
-TEST(PcAnywhereFile, AFullFileHasNoBlankRecord) {
-    // A full file is finished at once, and keeps its name unless a further entry needs a file.
-    constexpr struct {
-        int entries;
-        std::string_view err;
-        std::string_view full_name;      // where the first 255 entries are
-        std::string_view further_start;  // DIALDIR.PRM after the full file: its header and first name
-        std::size_t further_size;        // 0: no further file
-    } cases[] = {
-        {255, "  255 entries in 255 records for DIALDIR.PRM\n", "DIALDIR.PRM", "", 0},
-        {256,
-         "  255 entries in 255 records for  DIALDIR.PRM, renamed to DIALDI1.PRM\n"
-         "  1 entries in 2 records for DIALDIR.PRM\n",
-         "DIALDI1.PRM", {"\x01\x80" "Board 1255", 12}, 2 + 2 * 76},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.entries);
-        ScratchDir dir;
-        const std::string list = numbered_list(c.entries);
-        dir.write("LIST.TXT", list);
-        const Result r = run_ringup(dir, {"LIST.TXT", "/o:A"});
-        EXPECT_EQ(r.err, banner() + " BBS List to PC Anywhere III 3.11 Import\n" + std::string(c.err) +
-                             " Normal completion.\n");
-        std::map<std::string, std::uintmax_t> files{{std::string(c.full_name), 2 + 255 * 76},
-                                                    {"LIST.TXT", list.size()}};
-        if (c.further_size > 0) files["DIALDIR.PRM"] = c.further_size;
-        EXPECT_EQ(dir.listing(), files);
-        const std::string full = dir.read(c.full_name);
-        ASSERT_EQ(full.size(), 2u + 255 * 76);
-        EXPECT_EQ(full.substr(0, 2), std::string("\xFF\x80", 2));
-        EXPECT_EQ(full.substr(2 + 254 * 76), record_of("Board 1254", 'N', "555-1254"));
-        if (c.further_size > 0) EXPECT_EQ(dir.read("DIALDIR.PRM").substr(0, c.further_start.size()), c.further_start);
-    }
-}
 
 TEST(PcAnywhereFile, ExportReadsNoMoreRecordsThanTheHeaderCounts) {
     ScratchDir dir;

@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 
 #include "support/columns.hpp"
 #include "support/format_fixture.hpp"
-#include "support/scratch.hpp"
 
 namespace ringup::test {
 namespace {
@@ -25,14 +23,6 @@ std::string empty_header() {
     h.replace(0, 10, "INITIALIII");
     for (const std::size_t at : {60, 71, 199, 316, 327, 444, 455}) h.replace(at, 2, "\0\0"s);
     h.replace(184, 6, "ATDT"s + le16(4));
-    return h;
-}
-
-// The header with its counts: the records at 60, the pages in every block.
-std::string header_with(std::uint16_t records) {
-    std::string h = empty_header();
-    h.replace(60, 2, le16(records));
-    for (const std::size_t at : {99, 227, 355, 483}) h.replace(at, 2, le16(std::uint16_t(records / 15)));
     return h;
 }
 
@@ -238,87 +228,6 @@ TEST(PcTalk, ExportKeepsTheBlanksTheLengthWordCounts) {
 TEST(PcTalk, FieldsMissingFromTheListAreNotWritten) {
     FormatFixture f('C', "|#12");
     EXPECT_EQ(f.export_bytes(as_bytes(record("Board", "555-1212", "9600", true))), "555-1212    \n");
-}
-
-// Through the program: the records, the page counts and identical files for both types.
-TEST(PcTalk, PagesAndCountsInTheFile) {
-    constexpr struct {
-        int entries;
-        std::uint16_t records;
-    } cases[] = {{14, 15}, {15, 30}, {20, 30}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.entries);
-        ScratchDir dir;
-        std::string list = "Boards\n" + format_line + "\n";
-        for (int i = 1; i <= c.entries; ++i)
-            list += entry("Board " + std::to_string(i), "555-" + std::to_string(1000 + i), "9E") + "\n";
-        dir.write("LIST.TXT", list);
-
-        Result r = run_ringup(dir, {"LIST.TXT", "/o:C"});
-        EXPECT_EQ(r.err, banner() + " BBS List to PC-Talk4 1.39 Import\n  " + std::to_string(c.entries) +
-                             " entries in " + std::to_string(c.records) + " records for PC-TALK4.DIR\n" +
-                             " Normal completion.\n");
-        EXPECT_EQ(r.status, 0);
-        r = run_ringup(dir, {"LIST.TXT", "/o:r"});
-        EXPECT_EQ(r.status, 0);
-
-        std::string expected = header_with(c.records);
-        for (int i = 1; i <= c.entries; ++i)
-            expected += record("Board " + std::to_string(i), "555-" + std::to_string(1000 + i), "9600", true);
-        for (int i = c.entries; i < c.records; ++i) expected += filler_record();
-        EXPECT_EQ(dir.read("PC-TALK4.DIR"), expected);
-        EXPECT_EQ(dir.read("PC-TALK.DIR"), expected);
-        EXPECT_EQ(expected.size(), 512u + 128u * c.records);
-
-        r = run_ringup(dir, {"LIST.TXT", "/o:R", "/x"});
-        EXPECT_EQ(r.err, banner() + " Rcomm 2.1 to BBS List Export\n  " + std::to_string(c.entries) +
-                             " entries out of " + std::to_string(c.records) + " records appended.\n" +
-                             " Normal completion.\n");
-        std::string lines;
-        for (int i = 1; i <= c.entries; ++i)
-            lines += appended(entry("Board " + std::to_string(i), "555-" + std::to_string(1000 + i), "9 E"));
-        EXPECT_EQ(dir.read("LIST.TXT"), list + lines);
-    }
-}
-
-// The local area code leaves the number shorter, and its length word with it; export puts it back.
-TEST(PcTalk, LocalNumbersThroughTheProgram) {
-    ScratchDir dir;
-    const std::string list = format_line + "\n" + entry("Far Board", "212-555-1212", "2") + "\n|L404\n" +
-                             entry("Local Board", "555-1212", "2") + "\n";
-    dir.write("LIST.TXT", list);
-    Result r = run_ringup(dir, {"LIST.TXT", "/o:C", "/l:404"});
-    EXPECT_EQ(r.status, 0);
-    const std::string file = dir.read("PC-TALK4.DIR");
-    ASSERT_EQ(file.size(), 512u + 15 * 128u);
-    EXPECT_EQ(file.substr(512, 128), record("Far Board", "212-555-1212"));
-    EXPECT_EQ(file.substr(640, 128), record("Local Board", "555-1212"));
-
-    r = run_ringup(dir, {"LIST.TXT", "/o:C", "/l:404", "/x"});
-    EXPECT_EQ(r.status, 0);
-    // 2400 bit/s, PC-Talk's speed for a board without one, comes back blank.
-    EXPECT_EQ(dir.read("LIST.TXT"), list + appended(entry("Far Board", "212-555-1212", "")) +
-                                        appended(entry("Local Board", "404-555-1212", "")));
-}
-
-// 991 entries: a full first file of 66 pages with no filler records, then one page more.
-TEST(PcTalk, EntryLimitAndTheFurtherFile) {
-    ScratchDir dir;
-    std::string list = format_line + "\n";
-    for (int i = 0; i < 991; ++i) list += entry("Board", "555-1212", "2") + "\n";
-    dir.write("LIST.TXT", list);
-
-    const Result r = run_ringup(dir, {"LIST.TXT", "/o:C"});
-    EXPECT_EQ(r.err, banner() + " BBS List to PC-Talk4 1.39 Import\n"
-                                "  990 entries in 990 records for  PC-TALK4.DIR, renamed to PC-TALK1.DIR\n"
-                                "  1 entries in 15 records for PC-TALK4.DIR\n Normal completion.\n");
-    EXPECT_EQ(dir.listing(), (std::map<std::string, std::uintmax_t>{{"LIST.TXT", list.size()},
-                                                                    {"PC-TALK1.DIR", 512 + 990 * 128},
-                                                                    {"PC-TALK4.DIR", 512 + 15 * 128}}));
-    const std::string full = dir.read("PC-TALK1.DIR");
-    EXPECT_EQ(full.substr(0, 512), header_with(990));
-    EXPECT_EQ(full.substr(512 + 989 * 128, 128), record("Board", "555-1212"));
-    EXPECT_EQ(dir.read("PC-TALK4.DIR").substr(0, 512), header_with(15));
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include "support/columns.hpp"
 #include "support/format_fixture.hpp"
-#include "support/scratch.hpp"
 
 namespace ringup::test {
 namespace {
@@ -237,81 +236,6 @@ TEST(Pibterm, ExportDropsTheNumbersLeadingBlanks) {
     FormatFixture f('I', "|N25                      |#15", s);
     EXPECT_EQ(f.export_bytes(as_bytes(record_of({.name = "The Dungeon", .phone = "555-0100"}))),
               appended("The Dungeon               404-555-0100", 41));
-}
-
-// Through the built program.
-
-constexpr std::string_view list_text =
-    "|N25                      |#15            |P4  |E2 |F9       |D8      |T8\n"
-    "Night Owl BBS             404-555-1212    9 EZ VT  NIGHT.SCR 11/02/92 13:45:00\n"
-    "The Dungeon               555-0100        2\n"
-    "Harbor Lights             212-555-0199    1  K TV  HARBOR    10/31/91 23:59\n";
-
-TEST(PibtermFile, ThreeEntriesFilledToTwoHundred) {
-    ScratchDir dir;
-    dir.write("LIST.TXT", list_text);
-    Result r = run_ringup(dir, {"LIST.TXT", "/o:I", "/k"});
-    EXPECT_EQ(r.err, banner() +
-                         " BBS List to Pibterm 4.1 Import\n"
-                         "  3 entries in 200 records for PIBTERM.FON\n"
-                         " Normal completion.\n");
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.status, 0);
-    std::string expected = record_of({.name = "Night Owl BBS",
-                                      .phone = "404-555-1212",
-                                      .speed = " 9600",
-                                      .parity = 'E',
-                                      .data_bits = '7',
-                                      .emulation = '3',
-                                      .script = "NIGHT.SCR",
-                                      .date = "11/02/92",
-                                      .time = "13:45:00"}) +
-                           record_of({.name = "The Dungeon", .phone = "555-0100"}) +
-                           record_of({.name = "Harbor Lights",
-                                      .phone = "212-555-0199",
-                                      .speed = " 1200",
-                                      .emulation = '8',
-                                      .protocol = "KE",
-                                      .script = "HARBOR",
-                                      .date = "10/31/91",
-                                      .time = "23:59"});
-    for (int i = 3; i < 200; ++i) expected += filler_record();
-    EXPECT_EQ(dir.read("PIBTERM.FON"), expected);
-
-    r = run_ringup(dir, {"LIST.TXT", "/o:I", "/x"});
-    EXPECT_EQ(r.err, banner() +
-                         " Pibterm 4.1 to BBS List Export\n"
-                         "  3 entries out of 200 records appended.\n"
-                         " Normal completion.\n");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(dir.read("LIST.TXT"), std::string(list_text) +
-                                        appended("Night Owl BBS             404-555-1212    9 E  VT  NIGHT.SCR 11/02/92 13:45:00", 78) +
-                                        // Pibterm's own values for a board without them come back blank.
-                                        appended("The Dungeon               555-0100", 78) +
-                                        appended("Harbor Lights             212-555-0199    1  K TV  HARBOR    10/31/91 23:59", 78));
-}
-
-TEST(PibtermFile, TwoHundredAndOneEntriesGoOnInAFurtherFile) {
-    std::string list = "|N25                      |#15\n";
-    for (int i = 1000; i < 1201; ++i) {
-        const std::string n = std::to_string(i);
-        list += "Board " + n + std::string(16, ' ') + "555-" + n + "\n";  // the number at column 26
-    }
-    ScratchDir dir;
-    dir.write("LIST.TXT", list);
-    const Result r = run_ringup(dir, {"LIST.TXT", "/o:I"});
-    EXPECT_EQ(r.err, banner() +
-                         " BBS List to Pibterm 4.1 Import\n"
-                         "  200 entries in 200 records for  PIBTERM.FON, renamed to PIBTER1.FON\n"
-                         "  1 entries in 200 records for PIBTERM.FON\n"
-                         " Normal completion.\n");
-    EXPECT_EQ(dir.listing(), (std::map<std::string, std::uintmax_t>{
-                                 {"LIST.TXT", list.size()}, {"PIBTER1.FON", 16200}, {"PIBTERM.FON", 16200}}));
-    // The full file has no filler record; the second one has its entry and 199 of them.
-    EXPECT_EQ(dir.read("PIBTER1.FON").substr(199 * 81), record_of({.name = "Board 1199", .phone = "555-1199"}));
-    const std::string second = dir.read("PIBTERM.FON");
-    EXPECT_EQ(second.substr(0, 81), record_of({.name = "Board 1200", .phone = "555-1200"}));
-    EXPECT_EQ(second.substr(199 * 81), filler_record());
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "platform/files.hpp"
 #include "support/columns.hpp"
 #include "support/format_fixture.hpp"
-#include "support/scratch.hpp"
 
 namespace ringup::test {
 namespace {
@@ -265,100 +264,6 @@ TEST(PilotRecord, ExportRules) {
         EXPECT_EQ(f.export_at(c.position, c.header, record_of({.name = c.named ? "Board" : "", .phone = "555-1212"})),
                   c.line ? "Board     555-1212  \n" : "");
     }
-}
-
-// Through the built program.
-
-const std::string list_text = "Pilot boards\n" + format_line + "\n" +
-                              line_of({"Night Owl BBS", "404-555-1212", "OWL.SCR", "7", "9E"}) + "\n" +
-                              "a note, not an entry\n" + line_of({"The Dungeon", "555-0100", "", "", "A"}) + "\n" +
-                              line_of({"Harbor Lights", "212-555-0199", "HL", "3", "1"}) + "\n";
-
-std::string file_records() {
-    return record_of({.name = "Night Owl BBS",
-                      .phone = "404-555-1212",
-                      .script = "OWL.SCR",
-                      .at = "\x07\x00"sv,
-                      .speed = "\x07\x00"sv,
-                      .parity = "\x02\x00"sv,
-                      .data_bits = "\0\0"sv}) +
-           record_of({.name = "The Dungeon", .phone = "555-0100", .speed = "\x08\x00"sv}) +
-           record_of({.name = "Harbor Lights", .phone = "212-555-0199", .script = "HL", .at = "\x03\x00"sv,
-                      .speed = "\x04\x00"sv});
-}
-
-TEST(PilotFile, ThreeEntriesBackAndForth) {
-    ScratchDir dir;
-    dir.write("LIST.TXT", list_text);
-    Result r = run_ringup(dir, {"LIST.TXT", "/o:E"});
-    EXPECT_EQ(r.err, banner() +
-                         " BBS List to Pilot 2.0 Import\n"
-                         "  3 entries in 4 records for PILOT.DAT\n"
-                         " Normal completion.\n");
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(dir.read("PILOT.DAT"), "\x05\x00"s + file_records() + blank);
-
-    r = run_ringup(dir, {"LIST.TXT", "/o:E", "/x"});
-    EXPECT_EQ(r.err, banner() +
-                         " Pilot 2.0 to BBS List Export\n"
-                         "  3 entries out of 4 records appended.\n"
-                         " Normal completion.\n");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(dir.read("LIST.TXT"), list_text +
-                                        appended(line_of({"Night Owl BBS", "404-555-1212", "OWL.SCR", "7", "9 E"})) +
-                                        // Pilot's blank "0" comes back blank.
-                                        appended(line_of({"The Dungeon", "555-0100", "", "", "a"})) +
-                                        appended(line_of({"Harbor Lights", "212-555-0199", "HL", "3", "1"})));
-}
-
-TEST(PilotFile, SwitchesShapeTheRecords) {
-    constexpr struct {
-        const char* switch_text;
-        std::string_view first, second, third;  // speed, parity and data-bits codes
-    } cases[] = {
-        {"/b:1", "\x04\x00\x02\x00\x00\x00"sv, "\x04\x00\x00\x00\x01\x00"sv, "\x04\x00\x00\x00\x01\x00"sv},
-        {"/m:4", "\x06\x00\x02\x00\x00\x00"sv, "\x06\x00\x00\x00\x01\x00"sv, "\x04\x00\x00\x00\x01\x00"sv},
-        {"/p:X", "\x07\x00\x02\x00\x00\x00"sv, "\x08\x00\x00\x00\x01\x00"sv, "\x04\x00\x00\x00\x01\x00"sv},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.switch_text);
-        ScratchDir dir;
-        dir.write("LIST.TXT", list_text);
-        ASSERT_EQ(run_ringup(dir, {"LIST.TXT", "/o:E", c.switch_text}).status, 0);
-        const std::string file = dir.read("PILOT.DAT");
-        ASSERT_EQ(file.size(), 222u);
-        EXPECT_EQ(file.substr(2 + 43, 6), c.first);
-        EXPECT_EQ(file.substr(2 + 55 + 43, 6), c.second);
-        EXPECT_EQ(file.substr(2 + 110 + 43, 6), c.third);
-    }
-}
-
-// 108 entries fill a file (header 109, no closing record); the 109th begins a further one.
-TEST(PilotFile, HundredAndNineEntriesGoOnInAFurtherFile) {
-    std::string list = "|N10      |#10\n";
-    for (int i = 1000; i < 1109; ++i) list += "Board" + std::to_string(i) + " 555-" + std::to_string(i) + "\n";
-    ScratchDir dir;
-    dir.write("LIST.TXT", list);
-    const Result r = run_ringup(dir, {"LIST.TXT", "/o:E"});
-    EXPECT_EQ(r.err, banner() +
-                         " BBS List to Pilot 2.0 Import\n"
-                         "  108 entries in 108 records for  PILOT.DAT, renamed to PILO1.DAT\n"
-                         "  1 entries in 2 records for PILOT.DAT\n"
-                         " Normal completion.\n");
-    EXPECT_EQ(dir.listing(), (std::map<std::string, std::uintmax_t>{
-                                 {"LIST.TXT", list.size()}, {"PILO1.DAT", 2 + 108 * 55}, {"PILOT.DAT", 2 + 2 * 55}}));
-    const std::string full = dir.read("PILO1.DAT");
-    EXPECT_EQ(full.substr(0, 2), "\x6D\x00"s);
-    EXPECT_EQ(full.substr(2 + 107 * 55), record_of({.name = "Board1107", .phone = "555-1107"}));
-    EXPECT_EQ(dir.read("PILOT.DAT"), "\x03\x00"s + record_of({.name = "Board1108", .phone = "555-1108"}) + blank);
-
-    // The full file exports every entry; its header counts one more than it holds.
-    const Result back = run_ringup(dir, {"LIST.TXT", "/o:E", "/x:PILO1"});
-    EXPECT_EQ(back.err, banner() +
-                            " Pilot 2.0 to BBS List Export\n"
-                            "  108 entries out of 108 records appended.\n"
-                            " Normal completion.\n");
 }
 
 }  // namespace

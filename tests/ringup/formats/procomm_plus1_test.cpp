@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 
 #include "support/columns.hpp"
 #include "support/format_fixture.hpp"
 #include "support/procomm_plus_bytes.hpp"
-#include "support/scratch.hpp"
 
 namespace ringup::test {
 namespace {
@@ -245,64 +243,6 @@ TEST(ProcommPlus1, FieldsMissingFromTheListAreNotWritten) {
     EXPECT_EQ(f.record_bytes(), expected);
     std::string rec = record("Name", "555-1212");
     EXPECT_EQ(f.export_bytes(as_bytes(rec)), "555-1212    \n");
-}
-
-TEST(ProcommPlus1, ImportAndExportThroughTheProgram) {
-    ScratchDir dir;
-    const std::string list = "Boards\n" + format_line + "\n" +
-                             entry("Alpha BBS", "555-0101", "9EZ", "ALPHA.SCR", "VT", "", "3") + "\n" +
-                             entry("Beta Board", "555-0102", "1 X", "", "TT") + "\n" +
-                             entry("Gamma", "555-0103", "2", "G.SCR", "AN", "", "12") + "\n";
-    dir.write("LIST.TXT", list);
-
-    Result r = run_ringup(dir, {"LIST.TXT", "/o:+"});
-    EXPECT_EQ(r.err, banner() + " BBS List to Procomm + 1.1 Import\n  3 entries in 200 records for PCPLUS.DIR\n"
-                                " Normal completion.\n");
-    EXPECT_EQ(r.status, 0);
-    const std::string file = dir.read("PCPLUS.DIR");
-    ASSERT_EQ(file.size(), 15050u);
-    EXPECT_EQ(file.substr(0, 250), std::string(250, '\0'));
-    std::string first = record("Alpha BBS", "555-0101");
-    first.replace(46, 4, le16(9600) + "\x02\x07"s);
-    put(first, 52, 9, "ALPHA.SCR");
-    first.replace(70, 4, le16(3) + "\x0E\x01"s);
-    EXPECT_EQ(file.substr(250, 74), first);
-    std::string second = record("Beta Board", "555-0102");
-    second.replace(46, 2, le16(1200));
-    second.replace(72, 2, "\x04\x0F");
-    EXPECT_EQ(file.substr(324, 74), second);
-    EXPECT_EQ(file.substr(398 + 70, 4), le16(12) + "\x0E\x02"s);
-    for (std::size_t at = 472; at < file.size(); at += 74) ASSERT_EQ(file.substr(at, 74), blank_record()) << at;
-
-    r = run_ringup(dir, {"LIST.TXT", "/o:+", "/x"});
-    EXPECT_EQ(r.err, banner() +
-                         " Procomm + 1.1 to BBS List Export\n  3 entries out of 200 records appended.\n"
-                         " Normal completion.\n");
-    EXPECT_EQ(dir.read("LIST.TXT"),
-              // What Procomm Plus holds for a board without a value comes back blank: 2400 bit/s,
-              // protocol Z, ANSI, no calls.
-              list + appended(entry("Alpha BBS", "555-0101", "9 E", "ALPHA.SCR", "VT", "", "    3")) +
-                  appended(entry("Beta Board", "555-0102", "1  X", "", "TT", "", "")) +
-                  appended(entry("Gamma", "555-0103", "", "G.SCR", "", "", "   12")));
-}
-
-// 201 entries: a full file without blank records, then a file of one entry and 199 blank records.
-TEST(ProcommPlus1, EntryLimitAndTheFurtherFile) {
-    ScratchDir dir;
-    std::string list = format_line + "\n";
-    for (int i = 0; i < 201; ++i) list += entry("Board", "555-1212") + "\n";
-    dir.write("LIST.TXT", list);
-
-    const Result r = run_ringup(dir, {"LIST.TXT", "/o:+"});
-    EXPECT_EQ(r.err, banner() + " BBS List to Procomm + 1.1 Import\n"
-                                "  200 entries in 200 records for  PCPLUS.DIR, renamed to PCPLU1.DIR\n"
-                                "  1 entries in 200 records for PCPLUS.DIR\n Normal completion.\n");
-    EXPECT_EQ(dir.listing(), (std::map<std::string, std::uintmax_t>{
-                                 {"LIST.TXT", list.size()}, {"PCPLU1.DIR", 15050}, {"PCPLUS.DIR", 15050}}));
-    EXPECT_EQ(dir.read("PCPLU1.DIR").substr(250 + 199 * 74), record("Board", "555-1212"));
-    const std::string next = dir.read("PCPLUS.DIR");
-    EXPECT_EQ(next.substr(250, 74), record("Board", "555-1212"));
-    EXPECT_EQ(next.substr(324, 74), blank_record());
 }
 
 }  // namespace

@@ -231,47 +231,6 @@ TEST(ProcommPlus2, ExportPassesOverBlankRecords) {
     EXPECT_EQ(f.run().entry_count, 0);
 }
 
-TEST(ProcommPlus2, ImportAndExportThroughTheProgram) {
-    ScratchDir dir;
-    const std::string list =
-        "Boards\n" + format_line + "\n" + entry("Alpha BBS", "9EZ", "VT", "Sysop Ann", "YES", "", "5") + "\n" +
-        entry("Beta Board", "1 X", "TT") + "\n" + entry("Gamma", "2", "WY", "", "", "GAMMA", "0") + "\n";
-    dir.write("LIST.TXT", list);
-
-    Result r = run_ringup(dir, {"LIST.TXT", "/o:2"});
-    EXPECT_EQ(r.err, banner() + " BBS List to Procomm + 2.0 Import\n  3 entries in 200 records for PCPLUS.DIR\n"
-                                " Normal completion.\n");
-    EXPECT_EQ(r.status, 0);
-    const std::string file = dir.read("PCPLUS.DIR");
-    ASSERT_EQ(file.size(), 23050u);
-    EXPECT_EQ(file.substr(0, 250), std::string(250, '\0'));
-    std::string first = record("Alpha BBS", "555-1212");
-    first.replace(46, 4, le16(4) + "\x02\x07"s);
-    first.replace(72, 2, "\x11\x02");
-    first.replace(75, 9, "Sysop Ann");
-    first.replace(86, 3, "YES");
-    first[104] = 5;
-    EXPECT_EQ(file.substr(250, 114), first);
-    std::string second = record("Beta Board", "555-1212");
-    second.replace(46, 2, le16(1));
-    second.replace(72, 2, "\x04\x00"s);
-    EXPECT_EQ(file.substr(364, 114), second);
-    std::string third = record("Gamma", "555-1212");
-    third.replace(73, 1, "\x1F");
-    third.replace(95, 5, "GAMMA");
-    EXPECT_EQ(file.substr(478, 114), third);
-    for (std::size_t at = 592; at < file.size(); at += 114) ASSERT_EQ(file.substr(at, 114), blank_record()) << at;
-
-    r = run_ringup(dir, {"LIST.TXT", "/o:2", "/x"});
-    EXPECT_EQ(r.err, banner() + " Procomm + 2.0 to BBS List Export\n  3 entries out of 200 records appended.\n"
-                                " Normal completion.\n");
-    // What Procomm Plus holds for a board without a value comes back blank: 2400 bit/s, protocol Z,
-    // no calls.
-    EXPECT_EQ(dir.read("LIST.TXT"), list + appended(entry("Alpha BBS", "9 E", "VT", "Sysop Ann", "YES", "", "5")) +
-                                        appended(entry("Beta Board", "1  X", "TT", "", "", "", "")) +
-                                        appended(entry("Gamma", "", "WY", "", "", "GAMMA", "")));
-}
-
 // The two Procomm Plus types write the same file name; the second run keeps the first as a backup.
 TEST(ProcommPlus2, BothVersionsShareTheFileName) {
     ScratchDir dir;

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +30,6 @@ std::string entry(std::string_view name, std::string_view number, std::string_vi
 // An exported line: never shorter than the format line (94 characters).
 std::string line_of(const std::string& text) { return appended_line(text, 94); }
 
-constexpr platform::LocalTime nov_2_1992{1992, 11, 2, 13, 45, 0};  // day number 33907, 0x8473
 constexpr platform::LocalTime mar_15_1993{1993, 3, 15, 8, 0, 0};   // day number 34040, 0x84F8
 
 // Empty texts, 8 data bits and 1 stop bit in 16 bits, no parity, the run date 11/02/92, count 0,
@@ -149,46 +147,12 @@ TEST(Qmodem45, ExportOfRecordsOfAnyBytes) {
                   "06/28/79" + "    -1" + std::string(14, '\xFF') + "\n");
 }
 
-// ---- Whole files through the program ----
+// ---- Through the program: what the table of program_test.cpp does not show ----
 
 std::string list_of(const std::vector<std::string>& lines) {
     std::string out = "Qmodem test list\n" + format_line + "\n";
     for (const std::string& l : lines) out += l + "\n";
     return out;
-}
-
-TEST(Qmodem45Program, ThreeEntriesInTwoHundredNumberedRecords) {
-    ScratchDir dir;
-    dir.write("LIST.TXT", list_of({entry("Alpha", "555-1111", "9EX", "VT", "ALPHA.SCR", "12/25", "7", "Joe"),
-                                   entry("Beta", "555-2222"), entry("Gamma", "555-3333", "1")}));
-    const Result r = run_in_process(dir, {"LIST.TXT", "/o:4", "/k"}, mar_15_1993);
-    EXPECT_EQ(r.err, banner() + " BBS List to Qmodem 4.5 Import\n  3 entries in 200 records for QMODEM.FON\n" +
-                         " Normal completion.\n");
-    EXPECT_EQ(r.status, 0);
-    const std::string file = dir.read("QMODEM.FON");
-    ASSERT_EQ(file.size(), 23600u);
-    const std::string today = record({{70, "\xF8\x84"}});
-    EXPECT_EQ(file.substr(0, 118), record({{0, counted("Alpha")}, {30, counted("555-1111")}, {52, "\x07\0\x01\0" "E"sv},
-                                          {57, counted("ALPHA.SCR")}, {70, "\xA8\x84"}, {79, "\x07"}, {85, "X"},
-                                          {87, counted("Joe")}, {111, "\x80\x25"}},
-                                         today));
-    EXPECT_EQ(file.substr(118, 118), numbered(2, record({{0, counted("Beta")}, {30, counted("555-2222")}}, today)));
-    EXPECT_EQ(file.substr(236, 118),
-              numbered(3, record({{0, counted("Gamma")}, {30, counted("555-3333")}, {111, "\xB0\x04"}}, today)));
-    for (std::uint16_t n = 4; n <= 200; ++n) {
-        SCOPED_TRACE(n);
-        ASSERT_EQ(file.substr(std::size_t(n - 1) * 118, 118), numbered(n, today));
-    }
-
-    const std::string before = dir.read("LIST.TXT");
-    const Result x = run_in_process(dir, {"LIST.TXT", "/o:4", "/x"}, mar_15_1993);
-    EXPECT_EQ(x.err, banner() + " Qmodem 4.5 to BBS List Export\n  3 entries out of 200 records appended.\n" +
-                         " Normal completion.\n");
-    EXPECT_EQ(dir.read("LIST.TXT"),
-              // Beta and Gamma, never called, have no date of a last call; Qmodem's own 2400 bit/s,
-              // protocol Z and no calls come back blank.
-              before + line_of(entry("Alpha", "555-1111", "9 EX", "", "ALPHA.SCR", "12/25/92", "     7", "Joe")) +
-                  line_of(entry("Beta", "555-2222")) + line_of(entry("Gamma", "555-3333", "1")));
 }
 
 TEST(Qmodem45Program, SwitchesThroughTheProgram) {
@@ -213,40 +177,6 @@ TEST(Qmodem45Program, SwitchesThroughTheProgram) {
         ASSERT_EQ(file.size(), 23600u);
         EXPECT_EQ(file.substr(c.offset, c.bytes.size()), c.bytes);
     }
-}
-
-TEST(Qmodem45Program, OverflowRestartsTheRecordNumbers) {
-    ScratchDir dir;
-    std::vector<std::string> lines;
-    for (int n = 1; n <= 201; ++n) lines.push_back(entry("Board " + std::to_string(n), "555-1212"));
-    dir.write("LIST.TXT", list_of(lines));
-    const Result r = run_in_process(dir, {"LIST.TXT", "/o:4"}, nov_2_1992);
-    EXPECT_EQ(r.err, banner() + " BBS List to Qmodem 4.5 Import\n" +
-                         "  200 entries in 200 records for  QMODEM.FON, renamed to QMODE1.FON\n" +
-                         "  1 entries in 200 records for QMODEM.FON\n Normal completion.\n");
-    const std::string full = dir.read("QMODE1.FON");
-    ASSERT_EQ(full.size(), 23600u);
-    EXPECT_EQ(full.substr(199 * 118), numbered(200, record({{0, counted("Board 200")}, {30, counted("555-1212")}})));
-    const std::string rest = dir.read("QMODEM.FON");
-    ASSERT_EQ(rest.size(), 23600u);
-    EXPECT_EQ(rest.substr(0, 118), record({{0, counted("Board 201")}, {30, counted("555-1212")}}));
-    EXPECT_EQ(rest.substr(199 * 118), numbered(200));
-}
-
-TEST(Qmodem45Program, ListWithTheNumberAlone) {
-    ScratchDir dir;
-    const std::string list = "Numbers\n|#12\n555-1212 9E LOGIN 11/02/92\n";
-    dir.write("LIST.TXT", list);
-    const Result r = run_in_process(dir, {"LIST.TXT", "/o:4", "/k"}, nov_2_1992);
-    EXPECT_EQ(r.status, 0) << r.err;
-    const std::string file = dir.read("QMODEM.FON");
-    ASSERT_EQ(file.size(), 23600u);
-    // No name: the entry is kept, and export passes over it as it does over every record without one.
-    EXPECT_EQ(file.substr(0, 118), record({{30, counted("555-1212 9")}}));
-    EXPECT_EQ(run_in_process(dir, {"LIST.TXT", "/o:4", "/x"}, nov_2_1992).err,
-              banner() + " Qmodem 4.5 to BBS List Export\n  0 entries out of 200 records appended.\n"
-                         " Normal completion.\n");
-    EXPECT_EQ(dir.read("LIST.TXT"), list);
 }
 
 }  // namespace

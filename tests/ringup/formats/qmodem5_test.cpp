@@ -1,8 +1,7 @@
-// The Qmodem 5.0 directory: numbered blank records, each field both ways, whole files through the program.
+// The Qmodem 5.0 directory: numbered blank records, each field both ways, the code tables through the program.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -256,52 +255,12 @@ TEST(Qmodem5, ExportOfRecordsOfAnyBytes) {
     EXPECT_EQ(f.export_bytes(as_bytes(record({{0, "\x05"}, {1, "ab\0cd"sv}}))), line_of(entry("ab", "", "2  Z", "", "", "", "     0")));
 }
 
-// ---- Whole files through the program ----
+// ---- Through the program: what the table of program_test.cpp does not show ----
 
 std::string list_of(const std::vector<std::string>& lines) {
     std::string out = "Qmodem test list\n" + format_line + "\n";
     for (const std::string& l : lines) out += l + "\n";
     return out;
-}
-
-std::string numbered_blank(std::uint16_t n, std::string rec = blank_record) {
-    rec[102] = char(n & 0xFF);
-    rec[103] = char(n >> 8);
-    return rec;
-}
-
-TEST(Qmodem5Program, ThreeEntriesInTwoHundredNumberedRecords) {
-    ScratchDir dir;
-    dir.write("LIST.TXT", list_of({entry("Alpha", "555-1111", "9EX", "VT", "ALPHA", "12/25", "7", "Joe"),
-                                   entry("Beta", "555-2222"), entry("Gamma", "555-3333", "1")}));
-    const Result r = run_in_process(dir, {"LIST.TXT", "/o:Q", "/k"}, mar_15_1993);
-    EXPECT_EQ(r.err, banner() + " BBS List to Qmodem 5.0 Import\n  3 entries in 200 records for QMODEM.FON\n" +
-                         " Normal completion.\n");
-    EXPECT_EQ(r.status, 0);
-    const std::string file = dir.read("QMODEM.FON");
-    ASSERT_EQ(file.size(), 23800u);
-    const std::string today = record({{89, "\xF8\x84"}});
-    EXPECT_EQ(file.substr(0, 119), record({{0, counted("Alpha")}, {28, counted("555-1111")}, {48, counted("Joe")},
-                                          {63, "\x80\x25\0\0\x07\x01" "EC"sv}, {71, counted("ALPHA")},
-                                          {89, "\xA8\x84\x07\0\0\0XF"sv}, {100, "\x02"}},
-                                         today));
-    EXPECT_EQ(file.substr(119, 119), numbered_blank(2, record({{0, counted("Beta")}, {28, counted("555-2222")}}, today)));
-    EXPECT_EQ(file.substr(238, 119),
-              numbered_blank(3, record({{0, counted("Gamma")}, {28, counted("555-3333")}, {63, "\xB0\x04"}}, today)));
-    for (std::uint16_t n = 4; n <= 200; ++n) {
-        SCOPED_TRACE(n);
-        ASSERT_EQ(file.substr(std::size_t(n - 1) * 119, 119), numbered_blank(n, today));
-    }
-
-    const std::string before = dir.read("LIST.TXT");
-    const Result x = run_in_process(dir, {"LIST.TXT", "/o:Q", "/x"}, mar_15_1993);
-    EXPECT_EQ(x.err, banner() + " Qmodem 5.0 to BBS List Export\n  3 entries out of 200 records appended.\n" +
-                         " Normal completion.\n");
-    EXPECT_EQ(dir.read("LIST.TXT"),
-              // Beta and Gamma, never called, have no date of a last call; Qmodem's own 2400 bit/s,
-              // protocol Z and no calls come back blank.
-              before + line_of(entry("Alpha", "555-1111", "9 EX", "", "ALPHA", "12/25/92", "     7", "Joe")) +
-                  line_of(entry("Beta", "555-2222")) + line_of(entry("Gamma", "555-3333", "1")));
 }
 
 // Switches through the built program, checked on the first record (the date bytes come from today).
@@ -333,41 +292,6 @@ TEST(Qmodem5Program, SwitchesAndCodeTables) {
         ASSERT_EQ(file.size(), 23800u);
         EXPECT_EQ(file.substr(c.offset, c.bytes.size()), c.bytes);
     }
-}
-
-// A full file ends at the limit with no blank record; the next file numbers its records from 1 again.
-TEST(Qmodem5Program, OverflowRestartsTheRecordNumbers) {
-    ScratchDir dir;
-    std::vector<std::string> lines;
-    for (int n = 1; n <= 201; ++n) lines.push_back(entry("Board " + std::to_string(n), "555-1212"));
-    dir.write("LIST.TXT", list_of(lines));
-    const Result r = run_in_process(dir, {"LIST.TXT", "/o:Q"}, nov_2_1992);
-    EXPECT_EQ(r.err, banner() + " BBS List to Qmodem 5.0 Import\n" +
-                         "  200 entries in 200 records for  QMODEM.FON, renamed to QMODE1.FON\n" +
-                         "  1 entries in 200 records for QMODEM.FON\n Normal completion.\n");
-    EXPECT_EQ(dir.listing(), (std::map<std::string, std::uintmax_t>{
-                                 {"LIST.TXT", list_of(lines).size()}, {"QMODE1.FON", 23800}, {"QMODEM.FON", 23800}}));
-    const std::string full = dir.read("QMODE1.FON");
-    EXPECT_EQ(full.substr(199 * 119), numbered_blank(200, record({{0, counted("Board 200")}, {28, counted("555-1212")}})));
-    const std::string rest = dir.read("QMODEM.FON");
-    EXPECT_EQ(rest.substr(0, 119), record({{0, counted("Board 201")}, {28, counted("555-1212")}}));
-    EXPECT_EQ(rest.substr(119, 119), numbered_blank(2));
-}
-
-TEST(Qmodem5Program, ListWithTheNumberAlone) {
-    ScratchDir dir;
-    const std::string list = "Numbers\n|#12\n555-1212 9E LOGIN 11/02/92\n";
-    dir.write("LIST.TXT", list);
-    const Result r = run_in_process(dir, {"LIST.TXT", "/o:Q", "/k"}, nov_2_1992);
-    EXPECT_EQ(r.status, 0) << r.err;
-    const std::string file = dir.read("QMODEM.FON");
-    ASSERT_EQ(file.size(), 23800u);
-    // No name: the entry is kept, and export passes over it as it does over every record without one.
-    EXPECT_EQ(file.substr(0, 119), record({{28, counted("555-1212 9")}}));
-    EXPECT_EQ(run_in_process(dir, {"LIST.TXT", "/o:Q", "/x"}, nov_2_1992).err,
-              banner() + " Qmodem 5.0 to BBS List Export\n  0 entries out of 200 records appended.\n"
-                         " Normal completion.\n");
-    EXPECT_EQ(dir.read("LIST.TXT"), list);
 }
 
 }  // namespace

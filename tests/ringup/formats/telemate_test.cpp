@@ -278,7 +278,7 @@ TEST(Telemate, ExportOfRecordsOfAnyBytes) {
               at_columns({{0, "Na"}, {30, "555-1212"}, {50, "2 EZ"}, {67, " "}}) + "\n");
 }
 
-// ---- Whole files through the program ----
+// ---- Through the program: what the table of program_test.cpp does not show ----
 
 std::string list_of(const std::vector<std::string>& lines, const std::string& format = format_line) {
     std::string out = "Telemate test list\n" + format + "\n";
@@ -288,84 +288,6 @@ std::string list_of(const std::vector<std::string>& lines, const std::string& fo
 
 std::string stderr_of_import(std::string_view summary) {
     return banner() + " BBS List to Telemate 3.01 Import\n" + std::string(summary) + " Normal completion.\n";
-}
-
-TEST(TelemateProgram, ThreeEntriesWithTheirMemos) {
-    ScratchDir dir;
-    dir.write("LIST.TXT", list_of({entry({"Alpha", "555-1111", "9 EX", "VT", "", "", "", "", "11/02/92", "", "first memo"}),
-                                   entry({.name = "Beta", .number = "555-2222"}),
-                                   entry({.name = "Gamma", .number = "555-3333", .memo = "a memo that is longer than thirty"})}));
-    const Result r = run_ringup(dir, {"LIST.TXT", "/o:M"});
-    EXPECT_EQ(r.err, stderr_of_import("  3 entries in 100 records for TM.FON\n"));
-    EXPECT_EQ(r.status, 0);
-    const std::string file = dir.read("TM.FON");
-    ASSERT_EQ(file.size(), 100u * 131);
-    EXPECT_EQ(file.substr(0, 131),
-              record({{0, "Alpha"}, {64, "555-1111"}, {86, " 9600E7"}, {103, "11-02-92"}, {112, "1"}, {119, "Y"},
-                      {128, "X"}}));
-    EXPECT_EQ(file.substr(131, 131), record({{0, "Beta"}, {64, "555-2222"}, {119, "Y"}}));
-    EXPECT_EQ(file.substr(262, 131), record({{0, "Gamma"}, {64, "555-3333"}, {119, "Y"}}));
-    for (std::size_t n = 3; n < 100; ++n) {
-        SCOPED_TRACE(n);
-        ASSERT_EQ(file.substr(n * 131, 131), blank_record);
-    }
-    // At most 30 characters from the I column on, numbered from 1; a blank memo still has its line.
-    EXPECT_EQ(dir.read("TM.MEM"), "1:first memo\r\n2:\r\n3:a memo that is longer than thi\r\n");
-
-    const std::string before = dir.read("LIST.TXT");
-    const Result x = run_ringup(dir, {"LIST.TXT", "/o:M", "/x"});
-    EXPECT_EQ(x.err, banner() + " Telemate 3.01 to BBS List Export\n  3 entries out of 100 records appended.\n" +
-                         " Normal completion.\n");
-    // What Telemate holds for a board the list said nothing of (2400 bit/s, protocol Z, ANSI, no
-    // calls, the blank date) comes back blank.
-    EXPECT_EQ(dir.read("LIST.TXT"),
-              before + line_of(entry({"Alpha", "555-1111", "9 EX", "VT", "", "", "", "", "11-02-92", "", "first memo"})) +
-                  line_of(entry({"Beta", "555-2222"})) +
-                  line_of(entry({"Gamma", "555-3333", "", "", "", "", "", "", "", "", "a memo that is longer than thi"})));
-}
-
-TEST(TelemateProgram, WithoutAnIFieldNoMemoFile) {
-    ScratchDir dir;
-    const std::string format = at_columns({{0, "|N30"}, {30, "|#20"}});
-    dir.write("LIST.TXT", list_of({at_columns({{0, "Alpha"}, {30, "555-1111"}})}, format));
-    const Result r = run_ringup(dir, {"LIST.TXT", "/o:M"});
-    EXPECT_EQ(r.err, stderr_of_import("  1 entries in 100 records for TM.FON\n"));
-    EXPECT_EQ(dir.listing(), (std::map<std::string, std::uintmax_t>{{"LIST.TXT", dir.read("LIST.TXT").size()},
-                                                                    {"TM.FON", 13100}}));
-}
-
-// Filler records reach the next hundred: a file of exactly 100 entries gets 100 more.
-TEST(TelemateProgram, FillerRecordsAndTheirSummaries) {
-    constexpr struct {
-        int entries;
-        std::size_t records;
-    } cases[] = {{99, 100}, {100, 200}, {250, 300}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.entries);
-        ScratchDir dir;
-        std::vector<std::string> lines;
-        for (int n = 1; n <= c.entries; ++n)
-            lines.push_back(entry({.name = "Board " + std::to_string(n), .number = "555-1212"}));
-        dir.write("LIST.TXT", list_of(lines));
-        const Result r = run_ringup(dir, {"LIST.TXT", "/o:M"});
-        EXPECT_EQ(r.err, stderr_of_import("  " + std::to_string(c.entries) + " entries in " + std::to_string(c.records) +
-                                          " records for TM.FON\n"));
-        const std::string file = dir.read("TM.FON");
-        ASSERT_EQ(file.size(), c.records * 131);
-        EXPECT_EQ(file.substr(std::size_t(c.entries) * 131), [&] {
-            std::string blanks;
-            for (std::size_t n = std::size_t(c.entries); n < c.records; ++n) blanks += blank_record;
-            return blanks;
-        }());
-        std::string memo;
-        for (int n = 1; n <= c.entries; ++n) memo += std::to_string(n) + ":\r\n";
-        EXPECT_EQ(dir.read("TM.MEM"), memo);
-
-        const Result x = run_ringup(dir, {"LIST.TXT", "/o:M", "/x"});
-        EXPECT_EQ(x.err, banner() + " Telemate 3.01 to BBS List Export\n  " + std::to_string(c.entries) +
-                             " entries out of " + std::to_string(c.records) + " records appended.\n" +
-                             " Normal completion.\n");
-    }
 }
 
 // A count right-aligned in a column wider than its six characters keeps all its digits.
@@ -423,15 +345,6 @@ TEST(TelemateProgram, SwitchesAndCodeTables) {
         ASSERT_EQ(file.size(), 13100u);
         EXPECT_EQ(file.substr(c.offset, c.bytes.size()), c.bytes);
     }
-}
-
-TEST(TelemateProgram, ListWithTheNumberAlone) {
-    ScratchDir dir;
-    dir.write("LIST.TXT", "Numbers\n|#12\n555-1212 9E LOGIN 11/02/92\n");
-    const Result r = run_ringup(dir, {"LIST.TXT", "/o:M", "/k"});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(dir.read("TM.FON").substr(0, 131), record({{64, "555-1212 9"}}));
-    EXPECT_FALSE(dir.has("TM.MEM"));
 }
 
 // At 1000 entries the file and its memo file are full; both move to backup names when the next pair

@@ -1,4 +1,4 @@
-// The Telix directory: header, blank record, each field both ways, and whole files through the program.
+// The Telix directory: header, blank record, each field both ways, and the code tables through the program.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -277,7 +277,7 @@ TEST(Telix, ExportOfRecordsOfAnyBytes) {
               line_of(at_columns({{42, "3"}, {58, "  /  /"}, {66, "    0"}})));  // speed index 0: 300
 }
 
-// ---- Whole files through the program ----
+// ---- Through the program: what the table of program_test.cpp does not show ----
 
 std::string list_of(std::initializer_list<std::string> lines) {
     std::string out = "Telix test list\n" + format_line + "\n";
@@ -287,35 +287,6 @@ std::string list_of(std::initializer_list<std::string> lines) {
 
 std::string stderr_of_import(std::string_view summary) {
     return banner() + " BBS List to Telix 3.15 Import\n" + std::string(summary) + " Normal completion.\n";
-}
-
-TEST(TelixProgram, ThreeEntriesAndTheirClosingBlankRecord) {
-    ScratchDir dir;
-    dir.write("LIST.TXT", list_of({entry("Alpha", "555-1111", "9 EX"), "not an entry", entry("Beta", "555-2222"),
-                                   entry("Gamma", "555-3333", "1")}));
-    const Result r = run_ringup(dir, {"LIST.TXT", "/o:T"});
-    EXPECT_EQ(r.err, stderr_of_import("  3 entries in 4 records for TELIX.FON\n"));
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(dir.listing(), (std::map<std::string, std::uintmax_t>{{"LIST.TXT", dir.read("LIST.TXT").size()},
-                                                                    {"TELIX.FON", 408}}));
-    const std::string file = dir.read("TELIX.FON");
-    EXPECT_EQ(file, header_with_count(3) +
-                        record({{0, "Alpha"}, {25, "555-1111"}, {42, "\x04\x01\x07"}, {67, "X"}}) +
-                        record({{0, "Beta"}, {25, "555-2222"}}) +
-                        record({{0, "Gamma"}, {25, "555-3333"}, {42, "\x01"}}) + blank_record);
-
-    const std::string before = dir.read("LIST.TXT");
-    const Result x = run_ringup(dir, {"LIST.TXT", "/o:T", "/x"});
-    EXPECT_EQ(x.err, banner() + " Telix 3.15 to BBS List Export\n  3 entries out of 4 records appended.\n" +
-                         " Normal completion.\n");
-    EXPECT_EQ(x.status, 0);
-    // Without /k the dates stayed blank. What Telix holds for a board the list said nothing of (a
-    // blank date, no calls, 2400 bit/s, protocol Z) comes back blank: the list never takes a default
-    // of the type for a value of the user's.
-    EXPECT_EQ(dir.read("LIST.TXT"), before + line_of(entry("Alpha", "555-1111", "9 EX")) +
-                                        line_of(entry("Beta", "555-2222")) + line_of(entry("Gamma", "555-3333", "1")));
-    EXPECT_EQ(dir.read("TELIX.FON"), file);
 }
 
 // One run of the program per case, checking the first record; the switches shape the blank values and
@@ -351,39 +322,6 @@ TEST(TelixProgram, SwitchesAndCodeTables) {
         ASSERT_EQ(file.size(), 64u + 2 * 86);
         EXPECT_EQ(file.substr(64 + c.offset, c.bytes.size()), c.bytes);
     }
-}
-
-// The limit fills a file with 1000 entries and no blank record; the rest go on in a new file.
-TEST(TelixProgram, OverflowIntoAFurtherFile) {
-    ScratchDir dir;
-    std::string list = "Telix test list\n" + format_line + "\n";
-    for (int n = 1; n <= 1001; ++n) list += entry("Board " + std::to_string(n), "555-1212") + "\n";
-    dir.write("LIST.TXT", list);
-    dir.write("TELIX.FON", "older directory");
-    const Result r = run_ringup(dir, {"LIST.TXT", "/o:T"});
-    EXPECT_EQ(r.err, stderr_of_import(" TELIX.FON, renamed to TELI1.FON\n"
-                                      "  1000 entries in 1000 records for  TELIX.FON, renamed to TELI2.FON\n"
-                                      "  1 entries in 2 records for TELIX.FON\n"));
-    EXPECT_EQ(dir.listing(), (std::map<std::string, std::uintmax_t>{
-                                 {"LIST.TXT", list.size()}, {"TELI1.FON", 15}, {"TELI2.FON", 64 + 1000 * 86},
-                                 {"TELIX.FON", 64 + 2 * 86}}));
-    const std::string full = dir.read("TELI2.FON");
-    EXPECT_EQ(full.substr(0, 64), header_with_count(1000));
-    EXPECT_EQ(full.substr(64 + 999 * 86), record({{0, "Board 1000"}, {25, "555-1212"}}));
-    EXPECT_EQ(dir.read("TELIX.FON"), header_with_count(1) + record({{0, "Board 1001"}, {25, "555-1212"}}) + blank_record);
-}
-
-// A list that names only the number: every other byte keeps its blank value, and export gives back
-// the number alone.
-TEST(TelixProgram, ListWithTheNumberAlone) {
-    ScratchDir dir;
-    const std::string list = "Numbers\n|#12\n555-1212 9E LOGIN 11/02/92\n";
-    dir.write("LIST.TXT", list);
-    const Result r = run_ringup(dir, {"LIST.TXT", "/o:T", "/k"});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(dir.read("TELIX.FON"), header_with_count(1) + record({{25, "555-1212 9"}}) + blank_record);
-    EXPECT_EQ(run_ringup(dir, {"LIST.TXT", "/o:T", "/x"}).status, 0);
-    EXPECT_EQ(dir.read("LIST.TXT"), list + "555-1212 9  \n");
 }
 
 TEST(TelixProgram, ListWithoutEntriesWritesNoFile) {

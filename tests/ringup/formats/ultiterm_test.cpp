@@ -6,7 +6,6 @@
 
 #include "support/columns.hpp"
 #include "support/format_fixture.hpp"
-#include "support/scratch.hpp"
 
 namespace ringup::test {
 namespace {
@@ -247,123 +246,6 @@ TEST(UltitermRecord, ExportOfUnusualFlagsAndNarrowColumns) {
     Ultiterm narrow("|#10      |P2 |N10");
     EXPECT_EQ(narrow.export_bytes(as_bytes(record_of({.name = "Board", .protocol = 'K', .flags = even_in_use}))),
               "          2   Board     \n");
-}
-
-// Through the built program.
-
-const std::string list_text =
-    "Ultiterm boards\n" + format_line + "\n" +
-    line_of({"Night Owl BBS", "404-555-1212", "Sysop Jane", "9 EK", "VT102", "OWL.SCR", "11/02/92", "12"}) + "\n" +
-    "a note, not an entry\n" + line_of({"The Dungeon", "555-0100", "", "B", "", "", "", ""}) + "\n" +
-    line_of({"Harbor Lights", "212-555-0199", "", "1  X", "TTY", "", "01/15/93", "3"}) + "\n";
-
-std::string file_entries(bool keep) {
-    return record_of({.name = "Night Owl BBS",
-                      .phone = "404-555-1212",
-                      .w = "Sysop Jane",
-                      .speed = "\x80\x25"sv,
-                      .script = "OWL.SCR",
-                      .date = keep ? "11/02/92" : "",
-                      .count = "\x0C\x00"sv,
-                      .protocol = 'K',
-                      .flags = even_in_use,
-                      .emulation = 'V'}) +
-           record_of({.name = "The Dungeon", .phone = "555-0100", .speed = "\x00\x96"sv, .flags = in_use}) +
-           record_of({.name = "Harbor Lights",
-                      .phone = "212-555-0199",
-                      .speed = "\xB0\x04"sv,
-                      .date = keep ? "01/15/93" : "",
-                      .count = "\x03\x00"sv,
-                      .protocol = 'X',
-                      .flags = in_use,
-                      .emulation = 'T'});
-}
-
-std::string blanks(int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += blank;
-    return out;
-}
-
-TEST(UltitermFile, ThreeEntriesInTwoHundredRecordsBackAndForth) {
-    constexpr struct {
-        const char* keep;
-        bool dates;
-    } cases[] = {{"/i", false}, {"/k", true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.keep);
-        ScratchDir dir;
-        dir.write("LIST.TXT", list_text);
-        Result r = run_ringup(dir, {"LIST.TXT", "/o:L", c.keep});
-        EXPECT_EQ(r.err, banner() +
-                             " BBS List to Ultiterm 2.0 Import\n"
-                             "  3 entries in 200 records for ULTITERM.NUM\n"
-                             " Normal completion.\n");
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(dir.read("ULTITERM.NUM"), file_entries(c.dates) + blanks(197));
-
-        r = run_ringup(dir, {"LIST.TXT", "/o:L", "/x"});
-        EXPECT_EQ(r.err, banner() +
-                             " Ultiterm 2.0 to BBS List Export\n"
-                             "  3 entries out of 200 records appended.\n"
-                             " Normal completion.\n");
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(dir.read("LIST.TXT"),
-                  list_text +
-                      appended(line_of({"Night Owl BBS", "404-555-1212", "Sysop Jane", "9 EK", "VT", "OWL.SCR",
-                                        c.dates ? "11/02/92" : "", "    12"})) +
-                      // Protocol Z, ANSI and no calls, Ultiterm's own for a board without them, come back blank.
-                      appended(line_of({"The Dungeon", "555-0100", "", "B", "", "", "", ""})) +
-                      appended(line_of({"Harbor Lights", "212-555-0199", "", "1  X", "TT", "",
-                                        c.dates ? "01/15/93" : "", "     3"})));
-    }
-}
-
-// /b:, /m:, /p: on the same list: speed and protocol of the second entry, which names neither.
-TEST(UltitermFile, SwitchesShapeTheRecords) {
-    constexpr struct {
-        const char* switch_text;
-        std::string_view first_speed, second_speed;
-        char second_protocol;
-    } cases[] = {
-        {"/b:3", "\x2C\x01"sv, "\x2C\x01"sv, 'Z'},
-        {"/m:9", "\x80\x25"sv, "\x80\x25"sv, 'Z'},
-        {"/m:c", "\x80\x25"sv, "\x00\x96"sv, 'Z'},
-        {"/p:Y", "\x80\x25"sv, "\x00\x96"sv, 'Y'},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.switch_text);
-        ScratchDir dir;
-        dir.write("LIST.TXT", list_text);
-        ASSERT_EQ(run_ringup(dir, {"LIST.TXT", "/o:L", c.switch_text}).status, 0);
-        const std::string file = dir.read("ULTITERM.NUM");
-        ASSERT_EQ(file.size(), 26000u);
-        EXPECT_EQ(file.substr(71, 2), std::string(c.first_speed.data(), 2));
-        EXPECT_EQ(file.substr(95, 1), "K");
-        EXPECT_EQ(file.substr(130 + 71, 2), std::string(c.second_speed.data(), 2));
-        EXPECT_EQ(file[130 + 95], c.second_protocol);
-        EXPECT_EQ(file[3 * 130 + 95], c.second_protocol);  // the blank records take /p: too
-    }
-}
-
-TEST(UltitermFile, TwoHundredAndOneEntriesGoOnInAFurtherFile) {
-    std::string list = "|N10      |#10\n";
-    for (int i = 1000; i < 1201; ++i) list += "Board" + std::to_string(i) + " 555-" + std::to_string(i) + "\n";
-    ScratchDir dir;
-    dir.write("LIST.TXT", list);
-    const Result r = run_ringup(dir, {"LIST.TXT", "/o:L"});
-    EXPECT_EQ(r.err, banner() +
-                         " BBS List to Ultiterm 2.0 Import\n"
-                         "  200 entries in 200 records for  ULTITERM.NUM, renamed to ULTITER1.NUM\n"
-                         "  1 entries in 200 records for ULTITERM.NUM\n"
-                         " Normal completion.\n");
-    EXPECT_EQ(dir.listing(), (std::map<std::string, std::uintmax_t>{
-                                 {"LIST.TXT", list.size()}, {"ULTITER1.NUM", 26000}, {"ULTITERM.NUM", 26000}}));
-    EXPECT_EQ(dir.read("ULTITER1.NUM").substr(199 * 130),
-              record_of({.name = "Board1199", .phone = "555-1199", .flags = in_use}));
-    EXPECT_EQ(dir.read("ULTITERM.NUM"),
-              record_of({.name = "Board1200", .phone = "555-1200", .flags = in_use}) + blanks(199));
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include "support/columns.hpp"
 #include "support/format_fixture.hpp"
-#include "support/scratch.hpp"
 
 namespace ringup::test {
 namespace {
@@ -235,78 +234,6 @@ TEST(Unicom, ExportDropsTheNumbersLeadingBlanks) {
     FormatFixture f('U', "|N22                   |#15", s);
     EXPECT_EQ(f.export_bytes(as_bytes(record_of({.name = "The Dungeon", .phone = "555-0100"}))),
               appended("The Dungeon            404-555-0100", 38));
-}
-
-// Through the built program.
-
-constexpr std::string_view list_text =
-    "|N22                   |#15            |P4  |E8      |F12         |W16             |C5\n"
-    "Night Owl BBS          404-555-1212    9 EK VT       NIGHT.SCR    Sysop Jane       123\n"
-    "The Dungeon            555-0100        2\n"
-    "Harbor Lights          212-555-0199    1  Y TTY      HARBOR.SCR   Sixteen chars ok 12345\n";
-
-TEST(UnicomFile, ThreeEntriesAndTheClosingRecord) {
-    ScratchDir dir;
-    dir.write("LIST.TXT", list_text);
-    Result r = run_ringup(dir, {"LIST.TXT", "/o:U"});
-    EXPECT_EQ(r.err, banner() +
-                         " BBS List to Unicom 3.0 Import\n"
-                         "  3 entries in 4 records for UNICOM.DIR\n"
-                         " Normal completion.\n");
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(dir.read("UNICOM.DIR"),
-              record_of({.name = "Night Owl BBS",
-                         .phone = "404-555-1212",
-                         .speed = " 9600",
-                         .parity = 'E',
-                         .data_bits = '7',
-                         .script = "NIGHT.SCR",
-                         .w = "Sysop Jane",
-                         .emulation = "VT102",
-                         .protocol = "kermit",
-                         .count = "123"}) +
-                  record_of({.name = "The Dungeon", .phone = "555-0100"}) +
-                  record_of({.name = "Harbor Lights",
-                             .phone = "212-555-0199",
-                             .speed = " 1200",
-                             .script = "HARBOR.SCR",
-                             .w = "Sixteen chars ok",
-                             .emulation = "TTY",
-                             .protocol = "ymodembat",
-                             .count = "12345"}) +
-                  record_of({}));
-
-    r = run_ringup(dir, {"LIST.TXT", "/o:U", "/x"});
-    EXPECT_EQ(r.err, banner() +
-                         " Unicom 3.0 to BBS List Export\n"
-                         "  3 entries out of 4 records appended.\n"
-                         " Normal completion.\n");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(dir.read("LIST.TXT"),
-              std::string(list_text) +
-                  appended("Night Owl BBS          404-555-1212    9 EK VT102    NIGHT.SCR    Sysop Jane       123", 88) +
-                  // Unicom's own values for a board without them come back blank.
-                  appended("The Dungeon            555-0100", 88) +
-                  appended("Harbor Lights          212-555-0199    1  Y TTY      HARBOR.SCR   Sixteen chars ok 12345", 88));
-}
-
-TEST(UnicomFile, FixedSpeedAndDefaultProtocol) {
-    ScratchDir dir;
-    dir.write("LIST.TXT", list_text);
-    const Result r = run_ringup(dir, {"LIST.TXT", "/o:U", "/b:B", "/p:Y"});
-    EXPECT_EQ(r.status, 0);
-    const std::string file = dir.read("UNICOM.DIR");
-    ASSERT_EQ(file.size(), 4u * 172);
-    constexpr struct {
-        std::size_t record;
-        std::string_view protocol;
-    } cases[] = {{0, "kermit   "}, {1, "ymodembat"}, {2, "ymodembat"}, {3, "ymodembat"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.record);
-        EXPECT_EQ(file.substr(c.record * 172 + 45, 5), "38400");
-        EXPECT_EQ(file.substr(c.record * 172 + 123, 9), c.protocol);
-    }
 }
 
 }  // namespace

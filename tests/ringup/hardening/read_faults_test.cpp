@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/file_limit.hpp"
@@ -36,17 +37,31 @@ std::vector<std::string> failing_read(long k) {
 }
 
 // Fails each read of the run once, from the first on, until the run makes no more reads than that
-// and succeeds: each failed run says so and changed nothing. Returns the whole run's error output.
+// and succeeds: each failed run says so and changed nothing, and the one that succeeds does what a
+// run without a fault does (a refused read taken for the end of a file would succeed with less).
+// Returns the whole run's error output.
 std::string expect_every_read_failure_changes_nothing(const ScratchDir& dir, const std::vector<std::string>& args) {
     const auto before = contents(dir);
+    ScratchDir unfaulted;
+    for (const auto& [name, bytes] : before) unfaulted.write(name, bytes);
+    const Result want = run_ringup(unfaulted, args);
     constexpr long bound = 400;  // far more reads than any of these runs makes
     for (long k = 0; k < bound; ++k) {
         const Result r = run_ringup_with_env(dir, args, failing_read(k));
         if (r.status == 0) {
             EXPECT_GT(k, 0) << "the run read nothing";
+            EXPECT_EQ(r.err, want.err) << "read " << k;
+            EXPECT_EQ(contents(dir), contents(unfaulted)) << "read " << k;
             return r.err;
         }
-        const bool ok = r.status == 1 && r.err.find(" ERROR : File Read on ") != std::string::npos &&
+        // The message names a file of the folder, as the run opened it.
+        constexpr std::string_view read_message = " ERROR : File Read on ";
+        const std::size_t named = r.err.find(read_message);
+        const std::string name = named == std::string::npos
+                                     ? std::string()
+                                     : r.err.substr(named + read_message.size(),
+                                                    r.err.find('\n', named) - named - read_message.size());
+        const bool ok = r.status == 1 && before.contains(name) &&
                         r.err.find("\n Input/output error\n") != std::string::npos && contents(dir) == before;
         if (!ok) {
             ADD_FAILURE() << "read " << k << " ended with status " << r.status << " and changed "
@@ -73,14 +88,19 @@ TEST(ReadFaults, AnExportChangesNothingWhateverReadFails) {
     struct Case {
         std::string type;
         int entries;
+        std::string exported_into = bbs_list(0);
     };
-    // A binary type, Telemate's with its memo file, the SyncTERM list as text.
-    for (const Case& c : {Case{"G", 2'500}, Case{"M", 300}, Case{"S", 2'500}}) {
+    // A binary type, Telemate's with its memo file, the SyncTERM list as text, and Boyan's, whose
+    // blank dates are a character above 0x7F: the list is read once more for its character set,
+    // which its title in code page 437 decides.
+    const Case cases[] = {{"G", 2'500}, {"M", 300}, {"S", 2'500},
+                          {"B", 200, "Boards \x84\n|N20                |#12         |D8      \n"}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         ScratchDir dir;
         dir.write("LIST.TXT", bbs_list(c.entries));
         ASSERT_EQ(run_ringup(dir, {"LIST.TXT", "/o:" + c.type}).status, 0);
-        dir.write("LIST.TXT", bbs_list(0));
+        dir.write("LIST.TXT", c.exported_into);
         const std::string err = expect_every_read_failure_changes_nothing(dir, {"LIST.TXT", "/o:" + c.type, "/x"});
         EXPECT_NE(err.find("appended."), std::string::npos) << err;
     }

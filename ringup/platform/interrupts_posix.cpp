@@ -1,11 +1,7 @@
+// Signals, on a POSIX system.
 #include "platform/interrupts.hpp"
 
 #include <csignal>
-
-#if defined(_WIN32)
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#endif
 
 namespace ringup::platform {
 
@@ -13,22 +9,11 @@ volatile std::sig_atomic_t caught_interruption = 0;
 
 namespace {
 
-#if defined(_WIN32)
-BOOL WINAPI on_console_event(DWORD event) {
-    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-    caught_interruption = event == CTRL_C_EVENT ? 1 : 2;
-    return TRUE;
-}
-#else
 extern "C" void on_signal(int signal) { caught_interruption = signal; }
-#endif
 
 }  // namespace
 
 void catch_interrupts() {
-#if defined(_WIN32)
-    SetConsoleCtrlHandler(on_console_event, TRUE);
-#else
     struct sigaction action {};
     action.sa_handler = on_signal;
     sigemptyset(&action.sa_mask);
@@ -40,17 +25,9 @@ void catch_interrupts() {
     // A file-size limit fails the write with EFBIG, which ends the run as a full disk does, instead
     // of killing it with a file half written.
     std::signal(SIGXFSZ, SIG_IGN);
-#endif
 }
 
 std::string_view interruption() {
-#if defined(_WIN32)
-    switch (caught_interruption) {
-        case 0: return {};
-        case 1: return "Ctrl-C";
-        default: return "Ctrl-Break";
-    }
-#else
     switch (caught_interruption) {
         case 0: return {};
         case SIGINT: return "SIGINT";
@@ -58,7 +35,6 @@ std::string_view interruption() {
         case SIGHUP: return "SIGHUP";
         default: return "a signal";
     }
-#endif
 }
 
 }  // namespace ringup::platform
