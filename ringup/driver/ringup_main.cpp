@@ -39,9 +39,10 @@ void convert(std::span<const std::string_view> args, std::ostream& err, platform
     run.list = std::move(cl.list);
     try {
         read_format_line(run.list, run.settings.format_key, !run.settings.filter_mask.empty(), run.field_map);
-    } catch (const RunError&) {
-        // A list without a format line that is a directory file of some kind is refused for what it is.
-        refuse_list_of_another_kind(run);
+    } catch (const RunError& e) {
+        // A list whose text has no format line, that is a directory file of some kind, is refused for
+        // what it is; a read the system refused stays that.
+        if (e.help_first) refuse_list_of_another_kind(run);
         throw;
     }
 
