@@ -7,7 +7,7 @@ set(ringup_doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/ringup)
 install(FILES README.md DESTINATION ${ringup_doc_dir})
 # Debian's place and name for the licence; plain text is one of the forms it takes.
 install(FILES LICENSE DESTINATION ${ringup_doc_dir} RENAME copyright)
-install(FILES examples/bbslist.txt examples/syncterm.lst DESTINATION ${ringup_doc_dir}/examples)
+install(FILES examples/bbslist.txt examples/syncterm.lst examples/dialdirectory.xml examples/bbslist.csv DESTINATION ${ringup_doc_dir}/examples)
 # The manual pages and the changelog (compressed where gzip is there: always on Debian).
 if(NOT WIN32)
   find_program(RINGUP_GZIP gzip)

@@ -86,8 +86,23 @@ for code in "${codes[@]}"; do
   rm -rf "$work/n" "$work/w"
   mkdir -p "$work/n" "$work/w"
   for d in n w; do cp examples/bbslist.txt "$work/$d/LIST.TXT"; sed -n '1,/^|/p' examples/bbslist.txt >"$work/$d/BACK.TXT"; done
+  # The type's (first) file, as --help names it.
+  file=$("$top/$native/ringup/ringup" --help | awk -F '  +' -v c="$code" '/^Directory types/ { on = 1; next } on && !NF { exit } on && $2 == c { split($4, f, " "); print f[1] }')
   run_both "import $code" LIST.TXT "/o:$code" /k /l:404 /a:1-
-  run_both "export $code" BACK.TXT "/o:$code" /x /l:404 /a:1-
+  # A type that holds none of the list's phone numbers (EtherTerm's) writes no file: there is nothing
+  # to export, and the two systems word the missing file's reason each its own way.
+  [[ -e "$work/n/$file" ]] && run_both "export $code" BACK.TXT "/o:$code" /x /l:404 /a:1-
+  # A type whose own file is among the examples (a directory of today's programs): that file exported
+  # into a list wide enough for addresses, and the list imported again.
+  example=examples/$(echo "$file" | tr '[:upper:]' '[:lower:]')
+  if [[ -f "$example" ]]; then
+    for d in n w; do
+      cp "$example" "$work/$d/$file"
+      printf '|N30                           |#40                                     |E9       |U8      |S8      |W40\n' >"$work/$d/WIDE.TXT"
+    done
+    run_both "export $code example" WIDE.TXT "/o:$code" /x
+    run_both "import $code example" WIDE.TXT "/o:$code"
+  fi
   for f in "$work/n"/*; do
     compare "type $code: $(basename "$f")" "$f" "$work/w/$(basename "$f")"
   done

@@ -1,6 +1,9 @@
 #include "bbslist/address.hpp"
 
+#include <algorithm>
 #include <array>
+
+#include "platform/chars.hpp"
 
 namespace ringup {
 
@@ -10,10 +13,8 @@ constexpr std::size_t max_label = 63;
 constexpr std::size_t max_host_name = 253;
 constexpr unsigned max_port = 65535;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_hex(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 bool starts_with_nocase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -120,8 +121,13 @@ constexpr std::array<std::pair<std::string_view, Scheme>, 5> schemes{{
 
 }  // namespace
 
+bool may_be_address(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c == '.' || c == '['; });
+}
+
+bool is_address(std::string_view text) { return parse_address(text).has_value(); }
+
 std::optional<Address> parse_address(std::string_view text) {
-    // Every form has a dot or a bracket, and a phone number seldom has either: most entries end here.
     if (!may_be_address(text)) return std::nullopt;
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     Address a;

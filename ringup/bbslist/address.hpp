@@ -6,8 +6,6 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/byte_runs.hpp"
-
 namespace ringup {
 
 enum class Scheme { none, telnet, rlogin, ssh, telnets, raw };
@@ -26,23 +24,9 @@ struct Address {
 // allowed. Anything else, a phone number included, is none.
 std::optional<Address> parse_address(std::string_view text);
 
-// Every form has a dot or a bracket, and a phone number seldom has either: most entries end here,
-// eight bytes at a time and without a call.
-struct DotOrBracket {
-    static bool is(char c) { return c == '.' || c == '['; }
-    static std::uint64_t marks(std::uint64_t v) {
-        return byte_runs::zero_marks(v ^ (byte_runs::ones * '.')) | byte_runs::zero_marks(v ^ (byte_runs::ones * '['));
-    }
-#if defined(__SSE2__)
-    static unsigned block_marks(__m128i v) {
-        return unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')), _mm_cmpeq_epi8(v, _mm_set1_epi8('[')))));
-    }
-#endif
-};
-RINGUP_ALWAYS_INLINE bool may_be_address(std::string_view text) {
-    return byte_runs::find_short<DotOrBracket>(text.data(), text.size()) < text.size();
-}
+// Every form has a dot or a bracket, and a phone number seldom has either: most entries end here.
+bool may_be_address(std::string_view text);
 
-RINGUP_ALWAYS_INLINE bool is_address(std::string_view text) { return may_be_address(text) && parse_address(text).has_value(); }
+bool is_address(std::string_view text);
 
 }  // namespace ringup

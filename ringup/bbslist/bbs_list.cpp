@@ -1,7 +1,6 @@
 #include "bbslist/bbs_list.hpp"
 
 #include "bbslist/charset.hpp"
-#include "platform/byte_runs.hpp"
 #include "platform/run_error.hpp"
 
 namespace ringup {
@@ -44,13 +43,6 @@ void BbsList::append_line(std::string_view text, platform::LineEnd end) {
         out += text;
     out += line_end;
     if (!append_.append(out)) file_error(std::string(msg_write), argument_);
-}
-
-void BbsList::append_utf8_line(char* start, std::string_view text, bool crlf) {
-    char* at = write_cp437_as_utf8(text, start);
-    if (crlf) *at++ = '\r';
-    *at++ = '\n';
-    append_.appended(std::size_t(at - start));
 }
 
 std::string BbsList::take_back() {

@@ -7,7 +7,6 @@
 
 #include "bbslist/charset.hpp"
 #include "bbslist/list_text.hpp"
-#include "platform/byte_runs.hpp"
 #include "platform/files.hpp"
 
 namespace ringup {
@@ -47,24 +46,6 @@ public:
     // Appends one line of code page 437 text with the given line end, in UTF-8 when the list is. A list whose last line has no line end gets one first,
     // so that no line the list already holds is changed. Ends the run when the list cannot be written.
     void append_line(std::string_view text, platform::LineEnd end);
-    // The same, for a text whose bytes may be read in whole blocks past its end, up to
-    // byte_runs::round_up of its size (a composed line): copied and tested in one pass. Inline:
-    // every exported record ends here.
-    RINGUP_ALWAYS_INLINE void append_block_line(std::string_view text, platform::LineEnd end) {
-        const bool crlf = end == platform::LineEnd::crlf;
-        // Room for the line in its longest form, so that either form goes straight into the buffer.
-        char* const start =
-            checked_end_ ? append_.room(max_utf8_per_cp437 * byte_runs::round_up(text.size()) + 2) : nullptr;
-        if (start == nullptr) return append_line(text, end);
-        if (byte_runs::copy_blocks_ascii(start, text.data(), text.size()) || !text_.utf8()) [[likely]] {
-            char* at = start + text.size();
-            if (crlf) *at++ = '\r';
-            *at = '\n';
-            append_.appended(text.size() + (crlf ? 2 : 1));
-            return;
-        }
-        append_utf8_line(start, text, crlf);
-    }
 
     bool flush() { return !append_.is_open() || append_.flush(); }  // appended lines in the file, not yet kept
 
@@ -75,8 +56,6 @@ public:
     std::string take_back();
 
 private:
-    void append_utf8_line(char* start, std::string_view text, bool crlf);  // where append_block_line made room
-
     ListText text_;
     std::string argument_;
     bool appendable_ = false;

@@ -6,7 +6,6 @@
 
 #include <utf8proc.h>
 
-#include "platform/byte_runs.hpp"
 
 namespace ringup {
 
@@ -67,7 +66,20 @@ std::optional<char32_t> decode(const unsigned char* p, std::size_t n) {
     return c;
 }
 
-std::size_t ascii_run(const char* p, std::size_t n) { return byte_runs::ascii_prefix(p, n); }
+// The length of the run of bytes below 0x80 at the start. Most of a list is ASCII: a whole block is
+// passed with one test of its bytes taken together, a loop the compiler makes into vector
+// instructions.
+std::size_t ascii_run(const char* p, std::size_t n) {
+    constexpr std::size_t block = 64;
+    std::size_t i = 0;
+    for (; i + block <= n; i += block) {
+        unsigned char high = 0;
+        for (std::size_t k = 0; k < block; ++k) high |= static_cast<unsigned char>(p[i + k]);
+        if (high >= 0x80) break;
+    }
+    while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;
+    return i;
+}
 
 bool all_ascii(const char* p, std::size_t n) { return ascii_run(p, n) == n; }
 
@@ -79,6 +91,8 @@ bool is_combining_mark(char32_t c) {
 constexpr std::size_t tab_stop = 8;
 
 }  // namespace
+
+bool is_ascii(std::string_view bytes) { return all_ascii(bytes.data(), bytes.size()); }
 
 char32_t cp437_char(unsigned char byte) { return byte < 0x80 ? char32_t(byte) : upper_chars[byte - 0x80]; }
 
@@ -279,6 +293,16 @@ void lay_out_line(std::string_view raw, bool utf8, std::size_t columns, std::str
         }
         if (width > 1 && out.size() < columns) out += ' ';
     }
+}
+
+std::string_view in_code_page(std::string_view text, std::size_t columns, std::string& laid_out) {
+    if (text.empty()) return text;
+    Utf8Check check;
+    check.feed(text);
+    if (!check.valid() || !needs_layout(text, true)) return text;
+    std::vector<unsigned char> substitutes;
+    lay_out_line(text, true, columns, laid_out, substitutes);
+    return laid_out;
 }
 
 }  // namespace ringup

@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/byte_runs.hpp"
-
 namespace ringup {
 
 // detect: UTF-8 when the whole file is valid UTF-8 (plain ASCII is), code page 437 bytes otherwise.
@@ -26,8 +24,8 @@ void append_cp437_as_utf8(std::string_view bytes, std::string& out);
 inline constexpr std::size_t max_utf8_per_cp437 = 3;
 char* write_cp437_as_utf8(std::string_view bytes, char* at);
 
-// Bytes below 0x80 only: the same in code page 437 and in UTF-8. Inline: every appended line is tested.
-inline bool is_ascii(std::string_view bytes) { return byte_runs::ascii_prefix(bytes.data(), bytes.size()) == bytes.size(); }
+// Bytes below 0x80 only: the same in code page 437 and in UTF-8.
+bool is_ascii(std::string_view bytes);
 
 // Whether bytes fed piece by piece, split anywhere, make valid UTF-8 (no overlong forms, no
 // surrogates, nothing past U+10FFFF).
@@ -64,5 +62,11 @@ std::string_view without_cut_character(std::string_view text);
 
 // Whether lay_out_line would change the line beyond cutting it: a tab, or with `utf8` a byte above 0x7F.
 bool needs_layout(std::string_view raw, bool utf8);
+
+// A text of a file of the list's side (a directory of today's terminal programs) in the list's terms,
+// one code page 437 byte a column: valid UTF-8 laid out as the list's own lines are (the list writes
+// it back as UTF-8 where it is UTF-8), at most `columns` of it; any other text taken as the code
+// page 437 bytes it holds. The view is of the text or of `laid_out`.
+std::string_view in_code_page(std::string_view text, std::size_t columns, std::string& laid_out);
 
 }  // namespace ringup

@@ -49,6 +49,14 @@ ConnectionKind kind_of(const Address& address) {
 
 std::uint16_t usual_port(ConnectionKind kind) { return row_of(kind).port; }
 
+std::uint16_t port_of(const Address& address) {
+    return address.port != 0 ? address.port : usual_port(kind_of(address));
+}
+
+std::string_view bare_host(std::string_view host) {
+    return host.size() >= 2 && host.front() == '[' && host.back() == ']' ? host.substr(1, host.size() - 2) : host;
+}
+
 std::string_view kind_name(ConnectionKind kind) { return row_of(kind).name; }
 
 std::string address_field(ConnectionKind kind, std::string_view host, std::uint16_t port) {

@@ -29,6 +29,10 @@ ConnectionKind kind_by_port(std::uint16_t port);
 ConnectionKind kind_of(const Address& address);
 // The port a kind answers on when none is given; 0 for a phone line and for raw TCP, which has none.
 std::uint16_t usual_port(ConnectionKind kind);
+// The port an address gives, else its kind's usual one.
+std::uint16_t port_of(const Address& address);
+// The host as a directory keeps it: an IPv6 address without its brackets.
+std::string_view bare_host(std::string_view host);
 // The kind as the messages name a board of it: "SSH", "Dial-up" ...
 std::string_view kind_name(ConnectionKind kind);
 

@@ -1,7 +1,6 @@
 // Conversions that several directory types share: written once here, used by their format files.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -26,20 +25,10 @@ std::string dialing_number(const AreaRules& rules, EntryNumber number, std::size
 
 // Right-aligned: the text's last character on the slot's last byte, the bytes before it untouched.
 // A text wider than the slot keeps its first characters.
-RINGUP_ALWAYS_INLINE void set_text_right(std::span<std::byte> rec, Slot s, std::string_view text) {
-    if (text.size() >= s.width) {
-        set_text(rec, s, text);
-        return;
-    }
-    set_text(rec, Slot{s.end() - text.size(), text.size()}, text);
-}
+void set_text_right(std::span<std::byte> rec, Slot s, std::string_view text);
 
 // A text slot's blank value in several types: the filler, and a zero byte in the slot's last place.
-// Inline: a blank record has several of them.
-RINGUP_ALWAYS_INLINE void fill_ending_in_zero(std::span<std::byte> rec, Slot s, unsigned char filler) {
-    fill(rec, s, filler);
-    set_byte(rec, Slot{s.end() - 1, 1}, 0);
-}
+void fill_ending_in_zero(std::span<std::byte> rec, Slot s, unsigned char filler);
 
 // The records a file is filled to: up to the next whole page above the entries, so that a full last
 // page is followed by a page of filler records.
@@ -47,66 +36,33 @@ constexpr int next_whole_page(int entries, int page) { return page * (entries / 
 
 // A blank-filled record text as the list gets it back: without its leading blanks.
 std::string_view without_leading_blanks(std::string_view text);
-// Without its trailing blanks; the first character stays even when it is a blank. Inline: every
-// record of some types gives its texts through it.
-RINGUP_ALWAYS_INLINE std::string_view without_trailing_blanks(std::string_view text) {
-    if (text.empty()) return text;
-    return text.substr(0, std::max<std::size_t>(byte_runs::without_trailing_spaces(text.data(), text.size()), 1));
-}
+// Without its trailing blanks; the first character stays even when it is a blank.
+std::string_view without_trailing_blanks(std::string_view text);
 
 // One character at position `index` of a field of the line, only when the field reaches that far, so
-// a narrow field never spills into the next column. Inline, as the other small writers.
-RINGUP_ALWAYS_INLINE void put_field_char(Line& line, FieldSpec field, std::size_t index, char c) {
-    if (field.length <= 0 || field.column < 0 || index >= std::size_t(field.length)) return;
-    put_char(line, std::size_t(field.column) + index, c);
-}
+// a narrow field never spills into the next column.
+void put_field_char(Line& line, FieldSpec field, std::size_t index, char c);
 
 // The P field as the list keeps it: the speed digit for a stored speed character (put_speed_char) in
 // its first position, "E" in its third for even parity, the protocol letter in its fourth (as
 // put_protocol_char writes it). Positions the field does not have get nothing.
-// Inline: every record of several types gives one.
-RINGUP_ALWAYS_INLINE void put_p_field(Line& line, FieldSpec p, char speed_char, bool even, char protocol);
+void put_p_field(Line& line, FieldSpec p, char speed_char, bool even, char protocol);
 
 // The speed's text of speed_texts, as much of it as the slot holds: "11520" for 115200 in five bytes.
-// Inline: a blank record and every entry set it.
-RINGUP_ALWAYS_INLINE void set_speed_text(std::span<std::byte> rec, Slot s, int speed_index) {
-    const std::size_t last = speed_texts.size() - 1;
-    const std::size_t i = speed_index < 0 ? 0 : std::size_t(speed_index) < last ? std::size_t(speed_index) : last;
-    set_text(rec, s, speed_texts[i]);
-}
+void set_speed_text(std::span<std::byte> rec, Slot s, int speed_index);
 
 // Speed text, parity and data bits of a text-line record from the P field: the speed text unless /b:
 // fixed it (a speed above `highest_speed` stored as that one), 'E' and '7' for even parity.
-// Inline: every entry of those types has it, and it is a few tests of the same few characters.
-RINGUP_ALWAYS_INLINE void set_line_settings(std::span<std::byte> rec, Slot speed, Slot parity, Slot data_bits,
-                                            std::string_view p, const Settings& settings,
-                                            int highest_speed = fastest_speed_index) {
-    if (!settings.fixed_speed)
-        set_speed_text(rec, speed, std::min(get_speed_index(p, settings.max_speed), highest_speed));
-    if (field_has_e(p)) {
-        set_char(rec, parity, 'E');
-        set_char(rec, data_bits, '7');
-    }
-}
+void set_line_settings(std::span<std::byte> rec, Slot speed, Slot parity, Slot data_bits, std::string_view p,
+                       const Settings& settings, int highest_speed = fastest_speed_index);
 
 // get_int16 and get_int32 on a little-endian number of a record: the field's digits are added onto
 // the value the record holds (the blank record's, normally 0).
-// Inline: most lists lack most number fields, and such a field costs only the test.
-inline void add_int16_at(std::span<std::byte> rec, Slot s, std::string_view source) {
-    if (source.empty()) return;
-    std::uint16_t number = le16_at(rec, s);
-    get_int16(number, source);
-    set_le16(rec, s, number);
-}
-inline void add_int32_at(std::span<std::byte> rec, Slot s, std::string_view source) {
-    if (source.empty()) return;
-    std::uint32_t number = le32_at(rec, s);
-    get_int32(number, source);
-    set_le32(rec, s, number);
-}
+void add_int16_at(std::span<std::byte> rec, Slot s, std::string_view source);
+void add_int32_at(std::span<std::byte> rec, Slot s, std::string_view source);
 
 // As put_p_field, for records that store the speed as a speed index or in bit/s (put_speed_digit).
-RINGUP_ALWAYS_INLINE void put_p_field_digit(Line& line, FieldSpec p, std::uint16_t speed, bool even, char protocol);
+void put_p_field_digit(Line& line, FieldSpec p, std::uint16_t speed, bool even, char protocol);
 
 // Right-aligned in a field of the line, as put_int16 places a number: a text wider than the field
 // keeps its first characters, and the field's first columns keep what they hold. As with put_text, a
@@ -114,36 +70,11 @@ RINGUP_ALWAYS_INLINE void put_p_field_digit(Line& line, FieldSpec p, std::uint16
 void put_text_right(Line& line, FieldSpec field, std::string_view text);
 
 // A length-prefixed record text: its length byte cut to the text's slot, whatever the file holds.
-RINGUP_ALWAYS_INLINE std::string_view counted_text_at(std::span<const std::byte> rec, Slot length, Slot text) {
-    const std::size_t n = byte_at(rec, length);
-    return raw_text_at(rec, text).substr(0, n < text.width ? n : text.width);
-}
+std::string_view counted_text_at(std::span<const std::byte> rec, Slot length, Slot text);
 
 // The protocol letter at the P field's fourth character. A zero or other control byte (a damaged
 // record) writes nothing, so no such byte reaches the list.
-RINGUP_ALWAYS_INLINE void put_protocol_char(Line& line, FieldSpec p_field, char letter) {
-    const auto c = static_cast<unsigned char>(letter);
-    if (c < 0x20 || c == 0x7F) return;
-    put_field_char(line, p_field, 3, letter);
-}
-
-// The P field's places after its speed: "E" for even parity, the protocol letter.
-RINGUP_ALWAYS_INLINE void put_parity_and_protocol(Line& line, FieldSpec p, bool even, char protocol) {
-    if (even) put_field_char(line, p, 2, 'E');
-    put_protocol_char(line, p, protocol);
-}
-
-RINGUP_ALWAYS_INLINE void put_p_field(Line& line, FieldSpec p, char speed_char, bool even, char protocol) {
-    if (p.length <= 0 || p.column < 0) return;
-    put_speed_char(line, std::size_t(p.column), speed_char);
-    put_parity_and_protocol(line, p, even, protocol);
-}
-
-RINGUP_ALWAYS_INLINE void put_p_field_digit(Line& line, FieldSpec p, std::uint16_t speed, bool even, char protocol) {
-    if (p.length <= 0 || p.column < 0) return;
-    put_speed_digit(line, std::size_t(p.column), speed);
-    put_parity_and_protocol(line, p, even, protocol);
-}
+void put_protocol_char(Line& line, FieldSpec p_field, char letter);
 
 // The speed character for put_speed_char that a five-character speed text of speed_texts ("11520" for
 // 115200) stands for. Its second character tells most speeds apart, but would give "19200" back as

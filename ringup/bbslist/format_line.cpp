@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bbslist/bbs_list.hpp"
+#include "platform/chars.hpp"
 #include "platform/run_error.hpp"
 
 namespace ringup {
@@ -16,8 +17,6 @@ constexpr std::string_view msg_no_phone_key =
 // Columns and lengths are 16-bit signed numbers in the list's terms; a longer run of digits stops here
 // rather than wrapping to a negative length.
 constexpr int largest_number = 32767;
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // A space or a bar closes a specifier; the end of the text does too.
 bool closes_specifier(std::string_view line, std::size_t at) {

@@ -9,7 +9,7 @@
 #include "bbslist/connections.hpp"
 #include "bbslist/list_text.hpp"
 #include "bbslist/readers.hpp"
-#include "platform/byte_runs.hpp"
+#include "platform/chars.hpp"
 #include "platform/files.hpp"
 #include "platform/run_error.hpp"
 
@@ -20,11 +20,17 @@ namespace {
 constexpr std::string_view msg_no_exchange_file = " Only a WARNING : Exchange code file not found for : ";
 
 constexpr std::size_t max_exchange_codes = 80;
-using phone_detail::code_width;
+constexpr std::size_t code_width = 3;
+constexpr std::size_t max_composed = 79;  // the original's work buffer; the rest is cut off
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_separator(char c) { return c == ' ' || c == '-'; }
 
+// What get_pstring or get_cstring leaves in the field: at most `room` characters, trailing spaces dropped.
+std::string_view as_written(std::string_view source, std::size_t room) {
+    std::size_t n = std::min(source.size(), room);
+    while (n > 0 && source[n - 1] == ' ') --n;
+    return source.substr(0, n);
+}
 
 void write_number(std::span<std::byte> dest, std::byte* length, std::string_view text, std::size_t maximum) {
     if (length)
@@ -93,43 +99,8 @@ std::string_view local_area(const AreaRules& rules, std::string_view composed, s
 // the number: 4045551212 loses its 404, not its first 5.
 std::string_view without_local_code(std::string_view phone_text, std::string_view local) {
     std::size_t cut = std::min(local.size(), phone_text.size());
-    if (cut > code_width && phone_text[code_width] >= '0' && phone_text[code_width] <= '9') cut = code_width;
+    if (cut > code_width && is_digit(phone_text[code_width])) cut = code_width;
     return phone_text.substr(cut);
-}
-
-// The pieces composed in a buffer of the original's size, which cuts off the rest; no entry allocates.
-// Apart from get_phone_number, so that the usual number does not pay for the buffer.
-struct Composed {
-    std::array<char, phone_detail::max_composed> work;
-    std::size_t used = 0;
-    void add(std::string_view piece) {
-        const std::size_t n = std::min(piece.size(), work.size() - used);
-        byte_runs::copy(work.data() + used, piece.data(), n);
-        used += n;
-    }
-    std::string_view text() const { return {work.data(), used}; }
-};
-
-RINGUP_NEVER_INLINE void write_composed(std::span<std::byte> dest, std::byte* length, std::size_t room,
-                                        std::string_view prefix, std::string_view digits) {
-    Composed composed;
-    composed.add(prefix);
-    composed.add(digits);
-    write_number(dest, length, composed.text(), room);
-}
-
-// The number composed with the prefix (and the local area code inside it) and the rules applied.
-RINGUP_NEVER_INLINE void dial_composed(const AreaRules& rules, bool in_local_area, std::string_view listed,
-                                       std::string_view written, std::span<std::byte> dest, std::byte* length,
-                                       std::size_t room) {
-    Composed composed;
-    composed.add(rules.ld_prefix);
-    if (in_local_area) composed.add(rules.local_code);
-    composed.add(written);
-    const std::string_view dialed = in_local_area ? local_area(rules, composed.text(), room)
-                                                  : long_distance(rules, composed.text(), room);
-    // Written once: a composed number written over the listed one would leave the longer one's tail behind.
-    write_number(dest, length, dialed.empty() ? listed : dialed, room);
 }
 
 }  // namespace
@@ -163,10 +134,10 @@ void get_phone_number(const AreaRules& rules, std::string_view phone_text, std::
     get_phone_number(rules, EntryNumber{phone_text, is_address(phone_text)}, dest, length, maximum);
 }
 
-void phone_detail::dial_by_rules(const AreaRules& rules, EntryNumber number, std::span<std::byte> dest,
-                                 std::byte* length, std::size_t maximum) {
+void get_phone_number(const AreaRules& rules, EntryNumber number, std::span<std::byte> dest, std::byte* length,
+                      std::size_t maximum) {
     const std::string_view phone_text = number.text;
-    const std::size_t room = std::min(std::min(maximum, dest.size()), length ? max_counted_length : SIZE_MAX);
+    const std::size_t room = std::min({maximum, dest.size(), length ? max_counted_length : SIZE_MAX});
     // The rules are for phone numbers: an address is dialed as it stands.
     if (number.is_address) {
         write_number(dest, length, phone_text, room);
@@ -177,35 +148,27 @@ void phone_detail::dial_by_rules(const AreaRules& rules, EntryNumber number, std
 
     // The number as the list has it (without the local area code), as the field would hold it.
     const std::string_view listed = !in_local_area ? phone_text : without_local_code(phone_text, local);
-    const std::string_view written = phone_detail::as_written(listed, room);
+    const std::string_view written = as_written(listed, room);
 
-    const std::string_view prefix = rules.ld_prefix;
-    if (!in_local_area && rules.metro_exchanges.empty() && prefix.size() + written.size() <= phone_detail::max_composed) {
-        // The usual long-distance number: the prefix in front, cut after the last digit. The search
-        // for it starts at the composed text's end, which lies within prefix and room.
-        const std::size_t digits = phone_detail::digits_kept(written);
-        if (digits == 0) {
-            std::size_t kept = prefix.size();
-            while (kept > 0 && !is_digit(prefix[kept - 1])) --kept;
-            write_number(dest, length, kept == 0 ? listed : prefix.substr(0, kept), room);
-            return;
-        }
-        // get_phone_number wrote it straight into the field where it could; what it wrote then is
-        // also what the composed text gives.
-        write_composed(dest, length, room, prefix, written.substr(0, digits));
-        return;
-    }
-    dial_composed(rules, in_local_area, listed, written, dest, length, room);
+    // Composed in a buffer of the original's size, which cuts off the rest; no entry allocates.
+    std::array<char, max_composed> work;
+    std::size_t used = 0;
+    const auto add = [&](std::string_view piece) {
+        const std::size_t n = std::min(piece.size(), work.size() - used);
+        std::copy_n(piece.begin(), n, work.begin() + std::ptrdiff_t(used));
+        used += n;
+    };
+    add(rules.ld_prefix);
+    if (in_local_area) add(local);
+    add(written);
+    const std::string_view composed(work.data(), used);
+
+    const std::string_view dialed = in_local_area ? local_area(rules, composed, room) : long_distance(rules, composed, room);
+    // Written once: a composed number written over the listed one would leave the longer one's tail behind.
+    write_number(dest, length, dialed.empty() ? listed : dialed, room);
 }
 
 namespace {
-
-// The end of a stored number and the mark of an address in one search: a phone number, the usual
-// entry, ends at its zero with no dot or bracket before it.
-struct ZeroDotOrBracket {
-    static bool is(char c) { return c == '\0' || DotOrBracket::is(c); }
-    static std::uint64_t marks(std::uint64_t v) { return byte_runs::zero_marks(v) | DotOrBracket::marks(v); }
-};
 
 // A record's address is what a modem emulator dials, over telnet: where its port alone would make
 // the list read another kind (22 SSH, 513 RLogin, 992 TelnetS), the list gets the scheme that says telnet.
@@ -227,15 +190,10 @@ void put_phone_number(const AreaRules& rules, Line& line, FieldSpec field, std::
     if (field.length <= 0 || field.column < 0) return;
     const std::size_t place = std::size_t(field.column);
     const std::size_t width = std::size_t(field.length);
-    const std::size_t stop = byte_runs::find<ZeroDotOrBracket>(number.data(), number.size());
-    if (stop < number.size() && number[stop] != '\0') {
-        number = number.substr(0, byte_runs::find<byte_runs::Zero>(number.data(), number.size()));
-        if (is_address(number)) {
-            put_dialed_address(line, place, number, limit, width);
-            return;
-        }
-    } else {
-        number = number.substr(0, stop);
+    number = number.substr(0, std::min(number.find('\0'), number.size()));
+    if (is_address(number)) {
+        put_dialed_address(line, place, number, limit, width);
+        return;
     }
 
     // Eight characters or fewer: a number without its area code, which is the local one.

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/chars.hpp"
+
 namespace ringup {
 
 struct Speed {
@@ -52,9 +54,8 @@ constexpr auto speed_values = [] {
 
 // The speed index of a switch's speed digit, lower case as upper case.
 constexpr std::optional<int> speed_index_of_digit(char c) {
-    const char upper = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
     for (std::size_t i = 0; i < speeds.size(); ++i)
-        if (speeds[i].digit == upper) return int(i);
+        if (speeds[i].digit == upper(c)) return int(i);
     return std::nullopt;
 }
 

@@ -1,11 +1,11 @@
 #include "driver/switches.hpp"
 
-#include <cctype>
 #include <optional>
 
 #include "bbslist/phone.hpp"
 #include "bbslist/speeds.hpp"
 #include "formats/dir_formats.hpp"
+#include "platform/chars.hpp"
 #include "platform/files.hpp"
 #include "platform/run_error.hpp"
 
@@ -33,8 +33,6 @@ constexpr std::string_view msg_no_path_allowed = " ERROR : No drive, path or ext
 [[noreturn]] void fail(std::string_view message, std::string_view argument) {
     error_exit(std::string(message), std::string(argument));
 }
-
-char upper(char c) { return char(std::toupper(static_cast<unsigned char>(c))); }
 
 // The character at i, or the zero that ends a C string there.
 char char_at(std::string_view s, std::size_t i) { return i < s.size() ? s[i] : '\0'; }

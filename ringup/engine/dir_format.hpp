@@ -57,15 +57,12 @@ struct DirFormat {
     // entry's kind in run.entry_kind, and writes it back into the # field with address_field
     // (bbslist/connections.hpp), so that the list keeps it.
     ConnectionKinds kinds = dialed_by_modem;
-    // prep_record sets every byte of the record, so that an entry's record may be built where the
-    // file's buffer holds it, with no copy of it after.
-    bool prep_sets_every_byte = false;
     // Before the header is written, once per file: builds run.header().
     void (*prep_header)(Run&) = no_hook;
     // After the header is written, once per file: sets the record bytes no later hook changes.
     void (*after_header)(Run&) = no_hook;
     // Before every record, entry or filler: sets run.record() to the blank record. Bytes it leaves
-    // keep what the hooks gave them before, unless prep_sets_every_byte.
+    // keep what the hooks gave them before.
     void (*prep_record)(Run&) = no_hook;
     // Before every filler record, after prep_record: may change the record and lower or raise run.entry_limit.
     void (*pad_record)(Run&) = no_hook;

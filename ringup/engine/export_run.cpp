@@ -9,6 +9,7 @@
 
 #include "engine/file_kinds.hpp"
 #include "engine/runs.hpp"
+#include "platform/chars.hpp"
 #include "platform/interrupts.hpp"
 #include "platform/messages.hpp"
 #include "platform/run_error.hpp"
@@ -32,7 +33,7 @@ std::int64_t memo_number_of(std::string_view text) {
     bool negative = false;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
     std::int64_t number = 0;
-    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+    for (; at < text.size() && is_digit(text[at]); ++at) {
         number = number * 10 + (text[at] - '0');
         if (number > memo_number_ceiling) number = memo_number_ceiling;
     }

@@ -5,7 +5,7 @@
 #include <cctype>
 
 #include "engine/run.hpp"
-#include "platform/byte_runs.hpp"
+#include "platform/chars.hpp"
 #include "platform/files.hpp"
 #include "platform/run_error.hpp"
 
@@ -13,9 +13,6 @@ namespace ringup {
 
 namespace {
 
-using byte_runs::same_ignoring_case;
-
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 // The first thing in the file, blanks and a byte-order mark aside.
 std::string_view start_of(std::string_view head) {
@@ -28,7 +25,6 @@ bool seems_xml(std::string_view head) {
     const std::string_view start = start_of(head);
     return start.starts_with("<?xml") || (start.size() > 1 && start[0] == '<' && (std::isalpha(static_cast<unsigned char>(start[1])) || start[1] == '!'));
 }
-bool seems_etherterm(std::string_view head) { return seems_xml(head) && contains(head, "<EtherTerm"); }
 
 bool is_table_array(std::string_view line) { return line.starts_with("[[") && line.ends_with("]]"); }
 bool seems_toml(std::string_view head) {
@@ -68,8 +64,6 @@ bool seems_magiterm(std::string_view head) {
     return section && address;
 }
 
-bool seems_guide_csv(std::string_view head) { return start_of(head).starts_with("bbsName,"); }
-
 }  // namespace
 
 bool holds_no_text(std::string_view head) {
@@ -97,13 +91,11 @@ constexpr struct {
     bool (*seems)(std::string_view head);
     std::string_view what;
 } unread_kinds[] = {
-    {seems_etherterm, "an EtherTerm dialing directory (XML)"},
     {seems_xml, "an XML directory"},
     {seems_icyterm, "an IcyTERM phone book (TOML)"},
     {seems_toml, "a TOML directory"},
     {seems_qodem, "a qodem phone book"},
     {seems_magiterm, "a MagiTerm INI"},
-    {seems_guide_csv, "the Telnet BBS Guide's list (CSV)"},
 };
 
 // A line with a specifier of the # field: the format line of a BBS list.

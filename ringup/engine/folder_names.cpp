@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/byte_runs.hpp"
+#include "platform/chars.hpp"
 
 namespace ringup {
 
@@ -12,8 +12,8 @@ namespace {
 int compare_folded(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const auto x = static_cast<unsigned char>(byte_runs::lower(a[i]));
-        const auto y = static_cast<unsigned char>(byte_runs::lower(b[i]));
+        const auto x = static_cast<unsigned char>(lower(a[i]));
+        const auto y = static_cast<unsigned char>(lower(b[i]));
         if (x != y) return x < y ? -1 : 1;
     }
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;

@@ -10,7 +10,7 @@
 #include "bbslist/connections.hpp"
 #include "bbslist/readers.hpp"
 #include "engine/runs.hpp"
-#include "platform/byte_runs.hpp"
+#include "platform/chars.hpp"
 #include "platform/interrupts.hpp"
 #include "platform/run_error.hpp"
 
@@ -42,15 +42,13 @@ constexpr std::string_view msg_unfinished_many = " unfinished files of an earlie
 // backup has, and it says what it is to whoever finds one left by a run that was killed.
 constexpr std::string_view unfinished_mark = ".ringup-unfinished-";
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 bool all_digits(std::string_view text) { return !text.empty() && std::all_of(text.begin(), text.end(), is_digit); }
 
 // `<base>.ringup-unfinished-<digits>-<digits>`, the base in any letter case, as create_unfinished
 // names the files of a run.
 bool is_unfinished_of(std::string_view name, std::string_view base) {
     if (name.size() <= base.size() + unfinished_mark.size() ||
-        !byte_runs::same_ignoring_case(name.substr(0, base.size()), base) ||
+        !same_ignoring_case(name.substr(0, base.size()), base) ||
         name.substr(base.size(), unfinished_mark.size()) != unfinished_mark)
         return false;
     const std::string_view numbers = name.substr(base.size() + unfinished_mark.size());
@@ -100,11 +98,9 @@ void read_area_code(Run& run, std::string_view text) {
     while (at < text.size() && !is_digit(text[at])) ++at;
     if (at == text.size()) {
         run.area_code.clear();
-        run.area_code_may_be_address = false;
         return;
     }
     run.area_code = std::string(text.substr(at, 3)) + "-";
-    run.area_code_may_be_address = may_be_address(run.area_code);
 }
 
 // The board of a list line as the warnings name it.
@@ -223,30 +219,9 @@ void discard_unfinished(Run& run) {
     if (!run.open_summary.empty()) *run.err << std::exchange(run.open_summary, {}) + run.file_name + '\n';
 }
 
-// An entry's record. A type whose prep_record sets every byte builds it where the file's buffer will
-// hold it, when the buffer has the room: the record is not copied after.
-void build_entry_record(Run& run, std::string_view text, bool in_place) {
-    std::byte* const place = in_place ? run.directory.room(run.row->record_size) : nullptr;
-    if (place == nullptr) {
-        run.row->prep_record(run);
-        run.row->import_record(run, text);
-        write_record(run);
-        return;
-    }
-    struct InPlace {
-        Run& run;
-        ~InPlace() { run.record_at = run.record_buffer.data(); }  // also when the run ends early
-    } in_place_record{run};
-    run.record_at = place;
-    run.row->prep_record(run);
-    run.row->import_record(run, text);
-    run.directory.took(run.row->record_size);
-}
-
 void import_lines(Run& run) {
     open_directory(run);
     run.record_count = 0;
-    const bool in_place = run.row->prep_sets_every_byte;  // read once: the hooks may change the run
 
     std::string_view text;  // in the list's buffer where it can be: a line costs no copy
     platform::LineEnd end{};
@@ -259,7 +234,6 @@ void import_lines(Run& run) {
         if (!is_entry(run, text)) continue;
         if (!run.list.substitutes().empty()) run.substituted += substitutes_in_fields(run.list.substitutes(), run.field_map);
 
-        // Built in place: the text keeps its room from line to line, so no entry allocates.
         const std::string_view number = field_text(text, run.field_map['#']);
         const bool number_may_be_address = may_be_address(number);
         if (const std::optional<Address> address = number_may_be_address ? parse_address(number) : std::nullopt) {
@@ -281,13 +255,10 @@ void import_lines(Run& run) {
                 leave_out_kind(run, text, number);
                 continue;
             }
-            const std::size_t area = run.area_code.size();
-            run.phone_text.resize(area + number.size());  // within the room the text kept
-            byte_runs::copy(run.phone_text.data(), run.area_code.data(), area);
-            byte_runs::copy(run.phone_text.data() + area, number.data(), number.size());
-            // With no dot or bracket in either piece the whole is no address: the usual entry, known
-            // without a second look.
-            run.phone_is_address = (number_may_be_address || run.area_code_may_be_address) && is_address(run.phone_text);
+            run.phone_text.assign(run.area_code);
+            run.phone_text.append(number);
+            // Every address has a dot or a bracket: with neither in either piece the whole is none.
+            run.phone_is_address = (number_may_be_address || may_be_address(run.area_code)) && is_address(run.phone_text);
         }
         // A further file only for an entry that goes into it: the last full file keeps the name.
         if (!run.directory.is_open()) {
@@ -295,7 +266,9 @@ void import_lines(Run& run) {
             run.record_count = 0;
         }
         // The hooks get the text alone: a last line without a line end keeps its last character.
-        build_entry_record(run, text, in_place);
+        run.row->prep_record(run);
+        run.row->import_record(run, text);
+        write_record(run);
         ++run.record_count;
 
         if (run.row->entry_limit != no_entry_limit && run.record_count >= std::uint64_t(run.entry_limit)) {

@@ -31,7 +31,7 @@ struct Run {
         : settings(std::move(s)), row(&format), file_name(format.file_name),
           secondary_name(format.secondary_name), entry_limit(format.entry_limit), err(&error_stream),
           run_date(date) {}
-    Run(const Run&) = delete;  // record_at may point into the run itself
+    Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
     Settings settings;
@@ -50,10 +50,6 @@ struct Run {
     std::array<std::byte, max_record_size> record_buffer{};
     std::span<std::byte> header() { return {header_buffer.data(), row->header_size}; }
     std::span<std::byte> record() { return {record_buffer.data(), row->record_size}; }
-    // Where prep_record and import_record of a type whose prep_record sets every byte build the
-    // record: the file's buffer for an entry when it has the room, else record().
-    std::byte* record_at = record_buffer.data();
-    std::span<std::byte> entry_record() { return {record_at, row->record_size}; }
 
     // Counted without wrapping: a directory file for export may hold any number of records.
     std::uint64_t entry_count = 0;   // import: entries in the current file; export: lines appended
@@ -65,7 +61,6 @@ struct Run {
     ConnectionKind entry_kind = ConnectionKind::phone;  // of the entry's # field, as the import run found it
     std::uint64_t substituted = 0;  // import: characters of the entries' fields written as "?"
     std::string area_code;   // three characters and "-", or empty
-    bool area_code_may_be_address = false;  // may_be_address(area_code), kept with it for every entry's test
     // Entries left out with a warning, counted by why, in the order the reasons first came.
     struct LeftOut {
         std::string reason;
@@ -137,6 +132,9 @@ struct Run {
 constexpr std::string_view msg_address_too_long =
     " Only a WARNING : Address too long for the number field, entry left out : ";
 constexpr std::string_view reason_address_too_long = "address too long for the number field";
+// The same for an entry of an export with no address or number that the list can dial.
+constexpr std::string_view msg_cannot_dial = " Only a WARNING : No address or number to dial, entry left out : ";
+constexpr std::string_view reason_cannot_dial = "no address or number to dial";
 
 // Engine services the hooks may call.
 void rewrite_header(Run& run);                                 // header written again at the file's start

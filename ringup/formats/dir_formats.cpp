@@ -25,6 +25,8 @@ namespace unicom { extern const DirFormat row; }
 namespace ultiterm { extern const DirFormat row; }
 namespace pilot { extern const DirFormat row; }
 namespace syncterm { extern const DirFormat row; }
+namespace etherterm { extern const DirFormat row; }
+namespace telnet_bbs_guide { extern const DirFormat row; }
 
 namespace {
 
@@ -51,6 +53,8 @@ constexpr std::reference_wrapper<const DirFormat> table[]{
     ultiterm::row,
     pilot::row,
     syncterm::row,
+    etherterm::row,
+    telnet_bbs_guide::row,
 };
 
 }  // namespace

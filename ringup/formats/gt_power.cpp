@@ -1,7 +1,6 @@
 // GT-Power: a 128-byte header block, then 288-byte records of zero-terminated texts and numbers.
 #include <array>
 #include <cstdint>
-#include <cstring>
 
 #include "bbslist/conversions.hpp"
 #include "bbslist/phone.hpp"
@@ -96,17 +95,38 @@ char letter_for(char code) {
 
 void prep_header(Run& run) { fill(run.header(), header_block, 0); }
 
-// Every byte, the reserved slots included: an entry's record is built in the file's buffer, over
-// whatever it held.
 void prep_record(Run& run) {
-    const auto rec = run.entry_record();
+    const auto rec = run.record();
     const Settings& s = run.settings;
-    std::memset(rec.data(), 0, record_size);
+    set_byte(rec, kind, 0);
     set_byte(rec, blank, 0x20);
+    fill(rec, name, 0);
+    fill(rec, o_text, 0);
+    fill(rec, w_text, 0);
+    fill(rec, reserved_a, 0);
+    set_le16(rec, c_number, 0);
+    set_le16(rec, m_number, 0);
+    set_le16(rec, h_number, 0);
+    set_le32(rec, r_number, 0);
+    set_le32(rec, x_number, 0);
+    fill(rec, phone, 0);
+    fill(rec, date, 0);
+    fill(rec, time, 0);
     set_le16(rec, speed, s.fixed_speed ? speed_values[std::size_t(*s.fixed_speed)] : blank_speed);
+    fill(rec, reserved_b, 0);
+    set_byte(rec, parity, 0);
     set_byte(rec, data_bits, blank_data_bits);
     set_byte(rec, stop_bits, blank_stop_bits);
     set_char(rec, protocol, code_for(s.default_protocol, unknown_blank_code));
+    fill(rec, script, 0);
+    fill(rec, reserved_c, 0);
+    fill(rec, i_text, 0);
+    fill(rec, reserved_d, 0);
+    fill(rec, reserved_e, 0);
+    fill(rec, reserved_f, 0);
+    fill(rec, y_text, 0);
+    fill(rec, paren_text, 0);
+    fill(rec, reserved_g, 0);
 }
 
 // The closing record: the last file ends with one of them after its entries.
@@ -116,7 +136,7 @@ void pad_record(Run& run) {
 }
 
 void import_record(Run& run, std::string_view line) {
-    const auto rec = run.entry_record();
+    const auto rec = run.record();
     const Settings& s = run.settings;
     const FieldMap& map = run.field_map;
     const auto text = [&](char letter) { return field_text(line, map[letter]); };
@@ -191,7 +211,6 @@ extern constexpr DirFormat row{
     .entry_limit = 999,
     .number_width = phone.width - 1,
     .dos_type = true,
-    .prep_sets_every_byte = true,
     .prep_header = prep_header,
     .prep_record = prep_record,
     .pad_record = pad_record,

@@ -10,7 +10,6 @@
 #include "bbslist/writers.hpp"
 #include "engine/dir_format.hpp"
 #include "engine/run.hpp"
-#include "platform/byte_runs.hpp"
 #include "platform/bytes.hpp"
 
 namespace ringup::formats::pilot {
@@ -48,15 +47,8 @@ void set_blank_text(std::span<std::byte> rec, Slot s) {
 
 // Pilot reads a text up to its zero byte: one that fills its field still gets one, as the field's
 // last byte, or it would run on into the next field.
-// The field's last byte is never written by the readers, which take one less: a text is full when
-// no zero lies before it, looked for in two words that overlap.
 void end_full_text(std::span<std::byte> rec, Slot s) {
-    static_assert(std::min({name.width, phone.width, script.width}) - 1 >= 8 &&
-                  std::max({name.width, phone.width, script.width}) - 1 <= 16);
-    const std::byte* text = rec.data() + s.offset;
-    const std::size_t n = s.width - 1;
-    if ((byte_runs::zero_marks(byte_runs::load8(text)) | byte_runs::zero_marks(byte_runs::load8(text + n - 8))) == 0)
-        set_byte(rec, Slot{s.end() - 1, 1}, 0);
+    if (text_at(rec, s).size() == s.width) set_byte(rec, Slot{s.end() - 1, 1}, 0);
 }
 
 }  // namespace

@@ -1,42 +1,33 @@
 #include "formats/qmodem_dates.hpp"
 
-#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstddef>
+#include <string>
 
-#include "bbslist/writers.hpp"
-#include "platform/byte_runs.hpp"
+#include "bbslist/conversions.hpp"
+#include "platform/chars.hpp"
 
 namespace ringup::formats::qmodem {
 
 namespace {
 
-using namespace date_detail;
+// Days before each month of a common year: the day number knows no leap years.
+constexpr std::array<unsigned, 13> days_before_month{0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+constexpr unsigned days_in_year = 365;
 
-// The text of a day number counts the days from the epoch, September 19, 1989: the number that sets
-// the top bit.
+// A day number is 365 per year since 1900, plus the day of the year (from 1), plus day_bias, in 16
+// bits. The epoch, September 19, 1989, is 32768: the number that sets the top bit. The text of a day
+// number counts the days from there.
+constexpr unsigned day_bias = 21;
 constexpr unsigned epoch_number = 32768;
+constexpr unsigned epoch_year = 89;  // since 1900
 constexpr unsigned epoch_day_of_year = 262;
 static_assert(days_in_year * epoch_year + epoch_day_of_year + day_bias == epoch_number);
 static_assert(days_before_month[9] + 19 == epoch_day_of_year);
-
-// The month of each day of the year, from 1.
-constexpr auto month_of_day = [] {
-    std::array<unsigned char, days_in_year + 1> months{};
-    for (std::size_t s = 1; s <= days_in_year; ++s)
-        for (std::size_t m = 1; m < days_before_month.size(); ++m)
-            if (days_before_month[m] < s) months[s] = static_cast<unsigned char>(m);
-    return months;
-}();
-
-// A date's parts are written as pairs, from the writers' table of them.
-void put_pair(char* at, unsigned value) {
-    at[0] = decimal::digit_pairs[2 * value];
-    at[1] = decimal::digit_pairs[2 * value + 1];
-}
-
 // Days from the epoch to the first of January 1990.
 constexpr unsigned days_to_first_new_year = days_in_year - epoch_day_of_year + 1;
+
 
 // One run of decimal digits. The day number is taken modulo 65536, so the run's value may wrap there;
 // comparisons use the value capped well above any real date part.
@@ -48,14 +39,7 @@ struct DigitRun {
     bool empty() const { return digits == 0; }
 };
 
-// Inline: a date has three of them.
-RINGUP_ALWAYS_INLINE DigitRun digits_at(std::string_view text, std::size_t pos) {
-    // The parts of a date are mostly two digits each: those need no loop.
-    if (pos + 2 <= text.size() && is_digit(text[pos]) && is_digit(text[pos + 1]) &&
-        (pos + 2 == text.size() || !is_digit(text[pos + 2]))) {
-        const unsigned v = unsigned(text[pos] - '0') * 10 + unsigned(text[pos + 1] - '0');
-        return {std::uint16_t(v), v, pos + 2, 2};
-    }
+DigitRun digits_at(std::string_view text, std::size_t pos) {
     DigitRun run;
     run.end = pos;
     while (run.end < text.size() && is_digit(text[run.end])) {
@@ -68,6 +52,8 @@ RINGUP_ALWAYS_INLINE DigitRun digits_at(std::string_view text, std::size_t pos) 
     return run;
 }
 
+bool is_month(std::uint32_t m) { return m >= 1 && m <= 12; }
+
 // The day number counts years from 1900 and holds 1989 to 2079. Lists of today write two-digit years
 // of this century (05 for 2005) and sometimes all four digits: both are taken as the years they name,
 // not as 1905 or as 1992 years after 1900, which the day number cannot hold.
@@ -79,8 +65,8 @@ std::uint16_t years_since_1900(const DigitRun& y) {
 
 }  // namespace
 
-// Any other form of date, part by part.
-void date_detail::read_day_number(std::uint16_t& day_number, std::string_view text, const platform::LocalTime& run_date) {
+void get_day_number(std::uint16_t& day_number, std::string_view text, const platform::LocalTime& run_date) {
+    if (!is_month(std::uint32_t(run_date.month))) return;
     std::uint32_t month = std::uint32_t(run_date.month);
     std::uint16_t day = std::uint16_t(run_date.day);
     std::uint32_t day_capped = std::uint32_t(run_date.day);
@@ -90,7 +76,7 @@ void date_detail::read_day_number(std::uint16_t& day_number, std::string_view te
     bool has_day = false;
     if (!text.empty()) {
         // Export right-aligns the date in a wider field: the blanks before it are no month.
-        const std::size_t start = text.front() != ' ' ? 0 : text.find_first_not_of(' ');
+        const std::size_t start = text.find_first_not_of(' ');
         const DigitRun m = digits_at(text, start == std::string_view::npos ? text.size() : start);
         month = m.capped;
         if (!is_month(month)) return;
@@ -120,59 +106,47 @@ void date_detail::read_day_number(std::uint16_t& day_number, std::string_view te
     day_number = std::uint16_t(days_in_year * year + days_before_month[month] + day + day_bias);
 }
 
-namespace {
+std::uint16_t day_number_of(const platform::LocalTime& run_date) {
+    std::uint16_t day_number = 0;
+    get_day_number(day_number, "", run_date);
+    return day_number;
+}
 
-// The text of day_number_text into c, its size given back; with `short_year` a year of the 2000s
-// keeps its last two digits alone. Inline: export writes one for every record.
-RINGUP_ALWAYS_INLINE std::size_t compose_day_text(char* c, std::uint16_t day_number, bool short_year) {
+DayText day_number_text(std::uint16_t day_number) {
     const unsigned v = day_number % epoch_number;  // days since the epoch
     unsigned year = epoch_year;
-    unsigned s = v + epoch_day_of_year;  // the day of the year, from 1 to 365
+    unsigned s = v + epoch_day_of_year;  // the day of the year, from 1
     if (v >= days_to_first_new_year) {
         year = (v - days_to_first_new_year) / days_in_year + epoch_year + 1;
         s = v + epoch_number - day_bias - days_in_year * year;
     }
-    const unsigned month = month_of_day[s];
+    std::size_t month = 1;
+    for (std::size_t m = 1; m < days_before_month.size(); ++m)
+        if (days_before_month[m] < s) month = m;
     const unsigned day = s - days_before_month[month];
 
-    put_pair(&c[0], month);
-    c[2] = '/';
-    put_pair(&c[3], day);
-    c[5] = '/';
-    // From 89 to 179: two digits or three.
-    if (year < 100) {
-        put_pair(&c[6], year);
-        return 8;
-    }
-    if (short_year) {
-        put_pair(&c[6], year - 100);
-        return 8;
-    }
-    c[6] = '1';
-    put_pair(&c[7], year - 100);
-    return 9;
-}
-
-}  // namespace
-
-DayText day_number_text(std::uint16_t day_number) {
     DayText text;
-    text.size = compose_day_text(text.chars.data(), day_number, false);
+    char* const begin = text.chars.data();
+    char* const end = begin + text.chars.size();
+    const auto two_digits = [](char* at, unsigned n) {
+        at[0] = char('0' + n / 10 % 10);
+        at[1] = char('0' + n % 10);
+    };
+    two_digits(begin, unsigned(month));
+    begin[2] = '/';
+    two_digits(begin + 3, day);
+    begin[5] = '/';
+    text.size = std::size_t(std::to_chars(begin + 6, end, year).ptr - begin);
     return text;
 }
 
 void put_day_number(Line& line, FieldSpec field, std::uint16_t day_number) {
-    if (field.length <= 0 || field.column < 0) return;
-    const std::size_t width = std::size_t(field.length);
+    if (field.length <= 0) return;
+    std::string text(day_number_text(day_number).view());
     // A year of the 2000s cut to fit an 8-wide column would read back as another year: two digits
     // of it fit and come back as the same year.
-    std::array<char, 9> text;
-    const std::size_t size = compose_day_text(text.data(), day_number, width < 9);
-    // Right-aligned as put_text_right places a text. Digits and strokes hold no line end to look
-    // for: copied as they are, as far as the line reaches.
-    const std::size_t n = size < width ? size : width;
-    const std::size_t place = std::size_t(field.column) + width - n;
-    if (place < line.size()) byte_runs::copy(line.data() + place, text.data(), std::min(n, line.size() - place));
+    if (text.size() > std::size_t(field.length) && text.size() == 9) text.erase(6, 1);
+    put_text_right(line, field, text);
 }
 
 }  // namespace ringup::formats::qmodem

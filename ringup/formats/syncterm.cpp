@@ -12,12 +12,11 @@
 // Export reads the same keys back into the same fields.
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -28,24 +27,18 @@
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
 #include "bbslist/speeds.hpp"
+#include "bbslist/word_runs.hpp"
 #include "engine/dir_format.hpp"
 #include "engine/file_kinds.hpp"
 #include "engine/run.hpp"
-#include "platform/byte_runs.hpp"
-#include "platform/grown.hpp"
+#include "platform/chars.hpp"
 #include "platform/run_error.hpp"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace ringup::formats::syncterm {
 
 namespace {
 
 constexpr std::string_view msg_not_text = " ERROR : Not a plain text list (encrypted?) on ";
-constexpr std::string_view msg_cannot_dial = " Only a WARNING : No address or number to dial, entry left out : ";
-constexpr std::string_view reason_cannot_dial = "no address or number to dial";
 constexpr std::string_view msg_without_address = " sections without Address passed over.";
 
 constexpr std::string_view reserved_section = "syncterm-system-cache";
@@ -82,8 +75,6 @@ constexpr struct {
     {"TV", "tvi925"}, {"WY", "wy50"},    {"32", "ibm3270"}, {"TT", "dumb"},
 };
 
-using byte_runs::lower, byte_runs::lower_in_place, byte_runs::same_ignoring_case;
-
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view without_leading_blanks(std::string_view text) {
@@ -93,13 +84,8 @@ std::string_view without_leading_blanks(std::string_view text) {
 }
 
 std::string_view without_trailing_blanks(std::string_view text) {
-    // A field's blanks are mostly trailing spaces: those a word at a time.
     std::size_t end = text.size();
-    for (;;) {
-        end = byte_runs::without_trailing_spaces(text.data(), end);
-        if (end == 0 || text[end - 1] != '\t') break;
-        --end;
-    }
+    while (end > 0 && is_blank(text[end - 1])) --end;
     return text.substr(0, end);
 }
 
@@ -138,7 +124,7 @@ std::optional<std::uint32_t> number_of(std::string_view text, std::uint32_t max)
     if (text.empty() || text.size() > 10) return std::nullopt;
     std::uint64_t value = 0;
     for (const char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
+        if (!is_digit(c)) return std::nullopt;
         value = value * 10 + std::uint64_t(c - '0');
     }
     if (value > max) return std::nullopt;
@@ -147,95 +133,20 @@ std::optional<std::uint32_t> number_of(std::string_view text, std::uint32_t max)
 
 // ---- import
 
-// "\tKey<blanks>=" as the list's own writer sets a key out, made once for each key.
-struct KeyHead {
-    std::array<char, key_width + 2> text{};
-};
-
-consteval KeyHead key_head(std::string_view key) {
-    if (key.size() > key_width) throw "key wider than the list pads";
-    KeyHead head;
-    head.text.fill(' ');
-    head.text.front() = '\t';
-    std::copy(key.begin(), key.end(), head.text.begin() + 1);
-    head.text.back() = '=';
-    return head;
+// "\tKey<blanks>=value" and its line end, as the list's own writer sets a key out.
+void put_key(std::string& out, std::string_view key, std::string_view value) {
+    out += '\t';
+    out += key;
+    out.append(key_width > key.size() ? key_width - key.size() : 0, ' ');
+    out += '=';
+    out += value;
+    out += '\n';
 }
 
-constexpr KeyHead address_key = key_head("Address"), connection_key = key_head("ConnectionType"),
-                  port_key = key_head("Port"), bps_key = key_head("BPSRate"), data_bits_key = key_head("DataBits"),
-                  parity_key = key_head("Parity"), terminal_key = key_head("TerminalType"),
-                  last_connected_key = key_head("LastConnected"), calls_key = key_head("TotalCalls"),
-                  comment_key = key_head("Comment"), user_key = key_head("UserName"), password_key = key_head("Password");
-
-// An entry's text, composed on the stack: a list line holds at most list_line_limit columns, so each
-// of an entry's texts is shorter than that, and the whole entry fits in far less than the buffer. An
-// entry that did not would go on in a string.
-class EntryText {
-public:
-    void add(std::string_view piece) {
-        if (spill_.empty() && piece.size() <= buffer_.size() - size_) {
-            byte_runs::copy(buffer_.data() + size_, piece.data(), piece.size());
-            size_ += piece.size();
-            return;
-        }
-        if (spill_.empty()) spill_.assign(buffer_.data(), size_);
-        spill_ += piece;
-    }
-    void add(char c) { add(std::string_view(&c, 1)); }
-    // "\tKey<blanks>=value" and the line end, in one step where they fit.
-    void add_key(std::string_view head, std::string_view value) {
-        if (!spill_.empty() || head.size() + value.size() + 1 > buffer_.size() - size_) {
-            add(head);
-            add(value);
-            add('\n');
-            return;
-        }
-        char* at = buffer_.data() + size_;
-        byte_runs::copy(at, head.data(), head.size());
-        byte_runs::copy(at + head.size(), value.data(), value.size());
-        at[head.size() + value.size()] = '\n';
-        size_ += head.size() + value.size() + 1;
-    }
-    // Three pieces in one step where they fit.
-    void add(std::string_view a, std::string_view b, std::string_view c) {
-        if (!spill_.empty() || a.size() + b.size() + c.size() > buffer_.size() - size_) {
-            add(a);
-            add(b);
-            add(c);
-            return;
-        }
-        char* at = buffer_.data() + size_;
-        byte_runs::copy(at, a.data(), a.size());
-        byte_runs::copy(at + a.size(), b.data(), b.size());
-        byte_runs::copy(at + a.size() + b.size(), c.data(), c.size());
-        size_ += a.size() + b.size() + c.size();
-    }
-    std::string_view text() const { return spill_.empty() ? std::string_view(buffer_.data(), size_) : spill_; }
-
-private:
-    std::array<char, 4096> buffer_;
-    std::size_t size_ = 0;
-    std::string spill_;
-};
-
-void put_key(EntryText& out, const KeyHead& key, std::string_view value) {
-    out.add_key(std::string_view(key.text.data(), key.text.size()), value);
-}
-
-// The decimal digits of a number, written back from `end`; gives where they begin.
-char* digits_before(char* end, std::uint32_t value) {
-    do {
-        *--end = char('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    return end;
-}
-
-void put_key(EntryText& out, const KeyHead& key, std::uint32_t value) {
+void put_key(std::string& out, std::string_view key, std::uint32_t value) {
     std::array<char, 10> digits;
-    const char* begin = digits_before(digits.data() + digits.size(), value);
-    put_key(out, key, std::string_view(begin, std::size_t(digits.data() + digits.size() - begin)));
+    const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    put_key(out, key, std::string_view(digits.data(), std::size_t(end - digits.data())));
 }
 
 // The scheme says what the board speaks, else a port that names the service.
@@ -266,8 +177,7 @@ std::string_view terminal_type(std::string_view e) {
 }
 
 std::optional<unsigned> two_digit_number(std::string_view text, std::size_t at) {
-    if (text.size() < at + 2 || text[at] < '0' || text[at] > '9' || text[at + 1] < '0' || text[at + 1] > '9')
-        return std::nullopt;
+    if (text.size() < at + 2 || !is_digit(text[at]) || !is_digit(text[at + 1])) return std::nullopt;
     return unsigned(text[at] - '0') * 10 + unsigned(text[at + 1] - '0');
 }
 
@@ -303,45 +213,32 @@ std::string_view host_key(std::string_view host) {
     return host.size() >= 2 && host.front() == '[' ? host.substr(1, host.size() - 2) : host;
 }
 
-using platform::Grown;
-
-// The case-folded names of the file, for the " (n)" that keeps them unique: the names side by side in
-// one arena, and an open-addressing table of their entries, so that a name costs no allocation of its
-// own. Each file starts it empty.
+// The case-folded names of the file, for the " (n)" that keeps them unique, each with the number to
+// try next: the names side by side in one string, and an open-addressing table of their entries, a
+// quarter full at most. An unordered_map's node for each name costs an import of 100,000 entries a
+// fifth of its time (bench/README.md, "Speed-ups kept"). Each file starts it empty.
 class NameTable {
 public:
     void clear() {
         arena_.clear();
         entries_.clear();
-        slots_.zeroed(first_slots);
+        slots_.assign(first_slots, 0);
     }
-    bool empty() const { return entries_.size() == 0; }
+    bool empty() const { return entries_.empty(); }
 
-    // A key is built at the arena's end, from `start` on.
-    std::size_t size() const { return arena_.size(); }
-    void cut(std::size_t end) { arena_.cut(end); }
-    void append(std::string_view text) { byte_runs::copy(arena_.extend(text.size()), text.data(), text.size()); }
-    void append_folded(std::string_view text) {
-        char* at = arena_.extend(text.size());
-        byte_runs::copy(at, text.data(), text.size());
-        lower_in_place(at, text.size());
-    }
-
-    // The key arena[start, end) added with next number 2; when it is there already, its entry's
-    // index instead, and the arena is left as it is for the caller to cut.
-    RINGUP_ALWAYS_INLINE std::optional<std::size_t> add(std::size_t start) {
-        const std::string_view key(arena_.data() + start, arena_.size() - start);
-        const std::uint32_t h = byte_runs::hash(key);
+    // The key added with next number 2; when it is there already, its entry's index instead.
+    std::optional<std::size_t> add(std::string_view key) {
+        const std::size_t h = std::hash<std::string_view>{}(key);
         const std::size_t mask = slots_.size() - 1;
         std::size_t at = h & mask;
         for (; slots_[at] != 0; at = (at + 1) & mask) {
             const Entry& e = entries_[slots_[at] - 1];
-            if (e.hash == h && e.length == key.size() && byte_runs::same_bytes(arena_.data() + e.offset, key.data(), key.size()))
-                return slots_[at] - 1;
+            if (e.hash == h && std::string_view(arena_).substr(e.offset, e.length) == key) return slots_[at] - 1;
         }
-        *entries_.extend(1) = {start, std::uint32_t(key.size()), h, 2};
+        entries_.push_back({arena_.size(), key.size(), h, 2});
+        arena_.append(key);
         slots_[at] = std::uint32_t(entries_.size());
-        if (entries_.size() * 4 > slots_.size()) grow();  // a quarter full at most: short probes at any size
+        if (entries_.size() * 4 > slots_.size()) grow();
         return std::nullopt;
     }
     int& next_number(std::size_t entry) { return entries_[entry].next; }
@@ -349,18 +246,11 @@ public:
 private:
     static constexpr std::size_t first_slots = 4096;
     struct Entry {
-        std::size_t offset;
-        std::uint32_t length, hash;
+        std::size_t offset, length, hash;
         int next;
     };
-
-    // Out of line: add stays small for the one call in thousands that grows the table.
-#if defined(__GNUC__)
-    [[gnu::noinline]]
-#endif
     void grow() {
-        Grown<std::uint32_t> slots;
-        slots.zeroed(slots_.size() * 4);  // each entry moved a third of a time on average
+        std::vector<std::uint32_t> slots(slots_.size() * 4, 0);
         const std::size_t mask = slots.size() - 1;
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             std::size_t at = entries_[i].hash & mask;
@@ -369,10 +259,9 @@ private:
         }
         slots_.swap(slots);
     }
-
-    Grown<char> arena_;
-    Grown<Entry> entries_;
-    Grown<std::uint32_t> slots_;  // an entry's index plus one; 0 for a free slot
+    std::string arena_;
+    std::vector<Entry> entries_;
+    std::vector<std::uint32_t> slots_;  // an entry's index plus one; 0 for a free slot
 };
 
 // What a new file keeps of the older one it replaces: for each board, by its name as SyncTERM tells
@@ -388,9 +277,12 @@ struct Kept {
     std::unordered_map<std::string, KeptBoard> boards;
 };
 
+// What the import keeps from entry to entry: the names, what the older file keeps, and the room of
+// an entry's text and of a name's folded key.
 struct Names : Run::TypeState {
     NameTable table;
     Kept kept;
+    std::string entry, key;
 };
 
 Names& state_of(Run& run) {
@@ -403,7 +295,7 @@ NameTable& names_of(Run& run) { return state_of(run).table; }
 // A section's name as SyncTERM tells names apart: the letters A to Z in either case alike.
 std::string folded_name(std::string_view name) {
     std::string folded(name);
-    lower_in_place(folded.data(), folded.size());
+    for (char& c : folded) c = lower(c);
     return folded;
 }
 
@@ -428,33 +320,26 @@ const KeptBoard* older_board(Run& run, std::string_view head) {
 // "[Name]" and its line end, after a blank line from the second on. Names are never given back within
 // a file, so the numbers tried for a name before stay taken: the search goes on after the last one,
 // and a list of many boards of one name stays linear.
-void add_section_head(NameTable& names, std::string_view name, EntryText& out) {
-    const std::string_view open = names.empty() ? "[" : "\n[";
-    const std::size_t start = names.size();
-    names.append_folded(name);
-    const std::optional<std::size_t> taken = names.add(start);
+void add_section_head(NameTable& names, std::string& key, std::string_view name, std::string& out) {
+    out += names.empty() ? "[" : "\n[";
+    key.assign(name);
+    for (char& c : key) c = lower(c);
+    const std::optional<std::size_t> taken = names.add(key);
     if (!taken) {
-        out.add(open, name, "]\n");
+        out.append(name);
+        out += "]\n";
         return;
     }
-    // The copy of the name stays in the arena as the start of the name with its number.
-    const std::size_t base = names.size();
+    const std::size_t base = key.size();
     int n = names.next_number(*taken);
-    // " (n)]\n", the number written back from its ")".
-    std::array<char, 16> suffix;
-    char* const close = suffix.data() + suffix.size() - 3;
-    close[0] = ')';
-    close[1] = ']';
-    close[2] = '\n';
     for (;;) {
-        char* begin = digits_before(close, std::uint32_t(n++)) - 2;
-        begin[0] = ' ';
-        begin[1] = '(';
-        names.cut(base);
-        names.append(std::string_view(begin, std::size_t(close + 1 - begin)));  // the same in any case
-        if (!names.add(start)) {
+        key.resize(base);
+        key += " (" + std::to_string(n++) + ")";  // the same in any case
+        if (!names.add(key)) {
             names.next_number(*taken) = n;
-            out.add(open, name, std::string_view(begin, std::size_t(close + 3 - begin)));
+            out.append(name);
+            out.append(key, base);
+            out += "]\n";
             return;
         }
     }
@@ -469,25 +354,9 @@ constexpr std::array<std::string_view, 11> key_names{"address", "connectiontype"
                                                      "terminaltype", "lastconnected", "totalcalls", "comment",
                                                      "username", "password"};
 
-// Each key in 16 bytes, zeros after it, for a comparison of a known size.
-using KeyBytes = std::array<char, 16>;  // wider than every key
-constexpr auto key_bytes = [] {
-    std::array<KeyBytes, key_names.size()> keys{};
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-        if (key_names[k].size() > KeyBytes{}.size()) throw "key wider than its bytes";
-        std::copy(key_names[k].begin(), key_names[k].end(), keys[k].begin());
-    }
-    return keys;
-}();
-
 std::optional<Key> key_named(std::string_view name) {
-    KeyBytes folded{};
-    if (name.size() > folded.size()) return std::nullopt;
-    std::copy(name.begin(), name.end(), folded.begin());
-    lower_in_place(folded.data(), folded.size());
     for (std::size_t k = 0; k < key_names.size(); ++k)
-        if (key_names[k].size() == name.size() && std::memcmp(folded.data(), key_bytes[k].data(), folded.size()) == 0)
-            return Key(k);
+        if (same_ignoring_case(name, key_names[k])) return Key(k);
     return std::nullopt;
 }
 
@@ -556,57 +425,7 @@ std::optional<DateTime> date_time_of(std::string_view text) {
     return d;
 }
 
-// Whether the line is plain text (no control character but the tab, no DEL), whether it is ASCII,
-// and where its last tab ends, eight bytes at a time; each mark below is exact for its byte, no
-// carry crossing bytes.
-struct LineBytes {
-    bool plain = true, ascii = true;
-    std::size_t tabs_end = 0;  // one past the last tab; 0 for none
-};
-
-LineBytes line_bytes(std::string_view line) {
-    using byte_runs::highs, byte_runs::ones;
-    const auto is_control = [](unsigned char u) { return (u < 0x20 && u != '\t') || u == 0x7F; };
-    std::uint64_t control = 0, high = 0;
-    std::size_t tabs_end = 0, i = 0;
-    if constexpr (byte_runs::by_word) {
-        const auto zero_bytes = [](std::uint64_t x) { return ~(((x & ~highs) + ~highs) | x) & highs; };
-        const auto add = [&](std::size_t at) {
-            const std::uint64_t v = byte_runs::load8(line.data() + at);
-            const std::uint64_t below_blank = ~((v & ~highs) + ones * (0x80 - 0x20)) & ~v & highs;
-            const std::uint64_t tabs = zero_bytes(v ^ ones * '\t');
-            control |= (below_blank & ~tabs) | zero_bytes(v ^ ones * 0x7F);
-            high |= v & highs;
-            if (tabs != 0) tabs_end = at + 8 - std::size_t(std::countl_zero(tabs)) / 8;
-        };
-#if defined(__SSE2__)
-        // Sixteen bytes a step first, the bytes below a blank found by an unsigned minimum.
-        for (; i + 16 <= line.size(); i += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
-            const __m128i below_blank = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v);
-            const __m128i tabs = _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'));
-            const __m128i del = _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F));
-            control |= unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_andnot_si128(tabs, below_blank), del)));
-            high |= unsigned(_mm_movemask_epi8(v));
-            if (const unsigned tab_bits = unsigned(_mm_movemask_epi8(tabs))) tabs_end = i + std::size_t(std::bit_width(tab_bits));
-        }
-#endif
-        for (; i + 8 <= line.size(); i += 8) add(i);
-        // The last word overlaps bytes already seen, which changes nothing.
-        if (i > 0 && i < line.size()) {
-            add(line.size() - 8);
-            i = line.size();
-        }
-    }
-    LineBytes bytes{control == 0, high == 0, tabs_end};
-    for (; i < line.size(); ++i) {
-        const auto u = static_cast<unsigned char>(line[i]);
-        if (is_control(u)) bytes.plain = false;
-        if (u >= 0x80) bytes.ascii = false;
-        if (u == '\t') bytes.tabs_end = i + 1;
-    }
-    return bytes;
-}
+using word_runs::LineBytes, word_runs::line_bytes;
 
 // What the # field gets: the address in the form that keeps its kind (address_field), or the phone
 // number; none for a connection the list cannot dial.
@@ -646,7 +465,7 @@ void export_section(Run& run, const Section& s, const Keys& defaults, std::uint6
     if (type) number = number_field(*type, *address, std::uint16_t(given_port.value_or(default_port(*type))));
 
     const FieldMap& map = run.field_map;
-    const bool is_phone = type == Connection::modem && number && !number->empty() && (*number)[0] >= '0' && (*number)[0] <= '9';
+    const bool is_phone = type == Connection::modem && number && !number->empty() && is_digit((*number)[0]);
     if (!number || (!is_phone && !is_address(*number))) {
         leave_out(run, msg_cannot_dial, reason_cannot_dial, "[" + s.name + "] " + std::string(*address));
         return;
@@ -701,67 +520,56 @@ void import_record(Run& run, std::string_view line) {
     const std::string_view number = field('#'), name = field('N'), terminal = field('E'), calls = field('C'),
                            comment = field('W'), user = field('U'), password = field('S');
 
-    EntryText out;
-    add_section_head(names_of(run), name.empty() ? number : name, out);
-    const KeptBoard* older = older_board(run, out.text());
+    Names& state = state_of(run);
+    std::string& out = state.entry;
+    out.clear();
+    add_section_head(state.table, state.key, name.empty() ? number : name, out);
+    const KeptBoard* older = older_board(run, out);
 
     if (const std::optional<Address> address = parse_address(number)) {
         const Connection type = connection_of(*address);
-        put_key(out, address_key, host_key(address->host));
+        put_key(out, "Address", host_key(address->host));
         const bool same_kind = older && older->variant && as_listed(*older->variant) == type;
-        put_key(out, connection_key, name_of(same_kind ? *older->variant : type));
+        put_key(out, "ConnectionType", name_of(same_kind ? *older->variant : type));
         // Raw TCP has no port of its own: without one the list's default stands.
         if (const std::uint16_t port = address->port != 0 ? address->port : default_port(type); port != 0)
-            put_key(out, port_key, port);
+            put_key(out, "Port", port);
     } else {
-        put_key(out, address_key, dialing_number(s.area, run.entry_number(), max_dialed));
-        put_key(out, connection_key, name_of(Connection::modem));
+        put_key(out, "Address", dialing_number(s.area, run.entry_number(), max_dialed));
+        put_key(out, "ConnectionType", name_of(Connection::modem));
     }
 
     const std::string_view p = field_text(line, map['P']);
     if (s.fixed_speed || names_speed(p)) {
         const int index = s.fixed_speed ? *s.fixed_speed : get_speed_index(p, s.max_speed);
-        put_key(out, bps_key, bps_texts[std::size_t(index)]);
+        put_key(out, "BPSRate", bps_texts[std::size_t(index)]);
     }
     if (field_has_e(p)) {
-        put_key(out, data_bits_key, "7");
-        put_key(out, parity_key, "Even");
+        put_key(out, "DataBits", "7");
+        put_key(out, "Parity", "Even");
     }
-    if (!terminal.empty()) put_key(out, terminal_key, terminal_type(terminal));
+    if (!terminal.empty()) put_key(out, "TerminalType", terminal_type(terminal));
     if (s.keep_dates) {
         std::array<char, 20> text;
         if (const std::string_view when = last_connected(field('D'), field('T'), text); !when.empty())
-            put_key(out, last_connected_key, when);
+            put_key(out, "LastConnected", when);
     }
-    if (!calls.empty() && calls[0] >= '0' && calls[0] <= '9') {
+    if (!calls.empty() && is_digit(calls[0])) {
         std::uint32_t count = 0;
         get_int32(count, calls);
-        put_key(out, calls_key, count);
+        put_key(out, "TotalCalls", count);
     }
-    if (!comment.empty()) put_key(out, comment_key, comment);
-    if (!user.empty()) put_key(out, user_key, user);
-    if (!password.empty()) put_key(out, password_key, password);
+    if (!comment.empty()) put_key(out, "Comment", comment);
+    if (!user.empty()) put_key(out, "UserName", user);
+    if (!password.empty()) put_key(out, "Password", password);
     // The list's lines come as code page 437; the file keeps the list's own character set.
     std::string utf8;
-    if (run.list.utf8() && !is_ascii(out.text())) append_cp437_as_utf8(out.text(), utf8);
-    const std::string_view text = utf8.empty() ? out.text() : std::string_view(utf8);
-    write_text(run, text);
+    if (run.list.utf8() && !is_ascii(out)) append_cp437_as_utf8(out, utf8);
+    write_text(run, utf8.empty() ? std::string_view(out) : std::string_view(utf8));
     if (older) write_text(run, older->keys);
 }
 
 namespace {
-
-// A line of the file in the list's terms, one code page 437 byte a column: a line of UTF-8 is laid
-// out as the list's own lines are (the list writes it back as UTF-8 where it is UTF-8); any other
-// line is taken as the code page 437 bytes it holds.
-std::string_view in_code_page(std::string_view line, std::string& laid_out) {
-    Utf8Check check;
-    check.feed(line);
-    if (!check.valid() || !needs_layout(line, true)) return line;
-    std::vector<unsigned char> substitutes;
-    lay_out_line(line, true, text_line_limit, laid_out, substitutes);
-    return laid_out;
-}
 
 // What in_code_page makes of the lines, trimmed. The file's own lines are ASCII, their only tabs
 // among the blanks they begin with, and most begin with the same ones: laid out, those blanks are
@@ -773,7 +581,7 @@ public:
         std::size_t lead = 0;
         while (lead < line.size() && is_blank(line[lead])) ++lead;
         const std::string_view rest = line.substr(lead);
-        if (!bytes.ascii || bytes.tabs_end > lead) return trimmed(in_code_page(line, laid_out_));
+        if (!bytes.ascii || bytes.tabs_end > lead) return trimmed(in_code_page(line, text_line_limit, laid_out_));
         if (bytes.tabs_end == 0) return without_trailing_blanks(rest);  // as it stands: a space is a column
         if (line.substr(0, lead) != blanks_) {
             blanks_ = line.substr(0, lead);

@@ -11,7 +11,6 @@
 #include "bbslist/readers.hpp"
 #include "engine/dir_format.hpp"
 #include "engine/run.hpp"
-#include "platform/byte_runs.hpp"
 #include "platform/bytes.hpp"
 
 namespace ringup::formats::telemate {
@@ -100,12 +99,9 @@ constexpr auto emulation_field_of = [] {
 
 std::string_view emulation_field(char letter) { return emulation_field_of[static_cast<unsigned char>(letter)]; }
 
-// Without leading and trailing blanks. In place, for the few characters of a count.
 std::string_view trimmed(std::string_view text) {
-    std::size_t first = 0;
-    while (first < text.size() && text[first] == ' ') ++first;
-    const std::size_t end = byte_runs::without_trailing_spaces(text.data(), text.size());
-    return first < end ? text.substr(first, end - first) : std::string_view{};
+    const std::string_view t = without_leading_blanks(text);
+    return t.empty() ? t : without_trailing_blanks(t);
 }
 
 }  // namespace

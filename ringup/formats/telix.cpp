@@ -57,7 +57,7 @@ FieldSpec date_piece(FieldSpec date, std::size_t place) {
     return {date.column + int(place), date.length - int(place)};
 }
 
-RINGUP_ALWAYS_INLINE void get_date_piece(std::span<std::byte> rec, Slot s, std::string_view line, FieldSpec piece) {
+void get_date_piece(std::span<std::byte> rec, Slot s, std::string_view line, FieldSpec piece) {
     get_text(rec, s, field_text(line, piece));
 }
 

@@ -11,6 +11,7 @@
 #include "engine/dir_format.hpp"
 #include "engine/run.hpp"
 #include "platform/bytes.hpp"
+#include "platform/chars.hpp"
 
 namespace ringup::formats::unicom {
 namespace {
@@ -105,8 +106,6 @@ const FieldBytes<emulation.width>& emulation_name(int code) {
         default: return ansi_field;
     }
 }
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 // The letter of a name of the table, so that "ymodemg" comes back as G, not as the Y of "ymodembat";
 // a name of another origin gives its first character in upper case.

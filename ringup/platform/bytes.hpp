@@ -8,8 +8,6 @@
 #include <span>
 #include <string_view>
 
-#include "platform/byte_runs.hpp"
-
 namespace ringup {
 
 // One field of a directory record or header: where it starts and how many bytes it has.
@@ -61,9 +59,10 @@ inline void set_char(std::span<std::byte> rec, Slot s, char c) { rec[s.offset] =
 inline char char_at(std::span<const std::byte> rec, Slot s) { return static_cast<char>(rec[s.offset]); }
 
 // The slot's bytes as text, up to its first zero byte (all of them when there is none).
-RINGUP_ALWAYS_INLINE std::string_view text_at(std::span<const std::byte> rec, Slot s) {
+inline std::string_view text_at(std::span<const std::byte> rec, Slot s) {
     const char* p = reinterpret_cast<const char*>(rec.data() + s.offset);
-    return {p, byte_runs::find<byte_runs::Zero>(p, s.width)};
+    const void* zero = std::memchr(p, '\0', s.width);
+    return {p, zero ? std::size_t(static_cast<const char*>(zero) - p) : s.width};
 }
 
 // The slot's bytes as they stand, zeros included.
@@ -72,12 +71,11 @@ inline std::string_view raw_text_at(std::span<const std::byte> rec, Slot s) {
 }
 
 // Copies at most the slot's width; the bytes behind a shorter text keep their blank value.
-RINGUP_ALWAYS_INLINE void set_text(std::span<std::byte> rec, Slot s, std::string_view text) {
-    byte_runs::copy(rec.data() + s.offset, text.data(), text.size() < s.width ? text.size() : s.width);
+inline void set_text(std::span<std::byte> rec, Slot s, std::string_view text) {
+    const std::size_t n = text.size() < s.width ? text.size() : s.width;
+    if (n > 0) std::memcpy(rec.data() + s.offset, text.data(), n);
 }
 
-RINGUP_ALWAYS_INLINE void fill(std::span<std::byte> rec, Slot s, unsigned char v) {
-    byte_runs::fill(rec.data() + s.offset, v, s.width);
-}
+inline void fill(std::span<std::byte> rec, Slot s, unsigned char v) { std::memset(rec.data() + s.offset, v, s.width); }
 
 }  // namespace ringup

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/byte_runs.hpp"
+#include "platform/chars.hpp"
 #include "platform/file_calls.hpp"
 
 namespace ringup::platform {
@@ -21,7 +21,6 @@ namespace {
 
 constexpr std::size_t buffer_size = file_buffer_size;
 
-using byte_runs::same_ignoring_case;
 
 bool any_entry(const fs::path& p) {
     std::error_code ec;

@@ -115,19 +115,11 @@ public:
         }
         return into.first(read_through(into));
     }
-    // Room for n bytes at the end of the write buffer, for the caller to write them in place and keep
-    // them with took(n); null when the buffer has not the room.
-    std::byte* room(std::size_t n) {
-        return handle_ != no_handle && writing_ && n > 0 && n < file_buffer_size - end_ ? buffer_.get() + end_ : nullptr;
-    }
-    void took(std::size_t n) {
-        end_ += n;
-        position_ += n;
-    }
     std::size_t write(std::span<const std::byte> from) {  // fewer than asked: the disk is full
-        if (std::byte* at = room(from.size())) {
-            std::memcpy(at, from.data(), from.size());
-            took(from.size());
+        if (handle_ != no_handle && writing_ && !from.empty() && from.size() < file_buffer_size - end_) {
+            std::memcpy(buffer_.get() + end_, from.data(), from.size());
+            end_ += from.size();
+            position_ += from.size();
             return from.size();
         }
         return write_through(from);

@@ -15,7 +15,7 @@ namespace {
 
 // A format line that names every field, so that every export writer is reached.
 constexpr std::string_view full_format =
-    "|N20 |#14 |P4 |E6 |F8 |D8 |T5 |C4 |W10 |I10 |@1 |G5 |(5 |Y5 |H5 |$5 |M5 |O5 |R6 |X6";
+    "|N20 |#14 |P4 |E6 |F8 |D8 |T5 |C4 |W10 |I10 |@1 |G5 |(5 |Y5 |H5 |$5 |M5 |O5 |R6 |X6 |U5 |S5";
 
 }  // namespace
 

@@ -38,7 +38,8 @@ dpkg -x "$deb" "$root"
 doc=usr/share/doc/ringup
 man1=usr/share/man/man1
 for f in usr/bin/ringup usr/bin/lineup $man1/ringup.1.gz $man1/lineup.1.gz \
-    $doc/README.md $doc/copyright $doc/changelog.gz $doc/examples/bbslist.txt $doc/examples/syncterm.lst; do
+    $doc/README.md $doc/copyright $doc/changelog.gz $doc/examples/bbslist.txt $doc/examples/syncterm.lst \
+    $doc/examples/dialdirectory.xml $doc/examples/bbslist.csv; do
   [[ -f "$root/$f" ]] || fail "the .deb lacks $f"
 done
 for f in $man1/ringup.1 $man1/lineup.1 $doc/changelog; do

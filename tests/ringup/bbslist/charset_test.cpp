@@ -125,16 +125,20 @@ TEST(LayOut, CutAtTheColumnLimit) {
     EXPECT_EQ(out, std::string(255, '\x82'));
 }
 
-// The scan takes whole blocks and overlapping ends: one upper byte at any place of a text of any
-// length, blocks and ends included, must be seen.
+// The scan takes whole blocks of 64 and a tail: one upper byte at any place of a text of any length
+// and alignment, blocks and tail included, must be seen, and nothing outside the text.
 TEST(Ascii, OneUpperByteAnywhereIsSeen) {
-    for (std::size_t n = 0; n <= 100; ++n) {
-        std::string text(n, 'a');
-        EXPECT_TRUE(is_ascii(text)) << n;
-        for (std::size_t at = 0; at < n; ++at) {
-            text[at] = '\x80';
-            EXPECT_FALSE(is_ascii(text)) << n << " at " << at;
-            text[at] = 'a';
+    for (std::size_t align = 0; align < 8; ++align) {
+        for (std::size_t n = 0; n <= 200; ++n) {
+            std::string storage(align, '\xff');
+            storage += std::string(n, 'a') + '\xff';
+            const std::string_view text(storage.data() + align, n);
+            EXPECT_TRUE(is_ascii(text)) << align << " " << n;
+            for (std::size_t at = 0; at < n; ++at) {
+                storage[align + at] = '\x80';
+                EXPECT_FALSE(is_ascii(text)) << align << " " << n << " at " << at;
+                storage[align + at] = 'a';
+            }
         }
     }
 }

@@ -68,8 +68,11 @@ TEST(ConnectionKinds, TheNumberFieldThatKeepsTheKind) {
         const auto address = parse_address(field);
         ASSERT_TRUE(address.has_value());
         EXPECT_EQ(kind_of(*address), c.kind);
-        EXPECT_EQ(address->port == 0 ? usual_port(c.kind) : address->port, c.port == 0 ? usual_port(c.kind) : c.port);
+        EXPECT_EQ(port_of(*address), c.port == 0 ? usual_port(c.kind) : c.port);
+        EXPECT_EQ(bare_host(address->host), bare_host(c.host));
     }
+    EXPECT_EQ(bare_host("[::1]"), "::1");
+    EXPECT_EQ(bare_host("bbs.example.org"), "bbs.example.org");
 }
 
 }  // namespace

@@ -23,11 +23,11 @@ TEST(FileKinds, TextFilesByWhatTheyHold) {
         {"[Abacus BBS]\r\naddress = bbs.abon.us \r\nport = 2222 \r\n\r\n[After Hours]\r\naddress = ah-bbs.com\r\n", "a MagiTerm INI"},
         {"# Qodem Phonebook\n#\n[entry]\nname=Example\n", "a qodem phone book"},
         {"[entry]\nname=Example\naddress=bbs.example.org\nmethod=TELNET\n[entry]\nname=Two\n", "a qodem phone book"},
-        {"<?xml version=\"1.0\" ?>\n<EtherTerm>\n  <Phonebook version=\"1.0\">\n", "an EtherTerm dialing directory (XML)"},
+        {"<?xml version=\"1.0\" ?>\n<EtherTerm>\n  <Phonebook version=\"1.0\">\n", "an EtherTerm directory", 'X'},
         {"<?xml version=\"1.0\"?>\n<directory/>\n", "an XML directory"},
         {"version = \"1.1.0\"\n\n[[addresses]]\nsystem_name = \"X\"\n", "an IcyTERM phone book (TOML)"},
         {"[[boards]]\nname = \"X\"\n", "a TOML directory"},
-        {"bbsName, bbsSysop, newLogin, TelnetAddress, bbsPort\n", "the Telnet BBS Guide's list (CSV)"},
+        {"bbsName, bbsSysop, newLogin, TelnetAddress, bbsPort\n", "a Telnet BBS Guide", 'V'},
         {"Boards I call\n|N25    |#14   |P4\nOne  555-0101\n", "a BBS list"},
         // An INI of addresses alone, without a key of SyncTERM's own: nothing it can be told by.
         {"[Home]\n\tAddress=home.example.org\n", ""},

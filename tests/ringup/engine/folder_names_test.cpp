@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/byte_runs.hpp"
+#include "platform/chars.hpp"
 
 #include "support/scratch.hpp"
 
@@ -27,7 +27,7 @@ struct NamesModel {
     std::map<std::string, std::map<std::string, Kind>> by_fold;
     static std::string fold(std::string_view name) {
         std::string out(name);
-        for (char& c : out) c = byte_runs::lower(c);
+        for (char& c : out) c = lower(c);
         return out;
     }
     std::optional<std::pair<std::string, Kind>> find(std::string_view name) const {

@@ -17,22 +17,22 @@ const std::string heading =
 
 // The list as an editor today writes it: UTF-8, one line laid out with tabs.
 const std::string utf8_list = heading +
-    "Café Bleu               770-555-0101    9 EZ    CAFE    Crème brûlée\n"
-    "Müller Mailbox          770-555-0102    2  X    MUL     Grüße\n"
-    "Åsa Online              770-555-0103    1 EZ\n"
-    "Tab Board\t\t770-555-0104\t9 EZ\tTAB\n";
+    "Café Bleu               b1.example.org  9 EZ    CAFE    Crème brûlée\n"
+    "Müller Mailbox          b2.example.org  2  X    MUL     Grüße\n"
+    "Åsa Online              b3.example.org  1 EZ\n"
+    "Tab Board\t\tb4.example.org\t9 EZ\tTAB\n";
 
 // The same list saved as code page 437 bytes, and again with the tabs as blanks.
 const std::string cp437_list = heading +
-    "Caf\x82 Bleu               770-555-0101    9 EZ    CAFE    Cr\x8Ame br\x96l\x82""e\n"
-    "M\x81ller Mailbox          770-555-0102    2  X    MUL     Gr\x81\xE1""e\n"
-    "\x8Fsa Online              770-555-0103    1 EZ\n"
-    "Tab Board\t\t770-555-0104\t9 EZ\tTAB\n";
+    "Caf\x82 Bleu               b1.example.org  9 EZ    CAFE    Cr\x8Ame br\x96l\x82""e\n"
+    "M\x81ller Mailbox          b2.example.org  2  X    MUL     Gr\x81\xE1""e\n"
+    "\x8Fsa Online              b3.example.org  1 EZ\n"
+    "Tab Board\t\tb4.example.org\t9 EZ\tTAB\n";
 const std::string cp437_blank_list = heading +
-    "Caf\x82 Bleu               770-555-0101    9 EZ    CAFE    Cr\x8Ame br\x96l\x82""e\n"
-    "M\x81ller Mailbox          770-555-0102    2  X    MUL     Gr\x81\xE1""e\n"
-    "\x8Fsa Online              770-555-0103    1 EZ\n"
-    "Tab Board               770-555-0104    9 EZ    TAB\n";
+    "Caf\x82 Bleu               b1.example.org  9 EZ    CAFE    Cr\x8Ame br\x96l\x82""e\n"
+    "M\x81ller Mailbox          b2.example.org  2  X    MUL     Gr\x81\xE1""e\n"
+    "\x8Fsa Online              b3.example.org  1 EZ\n"
+    "Tab Board               b4.example.org  9 EZ    TAB\n";
 
 struct Made {
     Result result;
@@ -125,8 +125,8 @@ TEST(ListCharset, TheMemoFileHoldsCodePage437) {
 TEST(ListCharset, CharactersTheCodePageLacksAreCountedOnce) {
     const DirFormat& telix = dir_formats()[std::size_t(row_for_type_code('T'))];
     const std::string list = heading +
-        "Caf€ 日本               770-555-0101    9 EZ\n"
-        "Plain                   770-555-0102    9 EZ    X       comment 日本\n"
+        "Caf€ 日本               b1.example.org  9 EZ\n"
+        "Plain                   b2.example.org  9 EZ    X       comment 日本\n"
         "Not an entry 日本\n";
     const Made made = import(telix, list);
     EXPECT_EQ(made.result.status, 0);
@@ -136,7 +136,7 @@ TEST(ListCharset, CharactersTheCodePageLacksAreCountedOnce) {
         << made.result.err;
     EXPECT_TRUE(contains(made.directory, "Caf? ? ?"));
 
-    const Made one = import(telix, heading + "Caf€                    770-555-0101    9 EZ\n");
+    const Made one = import(telix, heading + "Caf€                    b1.example.org  9 EZ\n");
     EXPECT_TRUE(contains(one.result.err, " Only a WARNING : 1 character not in code page 437 was written as ?.\n"));
 }
 

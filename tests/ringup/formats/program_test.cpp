@@ -521,6 +521,28 @@ std::string key(std::string_view k, std::string_view v) {
     return "\t" + std::string(k) + std::string(15 - k.size(), ' ') + "=" + std::string(v) + "\n";
 }
 
+// ---- EtherTerm's directory and the Telnet BBS Guide's table: text, one file of any length ----
+
+const std::string etherterm_format = at_columns({{0, "|N20"}, {21, "|#30"}, {52, "|E9"}, {62, "|U8"}, {71, "|S8"}});
+std::string etherterm_line(std::string_view name, std::string_view address, std::string_view e = "",
+                           std::string_view user = "", std::string_view password = "") {
+    return at_columns({{0, name}, {21, address}, {52, e}, {62, user}, {71, password}});
+}
+// One element a line, every attribute either era of EtherTerm reads.
+std::string etherterm_board(std::string_view name, std::string_view ip, std::string_view port, std::string_view protocol,
+                            std::string_view term_type = "ANSI", std::string_view login = "",
+                            std::string_view password = "") {
+    return "        <BBS name=\"" + std::string(name) + "\" ip=\"" + std::string(ip) + "\" port=\"" + std::string(port) +
+           "\" protocol=\"" + std::string(protocol) + "\" login=\"" + std::string(login) + "\" password=\"" +
+           std::string(password) + "\" font=\"vga8x16.bmp\" keyMap=\"ANSI\" termType=\"" + std::string(term_type) +
+           "\" termSize=\"80x25\" />\n";
+}
+
+const std::string guide_format = at_columns({{0, "|N20"}, {21, "|#30"}, {52, "|W20"}});
+std::string guide_line(std::string_view name, std::string_view address) { return at_columns({{0, name}, {21, address}}); }
+constexpr std::string_view guide_header =
+    "bbsName, bbsSysop, newLogin, TelnetAddress, bbsPort, sshPort, WebAddress, location, Modem, software\n";
+
 // ---- The table ----
 
 const ProgramCase cases[] = {
@@ -1240,6 +1262,44 @@ const ProgramCase cases[] = {
          appended_line(syncterm_line("Cypress Creek", "770-555-0142", "9 E", "ansi-bbs", "   12", "Nights"), 93) +
          appended_line(syncterm_line("Dragon Keep", "ssh://dragon.example.org", "", "xterm", "", "Door games"), 93) +
          appended_line(syncterm_line("Harbor", "bbs.example.net:2323"), 93)},
+    {.type = 'X',
+     .list = "Boards\n" + etherterm_format + "\n" + etherterm_line("Cypress Creek", "cypress.example.org", "AN") + "\n" +
+             etherterm_line("Dragon Keep", "ssh://dragon.example.org", "xterm", "guest", "secret") +
+             "\na note, not an entry\n" + etherterm_line("Peachtree", "404-555-0107") + "\n" +
+             etherterm_line("Harbor", "bbs.example.net:2323") + "\n",
+     // EtherTerm dials no modem.
+     .import_messages = imported("EtherTerm directory",
+                                 " Only a WARNING : Dial-up board, which EtherTerm directory does not dial, entry left out : "
+                                 "[Peachtree] 404-555-0107\n"
+                                 "  3 entries in 3 records for dialdirectory.xml\n"
+                                 "  1 entries left out: Dial-up boards, which EtherTerm directory does not dial.\n"),
+     .files = {{"dialdirectory.xml",
+                "<?xml version=\"1.0\" ?>\n<EtherTerm>\n    <Phonebook version=\"1.1\">\n" +
+                    etherterm_board("Cypress Creek", "cypress.example.org", "23", "TELNET") +
+                    etherterm_board("Dragon Keep", "dragon.example.org", "22", "SSH", "xterm", "guest", "secret") +
+                    etherterm_board("Harbor", "bbs.example.net", "2323", "TELNET") + "    </Phonebook>\n</EtherTerm>\n"}},
+     .export_messages = exported("EtherTerm directory", "  3 entries out of 3 records appended.\n"),
+     .appended = appended_line(etherterm_line("Cypress Creek", "cypress.example.org", "ANSI"), 79) +
+                 appended_line(etherterm_line("Dragon Keep", "ssh://dragon.example.org", "xterm", "guest", "secret"), 79) +
+                 appended_line(etherterm_line("Harbor", "bbs.example.net:2323", "ANSI"), 79)},
+    {.type = 'V',
+     .list = "Boards\n" + guide_format + "\n" + guide_line("Cypress Creek", "cypress.example.org") + "\n" +
+             guide_line("Dragon Keep", "ssh://dragon.example.org:2222") + "\n" +
+             guide_line("Dragon Keep", "404-555-0107") + "\na note, not an entry\n" +
+             guide_line("Iron Horse", "rlogin://ironhorse.example.org") + "\n",
+     // The Guide has no column for RLogin; a board's SSH and dial-up entries share its row, bbsPort 0
+     // for no telnet.
+     .import_messages = imported("Telnet BBS Guide",
+                                 " Only a WARNING : RLogin board, which Telnet BBS Guide does not dial, entry left out : "
+                                 "[Iron Horse] rlogin://ironhorse.example.org\n"
+                                 "  3 entries in 3 records for bbslist.csv\n"
+                                 "  1 entries left out: RLogin boards, which Telnet BBS Guide does not dial.\n"),
+     .files = {{"bbslist.csv", std::string(guide_header) + "Cypress Creek,,,cypress.example.org,23,,,\"\",,\"\"\n" +
+                                   "Dragon Keep,,,dragon.example.org,0,2222,,\"\",404-555-0107,\"\"\n"}},
+     .export_messages = exported("Telnet BBS Guide", "  3 entries out of 3 records appended.\n"),
+     .appended = appended_line(guide_line("Cypress Creek", "cypress.example.org"), 72) +
+                 appended_line(guide_line("Dragon Keep", "ssh://dragon.example.org:2222"), 72) +
+                 appended_line(guide_line("Dragon Keep", "404-555-0107"), 72)},
 };
 
 // ---- The runs ----

@@ -164,6 +164,34 @@ const Sample telemate{
     },
     "\r\n"};
 
+// Boards of today, on telnet and SSH, with the fields the directories of today's terminal programs
+// keep; each kind of address the list names, and a telnet board on the port that would say SSH.
+const std::vector<Column> today_columns{{'N', 0, 25}, {'#', 26, 34}, {'E', 61, 8}, {'U', 70, 8}, {'S', 79, 8}};
+
+const Sample today{
+    today_columns,
+    {
+        {"Cypress Creek Online", "cypress.example.org", "ANSI", "", ""},
+        {"Gridlock Gazette", "grid.example.net:2323", "VT100", "", ""},
+        {"Dragon Keep", "ssh://dragon.example.org", "ANSI", "guest", "secret"},
+        {"Harbor Lights", "ssh://harbor.example.net:2222", "xterm", "sailor", ""},
+        {"Odd Port Relay", "telnet://odd.example.org:22", "ANSI", "", ""},
+        {"Northern Star Node", "[2001:db8::4e]:2323", "ANSI", "", ""},
+    }};
+
+// The same kinds and a board on a phone line, which the Guide's table holds as well.
+const Sample guide{
+    today_columns,
+    {
+        {"Cypress Creek Online", "cypress.example.org"},
+        {"Gridlock Gazette", "grid.example.net:2323"},
+        {"Dragon Keep", "ssh://dragon.example.org"},
+        {"Harbor Lights", "ssh://harbor.example.net:2222"},
+        {"Odd Port Relay", "telnet://odd.example.org:22"},
+        {"Northern Star Node", "[2001:db8::4e]:2323"},
+        {"Peachtree Exchange", "404-555-0107"},
+    }};
+
 // A field the type keeps: its first `length` characters.
 struct Kept {
     constexpr Kept(char letter, std::size_t length = std::string::npos) : letter(letter), length(length) {}
@@ -348,6 +376,9 @@ const TypeCase types[] = {
      .records = 4,
      .lines_of_any_bytes = {0, 3, 3, 3, 3},
      .defaults = {{'P', "2"}, {'@', "0"}}},
+    // Every field of the sample, as it stood.
+    {.type = 'X', .sample = today, .records = 6},
+    {.type = 'V', .sample = guide, .kept = {'N', '#'}, .records = 7},
 };
 
 // For a row without an entry: what every type keeps, the first 14 characters of the name and the number.

@@ -1,9 +1,11 @@
 // The SyncTERM list: the sections an import writes, and the lines an export reads out of a list.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 
 #include "support/columns.hpp"
 #include "support/scratch.hpp"
@@ -223,6 +225,40 @@ TEST(SyncTermImport, NoEntryLimit) {
     const Result r = run_in_process(dir, {"LIST.TXT", "/o:S"});
     EXPECT_EQ(r.err, banner_and(" BBS List to SyncTERM list Import\n  40000 entries in 40000 records for syncterm.lst\n"));
     EXPECT_EQ(dir.listing().size(), 2u);
+}
+
+// The file's name table against the plain form of the rule, a map of folded names to the number to
+// try next: thousands of names of every length up to the field's, many of them again in another case
+// or with a " (n)" of their own, so that the table grows several times with names it already holds.
+TEST(SyncTermImport, SectionNamesAsAMapOfFoldedNamesGivesThem) {
+    std::unordered_map<std::string, int> next;  // the plain form
+    const auto plain_section = [&](const std::string& name) {
+        std::string folded = name;
+        for (char& c : folded) c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+        const auto [at, added] = next.try_emplace(folded, 2);
+        if (added) return name;
+        for (;;) {
+            const std::string number = " (" + std::to_string(at->second++) + ")";
+            if (next.try_emplace(folded + number, 2).second) return name + number;
+        }
+    };
+    std::mt19937 rng(7);
+    std::string list = format_line + "\n", expected;
+    for (int i = 0; i < 6000; ++i) {
+        const std::size_t length = 1 + rng() % 20;
+        std::string name;
+        for (std::size_t k = 0; k < length; ++k) name += "aAbB (2)"[rng() % 8];
+        if (name.front() == ' ') name.front() = 'x';  // a field's blanks before a name are no part of it
+        while (name.back() == ' ') name.back() = 'y';
+        list += line_of({name, "bbs.example.org"}) + "\n";
+        expected += std::string(expected.empty() ? "[" : "\n[") + plain_section(name) + "]\n" +
+                    key("Address", "bbs.example.org") + key("ConnectionType", "Telnet") + key("Port", "23");
+    }
+    ScratchDir dir;
+    dir.write("LIST.TXT", list);
+    const Result r = run_in_process(dir, {"LIST.TXT", "/o:S"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(dir.read("syncterm.lst"), expected);
 }
 
 struct Exported {

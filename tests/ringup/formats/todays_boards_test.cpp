@@ -198,8 +198,10 @@ TEST(TodaysBoards, AFileOfAnotherKindIsRefused) {
          exported + " ERROR : Seems to be a qodem phone book, not a SyncTERM list (no type reads it) on syncterm.lst\n"},
         {"XML directory", "syncterm.lst", "<?xml version=\"1.0\" ?>\n<EtherTerm>\n<Phonebook version=\"1.0\">\n",
          {"LIST.TXT", "/o:S", "/x"},
-         exported + " ERROR : Seems to be an EtherTerm dialing directory (XML), not a SyncTERM list (no type reads it) "
-                    "on syncterm.lst\n"},
+         exported + " ERROR : Seems to be an EtherTerm directory, not a SyncTERM list (/o:X /x reads it) on syncterm.lst\n"},
+        {"Guide's table", "syncterm.lst", "bbsName, bbsSysop, newLogin, TelnetAddress, bbsPort\nOne,,,one.example.org,23\n",
+         {"LIST.TXT", "/o:S", "/x"},
+         exported + " ERROR : Seems to be a Telnet BBS Guide, not a SyncTERM list (/o:V /x reads it) on syncterm.lst\n"},
         {"TOML directory", "syncterm.lst", "version = \"1.1.0\"\n\n[[addresses]]\nsystem_name = \"Example\"\n",
          {"LIST.TXT", "/o:S", "/x"},
          exported + " ERROR : Seems to be an IcyTERM phone book (TOML), not a SyncTERM list (no type reads it) on "

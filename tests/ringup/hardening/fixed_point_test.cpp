@@ -19,9 +19,9 @@ struct Field {
     std::size_t width;
 };
 // Every field letter, each column one wider than its field so that fields never run together.
-constexpr Field fields[] = {{'N', 25}, {'#', 14}, {'P', 4}, {'E', 7}, {'F', 12}, {'D', 8}, {'T', 8},
+constexpr Field fields[] = {{'N', 25}, {'#', 25}, {'P', 4}, {'E', 7}, {'F', 12}, {'D', 8}, {'T', 8},
                             {'C', 5},  {'W', 15}, {'I', 30}, {'@', 1}, {'G', 8}, {'(', 8}, {'Y', 8},
-                            {'H', 8},  {'$', 8},  {'M', 5},  {'O', 10}, {'R', 8}, {'X', 8}};
+                            {'H', 8},  {'$', 8},  {'M', 5},  {'O', 10}, {'R', 8}, {'X', 8}, {'U', 8}, {'S', 8}};
 
 std::string spec_of(const Field& f) { return std::string("|") + f.letter + std::to_string(f.width); }
 
@@ -69,6 +69,12 @@ std::string field_value(Rng& rng, char letter) {
     switch (letter) {
         case 'N': return rng.text(name_chars, 1, 1) + rng.text(words, 0, 26);
         case '#': {
+            // A third of them internet addresses, of every scheme, at most 25 characters.
+            if (rng.below(3) == 0) {
+                static constexpr const char* schemes[] = {"", "", "telnet://", "ssh://", "rlogin://", "telnets://"};
+                static constexpr const char* ports[] = {"", "", ":22", ":23", ":2323", ":513"};
+                return std::string(schemes[rng.below(6)]) + "b" + two(rng.below(100)) + ".ex.org" + ports[rng.below(6)];
+            }
             static constexpr const char* areas[] = {"404-", "212-", "770-", ""};
             return std::string(areas[rng.below(4)]) + "555-" + two(rng.below(100)) + two(rng.below(100));
         }
@@ -83,6 +89,7 @@ std::string field_value(Rng& rng, char letter) {
         case 'T': return two(rng.below(24)) + ":" + two(rng.below(60)) + ":" + two(rng.below(60));
         case 'C': case 'M': return rng.number(9999);
         case 'H': case 'R': case 'X': return rng.number(99999);
+        case 'U': case 'S': return rng.text(name_chars, 0, 8);
         case '@': return std::string(1, rng.pick("012345678"));
         default: return rng.text(words, 0, 12);
     }
