@@ -111,11 +111,12 @@ std::optional<std::uint16_t> port_of(std::string_view digits) {
     return std::uint16_t(value);
 }
 
-constexpr std::array<std::pair<std::string_view, Scheme>, 4> schemes{{
+constexpr std::array<std::pair<std::string_view, Scheme>, 5> schemes{{
     {"telnet://", Scheme::telnet},
     {"rlogin://", Scheme::rlogin},
     {"ssh://", Scheme::ssh},
     {"telnets://", Scheme::telnets},
+    {"raw://", Scheme::raw},
 }};
 
 }  // namespace

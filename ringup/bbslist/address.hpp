@@ -8,7 +8,7 @@
 
 namespace ringup {
 
-enum class Scheme { none, telnet, rlogin, ssh, telnets };
+enum class Scheme { none, telnet, rlogin, ssh, telnets, raw };
 
 struct Address {
     Scheme scheme = Scheme::none;
@@ -20,7 +20,7 @@ struct Address {
 // The text (trailing blanks dropped) as an address when the whole of it is one: a host name (labels
 // of letters, digits and inner hyphens, at least two, the last of letters alone), an IPv4 address or
 // an IPv6 address in brackets, each with an optional ":port" (1 to 65535); or a URL telnet://,
-// rlogin://, ssh:// or telnets:// (scheme in any case) of such a host and port, a "/" after it
+// rlogin://, ssh://, telnets:// or raw:// (scheme in any case) of such a host and port, a "/" after it
 // allowed. Anything else, a phone number included, is none.
 std::optional<Address> parse_address(std::string_view text);
 

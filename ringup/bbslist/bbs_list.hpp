@@ -19,6 +19,7 @@ public:
 
     bool is_open() const { return text_.is_open(); }
     const std::string& argument() const { return argument_; }  // the name as the user gave it
+    const std::string& path() { return text_.file().path(); }  // the host path it was opened by
     bool appendable() const { return appendable_; }
     // Why a list open for reading alone could not be opened for writing: the system's words.
     const std::string& write_refusal() const { return write_refusal_; }

@@ -18,7 +18,9 @@ struct FieldSpec {
     int length = 0;  // 0: the list has no such field, and every reader and writer leaves it alone
 };
 
-// The 21 field letters, in the order of their slots in FieldMap.
+// The 23 field letters, in the order of their slots in FieldMap. U (a user name) and S (a password)
+// came last, for today's terminal programs: no DOS type reads them, so no DOS field of another
+// meaning ever fills them.
 constexpr std::string_view field_letters = "#NPEFDTCWI@G(YH$MORXKUS";
 
 struct FieldMap {

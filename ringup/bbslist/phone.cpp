@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bbslist/address.hpp"
+#include "bbslist/connections.hpp"
 #include "bbslist/list_text.hpp"
 #include "bbslist/readers.hpp"
 #include "platform/chars.hpp"
@@ -167,6 +168,23 @@ void get_phone_number(const AreaRules& rules, EntryNumber number, std::span<std:
     write_number(dest, length, dialed.empty() ? listed : dialed, room);
 }
 
+namespace {
+
+// A record's address is what a modem emulator dials, over telnet: where its port alone would make
+// the list read another kind (22 SSH, 513 RLogin, 992 TelnetS), the list gets the scheme that says telnet.
+void put_dialed_address(Line& line, std::size_t place, std::string_view address, std::size_t limit, std::size_t width) {
+    const std::string_view stored = address.substr(0, limit);
+    const std::optional<Address> a = parse_address(stored);
+    if (!a || a->scheme != Scheme::none || kind_by_port(a->port) == ConnectionKind::telnet) {
+        put_text(line, place, address, limit, width);
+        return;
+    }
+    const std::string field = address_field(ConnectionKind::telnet, a->host, a->port);
+    put_text(line, place, field, field.size(), width);
+}
+
+}  // namespace
+
 void put_phone_number(const AreaRules& rules, Line& line, FieldSpec field, std::string_view number,
                       std::size_t limit) {
     if (field.length <= 0 || field.column < 0) return;
@@ -174,7 +192,7 @@ void put_phone_number(const AreaRules& rules, Line& line, FieldSpec field, std::
     const std::size_t width = std::size_t(field.length);
     number = number.substr(0, std::min(number.find('\0'), number.size()));
     if (is_address(number)) {
-        put_text(line, place, number, limit, width);
+        put_dialed_address(line, place, number, limit, width);
         return;
     }
 

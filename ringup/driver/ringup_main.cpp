@@ -6,6 +6,7 @@
 #include "driver/help_screen.hpp"
 #include "driver/switches.hpp"
 #include "formats/dir_formats.hpp"
+#include "engine/file_kinds.hpp"
 #include "engine/runs.hpp"
 #include "platform/run_error.hpp"
 
@@ -34,8 +35,16 @@ void convert(std::span<const std::string_view> args, std::ostream& err, platform
     else
         cl.list.choose_charset(cl.settings.charset);
     Run run(dir_formats()[std::size_t(cl.dir_type)], std::move(cl.settings), err, run_date);
+    run.type_table = dir_formats();
     run.list = std::move(cl.list);
-    read_format_line(run.list, run.settings.format_key, !run.settings.filter_mask.empty(), run.field_map);
+    try {
+        read_format_line(run.list, run.settings.format_key, !run.settings.filter_mask.empty(), run.field_map);
+    } catch (const RunError& e) {
+        // A list whose text has no format line, that is a directory file of some kind, is refused for
+        // what it is; a read the system refused stays that.
+        if (e.help_first) refuse_list_of_another_kind(run);
+        throw;
+    }
 
     if (run.settings.export_run) {
         if (!run.settings.export_name.empty()) {

@@ -1,9 +1,13 @@
 // The export run: every record of a directory file appended to the BBS list as one line.
 #include <algorithm>
+#include <cstring>
+#include <optional>
+#include <vector>
 #include <cstdint>
 #include <span>
 #include <string>
 
+#include "engine/file_kinds.hpp"
 #include "engine/runs.hpp"
 #include "platform/chars.hpp"
 #include "platform/interrupts.hpp"
@@ -15,7 +19,6 @@ namespace ringup {
 namespace {
 
 constexpr std::string_view msg_export_end = " to BBS List Export";
-constexpr std::string_view msg_read_open = " ERROR : File read-open on  ";
 constexpr std::string_view msg_file_size = "  ERROR : File size on ";
 constexpr std::string_view msg_entries_out_of = " entries out of ";
 constexpr std::string_view msg_records_appended = " records appended.";
@@ -72,10 +75,74 @@ bool read_more_text(Run& run) {
     return got > 0;
 }
 
+// The fields of the line of defaults that are not blank: a field that holds such a text holds the
+// type's default. The name and the number are the entry itself, and stay.
+std::vector<Run::TypeDefaults::Field> fields_of_defaults(const Line& defaults, const FieldMap& map) {
+    const FieldSpec name = map['N'], number = map['#'];
+    const auto overlaps = [](FieldSpec a, FieldSpec b) {
+        return b.length > 0 && a.column < b.column + b.length && b.column < a.column + a.length;
+    };
+    std::vector<Run::TypeDefaults::Field> fields;
+    for (const char letter : field_letters) {
+        const FieldSpec f = map[letter];
+        if (f.length <= 0 || f.column < 0 || letter == 'N' || letter == '#' || overlaps(f, name) || overlaps(f, number))
+            continue;
+        const std::size_t begin = std::min(std::size_t(f.column), defaults.size());
+        const std::size_t end = std::min(begin + std::size_t(f.length), defaults.size());
+        if (std::any_of(defaults.begin() + std::ptrdiff_t(begin), defaults.begin() + std::ptrdiff_t(end), [](char c) { return c != ' '; }))
+            fields.push_back({begin, end, letter == 'P'});
+    }
+    return fields;
+}
+
+// A field whose text is the type's default goes to the list blank: no such value ever comes back as
+// if the user had set it. The P field is a row of codes, each at its place.
+void blank_type_defaults(Line& line, const Run::TypeDefaults& defaults) {
+    for (const Run::TypeDefaults::Field& f : defaults.fields) {
+        if (f.by_place) {
+            for (std::size_t i = f.begin; i < f.end; ++i)
+                if (line[i] == defaults.line[i]) line[i] = ' ';
+        } else if (line[f.begin] == defaults.line[f.begin] &&  // most fields that differ do in their first place
+                   std::memcmp(line.data() + f.begin, defaults.line.data() + f.begin, f.end - f.begin) == 0) {
+            std::memset(line.data() + f.begin, ' ', f.end - f.begin);
+        }
+    }
+}
+
+// What the type's own import makes of an entry that gives it nothing but a name and a number, and
+// its export gives back: a speed of 2400, a count of 0, its usual emulation, a blank date. Learned
+// without the switches that only an import heeds, so that the defaults are the type's own.
+void learn_type_defaults(Run& run) {
+    const Settings settings = run.settings;
+    run.settings.fixed_speed.reset();
+    run.settings.max_speed = Settings{}.max_speed;
+    run.settings.default_protocol = Settings{}.default_protocol;
+    run.settings.keep_dates = false;
+    const FieldSpec name = run.field_map['N'], number = run.field_map['#'];
+    std::string line(std::size_t(std::max(run.field_map.line_extent + 1, 0)), ' ');
+    if (name.length > 0 && name.column >= 0 && std::size_t(name.column) < line.size()) line[std::size_t(name.column)] = 'X';
+    if (std::size_t(number.column) < line.size()) line[std::size_t(number.column)] = '1';
+    run.phone_text = "1";
+    run.phone_is_address = false;
+    run.entry_kind = ConnectionKind::phone;
+
+    run.learning_defaults = true;
+    run.row->prep_header(run);
+    run.row->after_header(run);
+    run.row->prep_record(run);
+    run.row->import_record(run, line);
+    run.row->export_record(run, run.record());
+    run.learning_defaults = false;
+    run.settings = settings;
+    run.entry_count = 0;
+    if (run.type_defaults) run.type_defaults->fields = fields_of_defaults(run.type_defaults->line, run.field_map);
+}
+
 // The records of a binary type: one record_size piece after another behind the header.
 void export_records(Run& run, const std::string& path) {
     platform::BinaryFile directory = platform::BinaryFile::open_read(path);
     if (!directory.is_open()) file_error(std::string(msg_read_open), path);
+    learn_type_defaults(run);
 
     run.memo_number = 0;
     run.memo_ready = false;
@@ -120,13 +187,26 @@ void export_text_file(Run& run, const std::string& path) {
     if (!run.text_directory.is_open()) file_error(std::string(msg_read_open), path);
     run.text_pending.clear();
     run.text_at = 0;
+    // A file of another kind is refused for what it seems to be. Its first piece stays to be read; a
+    // file of bytes no text holds is read to its end, for its size.
+    read_more_text(run);
+    if (!run.type_table.empty()) {
+        if (holds_no_text(std::string_view(run.text_pending).substr(0, head_size)))
+            while (read_more_text(run)) {}
+        refuse_other_kind(run, std::string_view(run.text_pending).substr(0, head_size), run.text_pending.size(), path);
+    }
     run.row->export_text(run);
     run.text_directory.close();
 }
 
 }  // namespace
 
-void emit_line(Run& run, const Line& line) {
+void emit_line(Run& run, Line& line) {
+    if (run.learning_defaults) {
+        run.type_defaults = Run::TypeDefaults{line, {}};
+        return;
+    }
+    if (run.type_defaults) blank_type_defaults(line, *run.type_defaults);
     ringup::emit_line(line, run.field_map.line_extent, run.field_map.line_end, run.list, run.entry_count);
 }
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "bbslist/address.hpp"
+#include "bbslist/charset.hpp"
+#include "bbslist/connections.hpp"
 #include "bbslist/readers.hpp"
 #include "engine/runs.hpp"
 #include "platform/chars.hpp"
@@ -24,7 +26,12 @@ constexpr std::string_view msg_records_for = " records for ";
 constexpr std::string_view msg_substituted = " Only a WARNING : ";
 constexpr std::string_view msg_substituted_many = " characters not in code page 437 were written as ?.";
 constexpr std::string_view msg_substituted_one = " character not in code page 437 was written as ?.";
-constexpr std::string_view msg_left_out = " entries left out.";
+constexpr std::string_view msg_left_out = " entries left out: ";
+constexpr std::string_view msg_warning = " Only a WARNING : ";
+constexpr std::string_view msg_board_which = " board, which ";
+constexpr std::string_view msg_not_dialed = " does not dial, entry left out : ";
+constexpr std::string_view msg_boards_which = " boards, which ";
+constexpr std::string_view msg_does_not_dial = " does not dial";
 constexpr std::string_view msg_no_entries = "  No entries to write: ";
 constexpr std::string_view msg_left_as_it_is = " left as it is";
 constexpr std::string_view msg_removed = "  Removed ";
@@ -72,6 +79,17 @@ void remove_leftovers(Run& run) {
 
 [[noreturn]] void write_failed(const std::string& name) { file_error(std::string(msg_write), name); }
 
+// A file of the name under another case is the user's own: the new file takes its name, and its
+// backup takes its case (syncterm.lst stays syncterm.lst, its backup is syncter1.lst).
+void keep_existing_case(Run& run) {
+    for (std::string* name : {&run.file_name, &run.secondary_name}) {
+        platform::Kind kind{};
+        if (name->empty()) continue;
+        if (const auto found = run.folder_names.find(*name, &kind); found && (kind == platform::Kind::file || kind == platform::Kind::link))
+            *name = std::string(*found);
+    }
+}
+
 // A line that begins with the format key can only set the area code for the entries after it.
 void read_area_code(Run& run, std::string_view text) {
     if (text.size() < 2 || (text[1] != 'L' && text[1] != 'l'))
@@ -83,6 +101,38 @@ void read_area_code(Run& run, std::string_view text) {
         return;
     }
     run.area_code = std::string(text.substr(at, 3)) + "-";
+}
+
+// The board of a list line as the warnings name it.
+std::string board_of(Run& run, std::string_view line, std::string_view number) {
+    const std::string_view name = field_text(line, run.field_map['N']);
+    return board_named(run, name.substr(0, name.find_last_not_of(' ') + 1), number.substr(0, number.find_last_not_of(' ') + 1));
+}
+
+// An entry of a kind the type does not hold.
+void leave_out_kind(Run& run, std::string_view line, std::string_view number) {
+    const std::string kind(kind_name(run.entry_kind)), product(run.row->product_name);
+    leave_out(run, std::string(msg_warning) + kind + std::string(msg_board_which) + product + std::string(msg_not_dialed),
+              kind + std::string(msg_boards_which) + product + std::string(msg_does_not_dial), board_of(run, line, number));
+}
+
+// The file the import will replace, for a type that keeps some of it: read before the first entry.
+void read_older_file(Run& run) {
+    platform::Kind kind{};
+    const auto found = run.row->read_older ? run.folder_names.find(run.file_name, &kind) : std::nullopt;
+    if (!found || (kind != platform::Kind::file && kind != platform::Kind::link)) return;
+    const std::string path = run.settings.support_path + std::string(*found);
+    run.text_directory = platform::BinaryFile::open_read(path);
+    if (!run.text_directory.is_open()) {
+        if (kind == platform::Kind::link) return;  // a link to nothing holds nothing to keep
+        file_error(std::string(msg_read_open), path);
+    }
+    run.text_pending.clear();
+    run.text_at = 0;
+    run.row->read_older(run);
+    run.text_directory.close();
+    run.text_pending.clear();
+    run.text_at = 0;
 }
 
 // A digit at the # column, as a phone number begins, or an internet address in the # field.
@@ -186,22 +236,25 @@ void import_lines(Run& run) {
 
         const std::string_view number = field_text(text, run.field_map['#']);
         const bool number_may_be_address = may_be_address(number);
-        const std::optional<Address> address = number_may_be_address ? parse_address(number) : std::nullopt;
-        if (run.row->no_place_for != nullptr) {
-            if (const std::string_view warning = run.row->no_place_for(address); !warning.empty()) {
-                leave_out(run, warning, number.substr(0, number.find_last_not_of(' ') + 1));
+        if (const std::optional<Address> address = number_may_be_address ? parse_address(number) : std::nullopt) {
+            run.entry_kind = kind_of(*address);
+            if (!holds(run.row->kinds, run.entry_kind)) {
+                leave_out_kind(run, text, number);
                 continue;
             }
-        }
-        if (address) {
             // No area code for an address, and no cut: one too long for the type's field stays out.
             if (run.row->number_width > 0 && address->dialed.size() > run.row->number_width) {
-                leave_out(run, msg_address_too_long, number.substr(0, number.find_last_not_of(' ') + 1));
+                leave_out(run, msg_address_too_long, reason_address_too_long, board_of(run, text, number));
                 continue;
             }
             run.phone_text.assign(address->dialed);
             run.phone_is_address = is_address(run.phone_text);
         } else {
+            run.entry_kind = ConnectionKind::phone;
+            if (!holds(run.row->kinds, run.entry_kind)) {
+                leave_out_kind(run, text, number);
+                continue;
+            }
             run.phone_text.assign(run.area_code);
             run.phone_text.append(number);
             // Every address has a dot or a bracket: with neither in either piece the whole is none.
@@ -256,13 +309,27 @@ void no_hook(Run&) {}
 
 void stop_interrupted() { interrupted_error(platform::interruption()); }
 
-void leave_out(Run& run, std::string_view warning, std::string_view what) {
+void leave_out(Run& run, std::string_view warning, std::string_view reason, std::string_view what) {
     *run.err << std::string(warning) + visible(what) + '\n';
-    ++run.left_out;
+    auto counted = std::find_if(run.left_out.begin(), run.left_out.end(), [&](const Run::LeftOut& l) { return l.reason == reason; });
+    if (counted == run.left_out.end()) counted = run.left_out.insert(counted, {std::string(reason), 0});
+    ++counted->count;
+}
+
+std::string board_named(Run& run, std::string_view name, std::string_view number) {
+    std::string named = name.empty() ? std::string(number) : "[" + std::string(name) + "] " + std::string(number);
+    // The list's lines come as code page 437; a UTF-8 list's names go out as it has them.
+    if (!run.list.utf8() || is_ascii(named)) return named;
+    std::string utf8;
+    append_cp437_as_utf8(named, utf8);
+    return utf8;
 }
 
 void print_left_out(const Run& run) {
-    if (run.left_out > 0) *run.err << "  " + std::to_string(run.left_out) + std::string(msg_left_out) + '\n';
+    std::string lines;
+    for (const Run::LeftOut& l : run.left_out)
+        lines += "  " + std::to_string(l.count) + std::string(msg_left_out) + l.reason + ".\n";
+    if (!lines.empty()) *run.err << lines;
 }
 
 void stop_filling(Run& run) { run.entry_limit = std::int16_t(run.entry_count); }
@@ -311,21 +378,6 @@ void write_text(Run& run, std::string_view text) {
     if (run.directory.write(std::as_bytes(std::span(text))) < text.size()) write_failed(run.file_name);
 }
 
-std::string older_directory_text(const Run& run) {
-    platform::BinaryFile older = platform::BinaryFile::open_read(run.settings.support_path + run.file_name);
-    std::string text;
-    if (!older.is_open()) return text;
-    constexpr std::size_t piece = 65536;
-    for (std::size_t got = piece; got == piece;) {
-        const std::size_t had = text.size();
-        text.resize(had + piece);
-        got = older.read(std::as_writable_bytes(std::span(text).subspan(had)));
-        text.resize(had + got);
-    }
-    check_read(older);
-    return text;
-}
-
 void write_secondary_line(Run& run, std::string_view text) {
     if (!run.secondary_out.is_open()) return;  // no I field in the list: the file is not written at all
     std::string line(text);
@@ -349,7 +401,9 @@ void run_import(Run& run) {
     // Read once, under the lock: the run itself keeps it current as it renames and creates.
     run.folder_names.load(run.settings.support_path);
     remove_leftovers(run);
+    keep_existing_case(run);
     try {
+        read_older_file(run);
         import_lines(run);
         // The renames on the disk: each file was flushed before its rename, so any earlier moment
         // already held whole files only; this makes the last state the lasting one.

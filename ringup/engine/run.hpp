@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -38,6 +39,9 @@ struct Run {
     BbsList list;
 
     const DirFormat* row;
+    // Every row of the type table, for naming what a file of another type seems to be; empty in a
+    // run made without it, which then names none.
+    TypeTable type_table;
     std::string file_name;       // after /x:name
     std::string secondary_name;  // likewise
     std::int16_t entry_limit;    // pad_record hooks may move it while the last file is filled
@@ -54,9 +58,29 @@ struct Run {
     std::string phone_text;  // the entry's area code and number, or its address without a scheme (import)
     bool phone_is_address = false;  // is_address(phone_text), as the import run found it
     EntryNumber entry_number() const { return {phone_text, phone_is_address}; }
+    ConnectionKind entry_kind = ConnectionKind::phone;  // of the entry's # field, as the import run found it
     std::uint64_t substituted = 0;  // import: characters of the entries' fields written as "?"
     std::string area_code;   // three characters and "-", or empty
-    std::uint64_t left_out = 0;  // entries left out with a warning (an address too long for its field)
+    // Entries left out with a warning, counted by why, in the order the reasons first came.
+    struct LeftOut {
+        std::string reason;
+        std::uint64_t count = 0;
+    };
+    std::vector<LeftOut> left_out;
+
+    // Export of a record type: the line its export gives for the record its own import makes of an
+    // entry with nothing but a name and a number. Its fields hold the type's defaults, which the list
+    // gets blank (emit_line); learning_defaults while the export learns them.
+    struct TypeDefaults {
+        Line line;
+        struct Field {
+            std::size_t begin, end;
+            bool by_place;  // the P field: each place on its own
+        };
+        std::vector<Field> fields;  // those the line does not leave blank: no other can hold a default
+    };
+    std::optional<TypeDefaults> type_defaults;
+    bool learning_defaults = false;
 
     bool memo_ready = false;       // export: memo_text is this record's
     std::string memo_text;         // the memo line after its first ":", line end included
@@ -103,22 +127,30 @@ struct Run {
     std::unique_ptr<TypeState> type_state;
 };
 
-// The warning for an entry whose address is longer than the number field it goes into.
+// The warning for an entry whose address is longer than the number field it goes into, and its
+// reason in the count of entries left out.
 constexpr std::string_view msg_address_too_long =
     " Only a WARNING : Address too long for the number field, entry left out : ";
+constexpr std::string_view reason_address_too_long = "address too long for the number field";
+// The same for an entry of an export with no address or number that the list can dial.
+constexpr std::string_view msg_cannot_dial = " Only a WARNING : No address or number to dial, entry left out : ";
+constexpr std::string_view reason_cannot_dial = "no address or number to dial";
 
 // Engine services the hooks may call.
 void rewrite_header(Run& run);                                 // header written again at the file's start
 void write_secondary_line(Run& run, std::string_view text);    // one line of the secondary file, CR LF ended
-void emit_line(Run& run, const Line& line);                    // appends a composed line to the list
+void emit_line(Run& run, Line& line);  // appends a composed line to the list, the type's defaults in it blanked first
 void write_text(Run& run, std::string_view text);              // a text type's import: bytes of the file
-// A text type's import: the directory file that the new one is to replace, whole, as it stands before
-// it goes to its backup name; empty when there is none or it is no ordinary file.
-std::string older_directory_text(const Run& run);
 // A text type's line is read up to this many characters; the rest of a longer one is passed over.
 constexpr std::size_t text_line_limit = 4096;
 bool read_directory_line(Run& run, std::string& text);         // a text type's export: the next line, LF or CR LF dropped
-void leave_out(Run& run, std::string_view warning, std::string_view what);  // an entry not written, warned and counted
+// An entry not written: the warning and what it names (the board: "[name] number", as board_named
+// gives it), and a count by its reason, which the run's last lines give ("  3 entries left out: " and
+// the reason).
+void leave_out(Run& run, std::string_view warning, std::string_view reason, std::string_view what);
+// "[name] number", or the number alone for an entry without a name, in the messages' character set:
+// a board as the warnings name it.
+std::string board_named(Run& run, std::string_view name, std::string_view number);
 [[noreturn]] void stop_interrupted();                          // ends the run: it was interrupted
 inline void check_interrupted() {                              // ends the run once it is interrupted
     if (platform::interrupted()) stop_interrupted();

@@ -16,6 +16,9 @@ void run_export(Run& run);
 // Replaces the part of a table file name before its first "." with the export name.
 void apply_export_name(std::string& name, std::string_view export_name);
 
+// A directory file that cannot be opened for reading.
+constexpr std::string_view msg_read_open = " ERROR : File read-open on  ";
+
 // How long a run waits for another that holds the list or the directory file's name.
 constexpr std::chrono::milliseconds lock_wait{5000};
 

@@ -22,7 +22,7 @@
 
 #include "bbslist/address.hpp"
 #include "bbslist/charset.hpp"
-#include "bbslist/connection.hpp"
+#include "bbslist/connections.hpp"
 #include "bbslist/readers.hpp"
 #include "bbslist/writers.hpp"
 #include "engine/dir_format.hpp"
@@ -36,7 +36,7 @@ namespace ringup::formats::etherterm {
 namespace {
 
 constexpr std::string_view msg_not_telnet = " Only a WARNING : Not a telnet or SSH board, entry left out : ";
-constexpr std::string_view msg_cannot_dial = " Only a WARNING : No address or number to dial, entry left out : ";
+constexpr std::string_view reason_not_telnet = "not telnet or SSH boards";
 constexpr std::string_view msg_not_directory = " ERROR : Not an EtherTerm dialing directory on ";
 
 // As EtherTerm's own writer sets the file out from 2018 on; the reader prints the version and
@@ -327,11 +327,11 @@ void export_board(Run& run, const Attributes& board) {
         return value ? std::string_view(*value) : std::string_view();
     };
     const std::string_view name_text = text(name), protocol_text = trimmed(text(protocol));
-    std::optional<Service> service;
-    if (protocol_text.empty() || same_ignoring_case(protocol_text, "TELNET")) service = Service::telnet;
-    if (same_ignoring_case(protocol_text, "SSH")) service = Service::ssh;
-    if (!service) {
-        leave_out(run, msg_not_telnet, named_board(name_text, std::string(protocol_text) + ' ' + std::string(text(ip))));
+    std::optional<ConnectionKind> kind;
+    if (protocol_text.empty() || same_ignoring_case(protocol_text, "TELNET")) kind = ConnectionKind::telnet;
+    if (same_ignoring_case(protocol_text, "SSH")) kind = ConnectionKind::ssh;
+    if (!kind) {
+        leave_out(run, msg_not_telnet, reason_not_telnet, named_board(name_text, std::string(protocol_text) + ' ' + std::string(text(ip))));
         return;
     }
     // The published files have a host with blanks after it, one with a stray ":" and an SSH login
@@ -343,14 +343,14 @@ void export_board(Run& run, const Attributes& board) {
         host.remove_prefix(at + 1);
     }
     const std::string number =
-        host.empty() ? std::string() : address_field(*service, host, port_number(trimmed(text(port))).value_or(0));
+        host.empty() ? std::string() : address_field(*kind, host, port_number(trimmed(text(port))).value_or(0));
     if (!is_address(number)) {
-        leave_out(run, msg_cannot_dial, named_board(name_text, text(ip)));
+        leave_out(run, msg_cannot_dial, reason_cannot_dial, named_board(name_text, text(ip)));
         return;
     }
     const FieldMap& map = run.field_map;
     if (number.size() > std::size_t(std::max(map['#'].length, 0))) {
-        leave_out(run, msg_address_too_long, number);
+        leave_out(run, msg_address_too_long, reason_address_too_long, named_board(name_text, number));
         return;
     }
 
@@ -425,29 +425,22 @@ void OlderBoards::keep_into(Attributes& board) {
     }
 }
 
-void prep_header(Run& run) {
-    Import& state = import_of(run);
-    const std::string older = older_directory_text(run);
-    state.older = looks_like(std::string_view(older).substr(0, recognised_bytes)) ? OlderBoards(older, run.field_map)
-                                                                                   : OlderBoards();
+// The older file's boards, when it is EtherTerm's.
+void read_older(Run& run) {
+    const std::string older = older_lines(run);
+    if (looks_like(std::string_view(older).substr(0, recognised_bytes))) import_of(run).older = OlderBoards(older, run.field_map);
 }
 
 void after_header(Run& run) { write_text(run, file_head); }
 
 void finish_file(Run& run) { write_text(run, file_tail); }
 
-std::string_view no_place_for(const std::optional<Address>& address) {
-    if (address && (service_of(*address) == Service::telnet || service_of(*address) == Service::ssh)) return {};
-    return msg_not_telnet;
-}
-
 void import_record(Run& run, std::string_view line) {
     const FieldMap& map = run.field_map;
     const auto field = [&](char letter) { return trimmed(field_text(line, map[letter])); };
     const std::string_view number = field('#'), terminal = field('E');
-    const std::optional<Address> address = parse_address(number);
-    if (!no_place_for(address).empty()) return;  // the import has left it out
-    const Service service = service_of(*address);
+    const std::optional<Address> address = parse_address(number);  // the import takes telnet and SSH boards alone
+    const ConnectionKind kind = run.entry_kind;
 
     Attributes board;
     board.reserve(std::size(attributes));
@@ -455,7 +448,7 @@ void import_record(Run& run, std::string_view line) {
     set(name, written_name(in_file_charset(run, field('N').empty() ? number : field('N'))));
     set(ip, std::string(bare_host(address->host)));
     set(port, std::to_string(port_of(*address)));
-    set(protocol, service == Service::ssh ? "SSH" : "TELNET");
+    set(protocol, kind == ConnectionKind::ssh ? "SSH" : "TELNET");
     set(login, in_file_charset(run, field('U')));
     set(password, in_file_charset(run, field('S')));
     set(font, std::string(default_font));
@@ -504,12 +497,13 @@ extern constexpr DirFormat row{
     .record_size = 0,  // text: no records
     .entry_limit = no_entry_limit,
     .number_width = 0,  // an address of any length
-    .prep_header = prep_header,
+    .kinds = kind_bit(ConnectionKind::telnet) | kind_bit(ConnectionKind::ssh),
     .after_header = after_header,
     .finish_file = finish_file,
-    .no_place_for = no_place_for,
     .import_record = import_record,
     .export_text = export_text,
+    .read_older = read_older,
+    .recognise = looks_like,
 };
 static_assert(valid_row(row));
 

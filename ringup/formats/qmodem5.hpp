@@ -117,7 +117,9 @@ void export_fields(Run& run, std::span<const std::byte> rec) {
     put_phone_number(run.settings.area, line, map['#'], number, number.size());
     const std::string_view script_text = counted_text_at(rec, at.len_script, at.script);
     put_text(line, map['F'], script_text, script_text.size());
-    qmodem::put_day_number(line, map['D'], le16_at(rec, at.date));
+    // A board with no call counted has no last call: the date Qmodem keeps for it is the day it was
+    // put in, the import's run date for a board the list gave none.
+    if (le32_at(rec, at.count) != 0) qmodem::put_day_number(line, map['D'], le16_at(rec, at.date));
     const std::string_view w = counted_text_at(rec, at.len_w, at.w_text);
     put_text(line, map['W'], w, w.size());
     put_int32(line, map['C'], std::int32_t(le32_at(rec, at.count)));

@@ -8,7 +8,7 @@
 //   E            TerminalType: the text, the list's two-letter codes spelt out (AN ansi-bbs, VT vt102 ...)
 //   D, T         LastConnected, with /k: mm/dd/yy and HH:MM[:SS] as "Mon DD YYYY HH:MM:SS"
 //   C            TotalCalls
-//   W, H, $      Comment, UserName, Password
+//   W, U, S      Comment, UserName, Password
 // Export reads the same keys back into the same fields.
 #include <algorithm>
 #include <array>
@@ -17,16 +17,19 @@
 #include <optional>
 #include <string>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "bbslist/address.hpp"
 #include "bbslist/charset.hpp"
+#include "bbslist/connections.hpp"
 #include "bbslist/conversions.hpp"
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
 #include "bbslist/speeds.hpp"
 #include "bbslist/word_runs.hpp"
 #include "engine/dir_format.hpp"
+#include "engine/file_kinds.hpp"
 #include "engine/run.hpp"
 #include "platform/chars.hpp"
 #include "platform/run_error.hpp"
@@ -36,7 +39,6 @@ namespace ringup::formats::syncterm {
 namespace {
 
 constexpr std::string_view msg_not_text = " ERROR : Not a plain text list (encrypted?) on ";
-constexpr std::string_view msg_cannot_dial = " Only a WARNING : No address or number to dial, entry left out : ";
 constexpr std::string_view msg_without_address = " sections without Address passed over.";
 
 constexpr std::string_view reserved_section = "syncterm-system-cache";
@@ -147,17 +149,15 @@ void put_key(std::string& out, std::string_view key, std::uint32_t value) {
     put_key(out, key, std::string_view(digits.data(), std::size_t(end - digits.data())));
 }
 
+// The scheme says what the board speaks, else a port that names the service.
 Connection connection_of(const Address& a) {
-    switch (a.scheme) {
-    case Scheme::telnet: return Connection::telnet;
-    case Scheme::rlogin: return Connection::rlogin;
-    case Scheme::ssh: return Connection::ssh;
-    case Scheme::telnets: return Connection::telnets;
-    case Scheme::none: break;
+    switch (kind_of(a)) {
+    case ConnectionKind::rlogin: return Connection::rlogin;
+    case ConnectionKind::ssh: return Connection::ssh;
+    case ConnectionKind::telnets: return Connection::telnets;
+    case ConnectionKind::raw: return Connection::raw;
+    case ConnectionKind::telnet: case ConnectionKind::phone: break;
     }
-    // A port that names the service says what the board speaks.
-    for (const Connection c : {Connection::ssh, Connection::rlogin, Connection::telnets})
-        if (a.port == default_port(c)) return c;
     return Connection::telnet;
 }
 
@@ -169,9 +169,10 @@ bool names_speed(std::string_view p) {
     return false;
 }
 
+// A terminal's name in any case, as a DOS type that keeps names gives it back ("VT102"), is its own.
 std::string_view terminal_type(std::string_view e) {
     for (const auto& t : terminal_types)
-        if (same_ignoring_case(e, t.code)) return t.terminal;
+        if (same_ignoring_case(e, t.code) || same_ignoring_case(e, t.terminal)) return t.terminal;
     return e;
 }
 
@@ -263,16 +264,57 @@ private:
     std::vector<std::uint32_t> slots_;  // an entry's index plus one; 0 for a free slot
 };
 
-// What the import keeps from entry to entry: the names, and the room of an entry's text and of a
-// name's folded key.
-struct ImportState : Run::TypeState {
-    NameTable names;
+// What a new file keeps of the older one it replaces: for each board, by its name as SyncTERM tells
+// names apart, the lines of the keys the BBS list has no column for; and those before the first section.
+struct KeptBoard {
+    std::string keys;
+    // SSHNA or RLoginReversed, which the list writes as SSH and RLogin: the board keeps it while the
+    // list says that kind.
+    std::optional<Connection> variant;
+};
+struct Kept {
+    std::string defaults;
+    std::unordered_map<std::string, KeptBoard> boards;
+};
+
+// What the import keeps from entry to entry: the names, what the older file keeps, and the room of
+// an entry's text and of a name's folded key.
+struct Names : Run::TypeState {
+    NameTable table;
+    Kept kept;
     std::string entry, key;
 };
 
-ImportState& state_of(Run& run) {
-    if (!run.type_state) run.type_state = std::make_unique<ImportState>();
-    return static_cast<ImportState&>(*run.type_state);
+Names& state_of(Run& run) {
+    if (!run.type_state) run.type_state = std::make_unique<Names>();
+    return static_cast<Names&>(*run.type_state);
+}
+
+NameTable& names_of(Run& run) { return state_of(run).table; }
+
+// A section's name as SyncTERM tells names apart: the letters A to Z in either case alike.
+std::string folded_name(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) c = lower(c);
+    return folded;
+}
+
+// SSHNA and RLoginReversed, as the list writes them.
+Connection as_listed(Connection type) {
+    return type == Connection::sshna ? Connection::ssh : type == Connection::rlogin_reversed ? Connection::rlogin : type;
+}
+
+// The board of the older file that a new section takes over, by the name of its head ("[Name]\n",
+// after the line that parts it from the last one): the name as the file will have it.
+const KeptBoard* older_board(Run& run, std::string_view head) {
+    const Kept& kept = state_of(run).kept;
+    if (kept.boards.empty()) return nullptr;
+    const std::size_t open = head.find('[');
+    const std::string_view name = head.substr(open + 1, head.find('\n', open) - open - 2);
+    std::string utf8;
+    if (run.list.utf8() && !is_ascii(name)) append_cp437_as_utf8(name, utf8);
+    const auto found = kept.boards.find(folded_name(utf8.empty() ? name : std::string_view(utf8)));
+    return found == kept.boards.end() ? nullptr : &found->second;
 }
 
 // "[Name]" and its line end, after a blank line from the second on. Names are never given back within
@@ -385,31 +427,20 @@ std::optional<DateTime> date_time_of(std::string_view text) {
 
 using word_runs::LineBytes, word_runs::line_bytes;
 
-// What the # field gets: the address with the scheme its connection needs and its port unless it
-// is the default, or the phone number; none for a connection the list cannot dial.
+// What the # field gets: the address in the form that keeps its kind (address_field), or the phone
+// number; none for a connection the list cannot dial.
 std::optional<std::string> number_field(Connection type, std::string_view address, std::uint16_t port) {
-    std::string_view scheme;
+    ConnectionKind kind{};
     switch (type) {
     case Connection::modem: return std::string(address);
-    case Connection::telnet: break;
-    case Connection::raw: break;
-    case Connection::rlogin: case Connection::rlogin_reversed: scheme = "rlogin://"; break;
-    case Connection::ssh: case Connection::sshna: scheme = "ssh://"; break;
-    case Connection::telnets: scheme = "telnets://"; break;
+    case Connection::telnet: kind = ConnectionKind::telnet; break;
+    case Connection::raw: kind = ConnectionKind::raw; break;
+    case Connection::rlogin: case Connection::rlogin_reversed: kind = ConnectionKind::rlogin; break;
+    case Connection::ssh: case Connection::sshna: kind = ConnectionKind::ssh; break;
+    case Connection::telnets: kind = ConnectionKind::telnets; break;
     default: return std::nullopt;
     }
-    std::string out(scheme);
-    // A bare IPv6 address gets the brackets that set it apart from its port.
-    const bool bare_ipv6 = address.find(':') != std::string_view::npos && address.front() != '[';
-    if (bare_ipv6) out += '[';
-    out += address;
-    if (bare_ipv6) out += ']';
-    const std::uint16_t usual = type == Connection::raw ? 0 : default_port(type);
-    if (port != 0 && port != usual) {
-        out += ':';
-        out += std::to_string(port);
-    }
-    return out;
+    return address_field(kind, address, port);
 }
 
 void put_speed_and_parity(Line& line, FieldSpec p, std::optional<std::string_view> bps, std::optional<std::string_view> parity) {
@@ -436,11 +467,11 @@ void export_section(Run& run, const Section& s, const Keys& defaults, std::uint6
     const FieldMap& map = run.field_map;
     const bool is_phone = type == Connection::modem && number && !number->empty() && is_digit((*number)[0]);
     if (!number || (!is_phone && !is_address(*number))) {
-        leave_out(run, msg_cannot_dial, "[" + s.name + "] " + std::string(*address));
+        leave_out(run, msg_cannot_dial, reason_cannot_dial, "[" + s.name + "] " + std::string(*address));
         return;
     }
     if (!is_phone && number->size() > std::size_t(std::max(map['#'].length, 0))) {
-        leave_out(run, msg_address_too_long, *number);
+        leave_out(run, msg_address_too_long, reason_address_too_long, "[" + s.name + "] " + *number);
         return;
     }
 
@@ -468,7 +499,7 @@ void export_section(Run& run, const Section& s, const Keys& defaults, std::uint6
     constexpr struct {
         Key key;
         char letter;
-    } texts[] = {{Key::comment, 'W'}, {Key::user_name, 'H'}, {Key::password, '$'}};
+    } texts[] = {{Key::comment, 'W'}, {Key::user_name, 'U'}, {Key::password, 'S'}};
     for (const auto& t : texts)
         if (const auto value = value_of(s, defaults, t.key)) put_text(line, map[t.letter], *value, value->size());
     emit_line(run, line);
@@ -477,7 +508,9 @@ void export_section(Run& run, const Section& s, const Keys& defaults, std::uint6
 }  // namespace
 
 void prep_header(Run& run) {
-    state_of(run).names.clear();
+    names_of(run).clear();
+    // The older file's defaults that the list cannot say, ahead of the sections as they stood.
+    if (const std::string& defaults = state_of(run).kept.defaults; !defaults.empty()) write_text(run, defaults + "\n");
 }
 
 void import_record(Run& run, std::string_view line) {
@@ -485,18 +518,22 @@ void import_record(Run& run, std::string_view line) {
     const Settings& s = run.settings;
     const auto field = [&](char letter) { return trimmed(field_text(line, map[letter])); };
     const std::string_view number = field('#'), name = field('N'), terminal = field('E'), calls = field('C'),
-                           comment = field('W'), user = field('H'), password = field('$');
+                           comment = field('W'), user = field('U'), password = field('S');
 
-    ImportState& state = state_of(run);
+    Names& state = state_of(run);
     std::string& out = state.entry;
     out.clear();
-    add_section_head(state.names, state.key, name.empty() ? number : name, out);
+    add_section_head(state.table, state.key, name.empty() ? number : name, out);
+    const KeptBoard* older = older_board(run, out);
 
     if (const std::optional<Address> address = parse_address(number)) {
         const Connection type = connection_of(*address);
         put_key(out, "Address", host_key(address->host));
-        put_key(out, "ConnectionType", name_of(type));
-        put_key(out, "Port", address->port != 0 ? address->port : default_port(type));
+        const bool same_kind = older && older->variant && as_listed(*older->variant) == type;
+        put_key(out, "ConnectionType", name_of(same_kind ? *older->variant : type));
+        // Raw TCP has no port of its own: without one the list's default stands.
+        if (const std::uint16_t port = address->port != 0 ? address->port : default_port(type); port != 0)
+            put_key(out, "Port", port);
     } else {
         put_key(out, "Address", dialing_number(s.area, run.entry_number(), max_dialed));
         put_key(out, "ConnectionType", name_of(Connection::modem));
@@ -526,13 +563,10 @@ void import_record(Run& run, std::string_view line) {
     if (!user.empty()) put_key(out, "UserName", user);
     if (!password.empty()) put_key(out, "Password", password);
     // The list's lines come as code page 437; the file keeps the list's own character set.
-    if (run.list.utf8() && !is_ascii(out)) {
-        std::string utf8;
-        append_cp437_as_utf8(out, utf8);
-        write_text(run, utf8);
-    } else {
-        write_text(run, out);
-    }
+    std::string utf8;
+    if (run.list.utf8() && !is_ascii(out)) append_cp437_as_utf8(out, utf8);
+    write_text(run, utf8.empty() ? std::string_view(out) : std::string_view(utf8));
+    if (older) write_text(run, older->keys);
 }
 
 namespace {
@@ -603,17 +637,118 @@ void export_text(Run& run) {
     if (without_address > 0) *run.err << "  " + std::to_string(without_address) + std::string(msg_without_address) + '\n';
 }
 
+// ---- the older file an import replaces
+
+namespace {
+
+constexpr std::string_view msg_nothing_kept = " Only a WARNING : Not a plain text list (encrypted?), nothing kept from it : ";
+
+// The keys an import writes, each with the field it comes from.
+constexpr struct {
+    std::string_view key;
+    char letter;
+} list_keys[] = {{"address", '#'},       {"connectiontype", '#'}, {"port", '#'},       {"bpsrate", 'P'},
+                 {"databits", 'P'},      {"parity", 'P'},         {"terminaltype", 'E'}, {"lastconnected", 'D'},
+                 {"totalcalls", 'C'},    {"comment", 'W'},        {"username", 'U'},     {"password", 'S'}};
+
+// Whether the BBS list gives the key: then the new file has the list's value or none, never the older
+// file's. The address is the entry itself; the others have their field in the format line (the dates
+// with /k alone, the speed with /b: too).
+bool list_gives(const Run& run, std::string_view key) {
+    for (const auto& k : list_keys) {
+        if (!same_ignoring_case(key, k.key)) continue;
+        if (k.letter == 'D' && !run.settings.keep_dates) return false;
+        if (k.key == "bpsrate" && run.settings.fixed_speed) return true;
+        return run.field_map[k.letter].length > 0;
+    }
+    return false;
+}
+
+}  // namespace
+
+void read_older(Run& run) {
+    Kept kept;
+    std::string* keys = &kept.defaults;  // where the current section's kept keys go; none for a section passed over
+    KeptBoard* current = nullptr;
+    std::string text;
+    for (bool first = true; read_directory_line(run, text); first = false) {
+        std::string_view line = text;
+        if (first && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+        if (!line_bytes(line).plain) {
+            *run.err << std::string(msg_nothing_kept) + visible(run.file_name) + '\n';
+            return;
+        }
+        line = trimmed(line);
+        if (line.empty() || line[0] == ';') continue;
+        if (line[0] == '[') {
+            const std::size_t close = line.rfind(']');
+            const std::string name = folded_name(trimmed(line.substr(1, close == std::string_view::npos ? close : close - 1)));
+            // Of two sections of one name SyncTERM reads the first; its own cache is no board.
+            const bool board = name != reserved_section && !kept.boards.contains(name);
+            current = board ? &kept.boards[name] : nullptr;
+            keys = current ? &current->keys : nullptr;
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (keys == nullptr || equals == std::string_view::npos) continue;
+        const std::string_view key = without_trailing_blanks(line.substr(0, equals));
+        const std::string_view value = without_leading_blanks(line.substr(equals + 1));
+        if (current && key_named(key) == Key::connection_type) {
+            const std::optional<Connection> type = connection_named(value);
+            if (type == Connection::sshna || type == Connection::rlogin_reversed) current->variant = type;
+        }
+        if (key.empty() || list_gives(run, key)) continue;
+        *keys += '\t';
+        *keys += key;
+        if (key.size() < key_width) keys->append(key_width - key.size(), ' ');
+        *keys += '=';
+        *keys += value;
+        *keys += '\n';
+    }
+    std::erase_if(kept.boards, [](const auto& board) { return board.second.keys.empty() && !board.second.variant; });
+    state_of(run).kept = std::move(kept);
+}
+
+// ---- what a SyncTERM list looks like
+
+namespace {
+
+// Keys of the list's own, which neither a qodem phone book, nor a MagiTerm INI, nor an IcyTERM phone
+// book spells so.
+constexpr std::string_view own_keys[] = {"connectiontype", "terminaltype", "screenmode", "bpsrate",
+                                         "lastconnected", "totalcalls", "nostatus", "font", "added",
+                                         "systempassword", "databits", "stopbits"};
+
+}  // namespace
+
+bool recognise(std::string_view head) {
+    bool section = false, own_key = false;
+    for (const std::string_view line : head_lines(head)) {
+        if (line[0] == ';') continue;
+        if (is_section_line(line)) {
+            section = true;
+            continue;
+        }
+        const std::string_view key = key_of(line);
+        own_key = own_key || std::ranges::any_of(own_keys, [&](std::string_view k) { return same_ignoring_case(key, k); });
+    }
+    return section && own_key;
+}
+
 // Today's list of telnet, RLogin and SSH boards: not one of the DOS program's types.
 extern constexpr DirFormat row{
     .type_code = 'S',
     .product_name = "SyncTERM list",
-    .file_name = "SYNCTERM.LST",
+    .file_name = "syncterm.lst",  // as SyncTERM names it where names have case
     .record_size = 0,  // text: no records
     .entry_limit = no_entry_limit,
     .number_width = 0,  // an address of any length
+    .kinds = every_kind,
     .prep_header = prep_header,
     .import_record = import_record,
     .export_text = export_text,
+    .read_older = read_older,
+    .recognise = recognise,
 };
 static_assert(valid_row(row));
 

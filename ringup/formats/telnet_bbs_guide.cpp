@@ -21,7 +21,7 @@
 
 #include "bbslist/address.hpp"
 #include "bbslist/charset.hpp"
-#include "bbslist/connection.hpp"
+#include "bbslist/connections.hpp"
 #include "bbslist/conversions.hpp"
 #include "bbslist/phone.hpp"
 #include "bbslist/readers.hpp"
@@ -37,9 +37,8 @@ namespace ringup::formats::telnet_bbs_guide {
 namespace {
 
 constexpr std::string_view msg_not_table = " ERROR : Not a Telnet BBS Guide table (no bbsName and TelnetAddress columns) on ";
-constexpr std::string_view msg_not_held = " Only a WARNING : Not a telnet, SSH or dial-up board, entry left out : ";
-constexpr std::string_view msg_cannot_dial = " Only a WARNING : No address or number to dial, entry left out : ";
 constexpr std::string_view msg_not_dialable = " Only a WARNING : Dial-up number not in the list's form, entry left out : ";
+constexpr std::string_view reason_not_dialable = "dial-up numbers not in the list's form";
 constexpr std::string_view msg_joined = " Only a WARNING : Commas in an unquoted name, its fields joined : ";
 constexpr std::string_view msg_not_numbers = " ports that are not numbers read as empty.";
 
@@ -192,7 +191,7 @@ void export_entry(Run& run, std::string_view board, std::string_view number, boo
     ++run.record_count;
     const FieldMap& map = run.field_map;
     if (!phone && number.size() > std::size_t(std::max(map['#'].length, 0))) {
-        leave_out(run, msg_address_too_long, number);
+        leave_out(run, msg_address_too_long, reason_address_too_long, named_board(board, number));
         return;
     }
     Line line = blank_line();
@@ -214,11 +213,11 @@ void export_row(Run& run, const Header& h, const Row& r, Counts& counts) {
     std::string_view host = value_of(h, r, address);
     if (host.ends_with(':')) host = trimmed(host.substr(0, host.size() - 1));  // one row of 2021 has a stray one
     const std::string notes = notes_of(h, r);
-    const auto internet = [&](Service service, std::uint16_t port_number) {
-        const std::string number = host.empty() ? std::string() : address_field(service, host, port_number);
+    const auto internet = [&](ConnectionKind kind, std::uint16_t port_number) {
+        const std::string number = host.empty() ? std::string() : address_field(kind, host, port_number);
         if (!is_address(number)) {
             ++run.record_count;
-            leave_out(run, msg_cannot_dial, named_board(board, host));
+            leave_out(run, msg_cannot_dial, reason_cannot_dial, named_board(board, host));
             return;
         }
         export_entry(run, board, number, false, notes);
@@ -226,11 +225,11 @@ void export_row(Run& run, const Header& h, const Row& r, Counts& counts) {
     if (!host.empty() && telnet != ssh_alone) {
         const std::optional<std::uint16_t> number = port_number(telnet);
         if (!number && !telnet.empty()) ++counts.not_numbers;
-        internet(Service::telnet, number.value_or(default_telnet_port));
+        internet(ConnectionKind::telnet, number.value_or(default_telnet_port));
     }
     if (!ssh.empty()) {
         if (const std::optional<std::uint16_t> number = port_number(ssh))
-            internet(Service::ssh, *number);
+            internet(ConnectionKind::ssh, *number);
         else
             ++counts.not_numbers;
     }
@@ -238,7 +237,7 @@ void export_row(Run& run, const Header& h, const Row& r, Counts& counts) {
         const std::string_view number = first_number(dial_up);
         if (number.empty()) {
             ++run.record_count;
-            leave_out(run, msg_not_dialable, named_board(board, dial_up));
+            leave_out(run, msg_not_dialable, reason_not_dialable, named_board(board, dial_up));
         } else {
             export_entry(run, board, number, true, notes);
         }
@@ -303,19 +302,17 @@ void write_row(Run& run, Import& state) {
     write_text(run, text);
 }
 
-enum class Kind { telnet, ssh, phone };
-
 // Whether the entry belongs to the row being written: of the same board, and of a kind the row has
 // no entry of yet, on the same host.
-bool joins(const PendingRow& p, std::string_view board, Kind kind, std::string_view host) {
+bool joins(const PendingRow& p, std::string_view board, ConnectionKind kind, std::string_view host) {
     if (!p.open || p.board != board) return false;
     const bool same_host = p.host.empty() || same_ignoring_case(p.host, host);
     switch (kind) {
-    case Kind::telnet: return p.telnet == 0 && same_host;
-    case Kind::ssh: return p.ssh == 0 && same_host;
-    case Kind::phone: return p.modem.empty();
+    case ConnectionKind::telnet: return p.telnet == 0 && same_host;
+    case ConnectionKind::ssh: return p.ssh == 0 && same_host;
+    case ConnectionKind::phone: return p.modem.empty();
+    default: return false;  // the import takes no other kind
     }
-    return false;
 }
 
 }  // namespace
@@ -363,11 +360,10 @@ std::vector<std::string> OlderRows::take(std::string_view name) {
     return kept ? std::move(*kept) : std::vector<std::string>(kept_columns.size() + more_columns_.size());
 }
 
-void prep_header(Run& run) {
-    Import& state = import_of(run);
-    state.older = OlderRows(older_directory_text(run));
-    state.pending = {};
-}
+// The older table's rows, whole.
+void read_older(Run& run) { import_of(run).older = OlderRows(older_lines(run)); }
+
+void prep_header(Run& run) { import_of(run).pending = {}; }
 
 void after_header(Run& run) {
     std::string header;
@@ -385,20 +381,13 @@ void after_header(Run& run) {
 
 void finish_file(Run& run) { write_row(run, import_of(run)); }
 
-std::string_view no_place_for(const std::optional<Address>& address) {
-    if (!address) return {};
-    const Service s = service_of(*address);
-    return s == Service::telnet || s == Service::ssh ? std::string_view() : msg_not_held;
-}
-
 void import_record(Run& run, std::string_view line) {
     const FieldMap& map = run.field_map;
     const std::string_view number = trimmed(field_text(line, map['#'])), listed = trimmed(field_text(line, map['N']));
-    const std::optional<Address> address = parse_address(number);
-    if (!no_place_for(address).empty()) return;  // the import has left it out
+    const std::optional<Address> address = parse_address(number);  // none for a phone number
     Import& state = import_of(run);
     const std::string board = in_file_charset(run, listed.empty() ? number : listed);
-    const Kind kind = !address ? Kind::phone : service_of(*address) == Service::ssh ? Kind::ssh : Kind::telnet;
+    const ConnectionKind kind = run.entry_kind;  // telnet, SSH or a phone number: the import takes no other
     const std::string_view host = address ? bare_host(address->host) : std::string_view();
     if (!joins(state.pending, board, kind, host)) {
         write_row(run, state);
@@ -409,9 +398,9 @@ void import_record(Run& run, std::string_view line) {
     PendingRow& p = state.pending;
     if (address && p.host.empty()) p.host = host;
     switch (kind) {
-    case Kind::telnet: p.telnet = port_of(*address); break;
-    case Kind::ssh: p.ssh = port_of(*address); break;
-    case Kind::phone: p.modem = in_file_charset(run, dialing_number(run.settings.area, run.entry_number(), max_dialed)); break;
+    case ConnectionKind::telnet: p.telnet = port_of(*address); break;
+    case ConnectionKind::ssh: p.ssh = port_of(*address); break;
+    default: p.modem = in_file_charset(run, dialing_number(run.settings.area, run.entry_number(), max_dialed)); break;
     }
 }
 
@@ -437,12 +426,14 @@ extern constexpr DirFormat row{
     .record_size = 0,  // text: no records
     .entry_limit = no_entry_limit,
     .number_width = 0,  // an address of any length
+    .kinds = kind_bit(ConnectionKind::phone) | kind_bit(ConnectionKind::telnet) | kind_bit(ConnectionKind::ssh),
     .prep_header = prep_header,
     .after_header = after_header,
     .finish_file = finish_file,
-    .no_place_for = no_place_for,
     .import_record = import_record,
     .export_text = export_text,
+    .read_older = read_older,
+    .recognise = looks_like,
 };
 static_assert(valid_row(row));
 

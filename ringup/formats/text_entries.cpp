@@ -18,6 +18,15 @@ std::string in_file_charset(Run& run, std::string_view list_text) {
     return utf8;
 }
 
+std::string older_lines(Run& run) {
+    std::string older, line;
+    while (read_directory_line(run, line)) {
+        older += line;
+        older += '\n';
+    }
+    return older;
+}
+
 std::string named_board(std::string_view name, std::string_view what) {
     std::string out = "[";
     out += name;

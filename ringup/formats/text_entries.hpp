@@ -23,6 +23,9 @@ std::string_view trimmed(std::string_view text);
 // UTF-8 list, else the bytes as they stand, the list's own character set either way.
 std::string in_file_charset(Run& run, std::string_view list_text);
 
+// In a read_older hook: the older file's lines, each with an LF after it.
+std::string older_lines(Run& run);
+
 // A board as a warning names it: "[name]", and what is said of it after a blank when there is that.
 std::string named_board(std::string_view name, std::string_view what);
 

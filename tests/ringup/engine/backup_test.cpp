@@ -84,16 +84,18 @@ TEST(Backup, AfterThreeDigitsComeFour) {
     }
 }
 
-// A name that differs only in case is the same file to DOS: it is moved, and it takes a number.
+// A name that differs only in case is the same file to DOS: it is moved, and it takes a number. It
+// is the user's file: the new one takes its name, and the backup its case.
 TEST(Backup, NamesDifferingOnlyInCaseCount) {
     ScratchDir dir;
     dir.write("LIST.TXT", one_entry);
     dir.write("procomm.dir", "current");
     dir.write("procom1.dir", "first");
     const Result r = run_ringup(dir, {"LIST.TXT", "/o:P"});
-    EXPECT_EQ(r.err, import_begins() + " PROCOMM.DIR, renamed to PROCOM2.DIR\n" + import_ends);
+    EXPECT_EQ(r.err, import_begins() + " procomm.dir, renamed to procom2.dir\n" +
+                         "  1 entries in 100 records for procomm.dir\n Normal completion.\n");
     EXPECT_EQ(dir.listing(),
-              (Listing{{"LIST.TXT", one_entry.size()}, {"PROCOMM.DIR", 6150}, {"procom1.dir", 5}, {"PROCOM2.DIR", 7}}));
+              (Listing{{"LIST.TXT", one_entry.size()}, {"procomm.dir", 6150}, {"procom1.dir", 5}, {"procom2.dir", 7}}));
 }
 
 TEST(Backup, OnlyOrdinaryFilesAreMoved) {

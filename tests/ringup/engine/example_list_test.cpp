@@ -44,9 +44,10 @@ TEST(ExampleList, RoundTripThroughProcomm) {
     EXPECT_EQ(r.err, banner() + " Procomm 2.4.3 to BBS List Export\n"
                                 "  12 entries out of 100 records appended.\n"
                                 " Normal completion.\n");
-    // 57600 comes back as 38400, the most that an import takes without /m:.
+    // 57600 comes back as 38400, the most that an import takes without /m:; 2400, the speed Procomm
+    // gives a board without one, comes back blank.
     EXPECT_EQ(dir.read("BACK.TXT"), heading + line("Cypress Creek Online", "770-555-0142", "9 E", "CREEK.SLT") +
-                                        line("Gridlock Gazette", "678-555-0199", "2", "") +
+                                        line("Gridlock Gazette", "678-555-0199", "", "") +
                                         line("Peachtree Data Exchange", "404-555-0107", "B", "PEACH.SLT") +
                                         line("Midnight Modem Caf\x82", "404-555-0123", "9", "") +
                                         line("The Byte Barn", "404-555-0164", "4", "BARN.SLT") +
@@ -55,7 +56,7 @@ TEST(ExampleList, RoundTripThroughProcomm) {
                                         line("Iron Horse Relay", "404-555-0176", "9", "") +
                                         line("Harbor Lights BBS", "212-555-0115", "B", "HARBOR.SLT") +
                                         line("Northern Star Node", "212-555-0150", "9", "") +
-                                        line("\x8Fsa's Quiet Hours", "212-555-0193", "2 E", "QUIET.SLT") +
+                                        line("\x8Fsa's Quiet Hours", "212-555-0193", "  E", "QUIET.SLT") +
                                         line("Tin Can Telegraph", "212-555-0138", "B", ""));
 }
 

@@ -144,8 +144,9 @@ std::string three_records() {
            record("Gamma", "555-5656", "1200", 'N', "G");
 }
 
+// Beta's 2400 is the speed Procomm gives a board without one: the list gets it blank.
 const std::string three_lines = exported(entry("Alpha", "555-1212", "9 E", "ALPHA.SLT")) +
-                                exported(entry("Beta", "555-3434", "2", "")) +
+                                exported(entry("Beta", "555-3434", "", "")) +
                                 exported(entry("Gamma", "555-5656", "1", "G"));
 
 TEST(ExportRun, ThreeEntriesAreAppendedAndTheFileIsLeftAlone) {
@@ -199,8 +200,8 @@ TEST(ExportRun, ExportNameReadsAnotherFileOfTheSameType) {
     // The name given to one run is not left behind for the next.
     r = run_in_process(dir, {"LIST.TXT", "/o:P", "/x"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(dir.read("LIST.TXT"), list_head + exported(entry("New one", "555-7878", "2", "")) +
-                                        exported(entry("Default", "555-9090", "2", "")));
+    EXPECT_EQ(dir.read("LIST.TXT"), list_head + exported(entry("New one", "555-7878", "", "")) +
+                                        exported(entry("Default", "555-9090", "", "")));
 
     r = run_ringup(dir, {"LIST.TXT", "/o:P", "/x:OTHER"});
     EXPECT_EQ(r.err, banner() + " Procomm 2.4.3 to BBS List Export\n ERROR : File read-open on  OTHER.DIR\n"
@@ -229,7 +230,7 @@ TEST(ExportRun, AppendedLinesFollowTheListsOwnLines) {
         dir.write("PROCOMM.DIR", procomm_bytes::file(record("Beta", "555-3434"), 1));
         const Result r = run_ringup(dir, {"LIST.TXT", "/o:P", "/x"});
         EXPECT_EQ(r.status, 0);
-        std::string line = exported(entry("Beta", "555-3434", "2", ""));
+        std::string line = exported(entry("Beta", "555-3434", "", ""));
         line.replace(line.size() - 1, 1, c.line_end);
         EXPECT_EQ(dir.read("LIST.TXT"), head + c.last_line_after + line);
     }

@@ -25,6 +25,12 @@ struct TraceRun : Run {
 
 inline TraceRun& traced(Run& run) { return static_cast<TraceRun&>(run); }
 
+// A hook's call, noted; not those of the blank entry an export makes to learn the type's defaults,
+// which the tests of the defaults look at on their own.
+inline void note(Run& run, std::string call) {
+    if (!run.learning_defaults) traced(run).calls.push_back(std::move(call));
+}
+
 inline std::string text_of(std::span<const std::byte> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
@@ -32,28 +38,28 @@ inline std::string text_of(std::span<const std::byte> bytes) {
 namespace test_hooks {
 
 inline void prep_header(Run& run) {
-    traced(run).calls.push_back("prep_header");
+    note(run, "prep_header");
     const std::string_view head = "HEAD";
     for (std::size_t i = 0; i < run.header().size(); ++i) run.header()[i] = std::byte(head[i % 4]);
 }
-inline void after_header(Run& run) { traced(run).calls.push_back("after_header"); }
+inline void after_header(Run& run) { note(run, "after_header"); }
 inline void prep_record(Run& run) {
-    traced(run).calls.push_back("prep_record");
+    note(run, "prep_record");
     for (std::byte& b : run.record()) b = std::byte('.');
 }
 // Marks the filler record, and reports the counts it saw.
 inline void pad_record(Run& run) {
-    traced(run).calls.push_back("pad_record " + std::to_string(run.entry_count) + " " +
+    note(run, "pad_record " + std::to_string(run.entry_count) + " " +
                                 std::to_string(run.record_count));
     run.record()[0] = std::byte('~');
 }
 inline void finish_file(Run& run) {
-    traced(run).calls.push_back("finish_file " + std::to_string(run.entry_count) + " " +
+    note(run, "finish_file " + std::to_string(run.entry_count) + " " +
                                 std::to_string(run.record_count));
 }
 // The record gets the start of phone_text; the secondary file, when open, the record number and the line.
 inline void import_record(Run& run, std::string_view line) {
-    traced(run).calls.push_back("import " + run.phone_text + " [" + std::string(line) + "]");
+    note(run, "import " + run.phone_text + " [" + std::string(line) + "]");
     const std::span<std::byte> rec = run.record();
     for (std::size_t i = 0; i < rec.size() && i < run.phone_text.size(); ++i) rec[i] = std::byte(run.phone_text[i]);
     write_secondary_line(run, std::to_string(run.record_count + 1) + ":" + std::string(line.substr(0, 8)));
@@ -62,7 +68,7 @@ inline void import_record(Run& run, std::string_view line) {
 inline void export_record(Run& run, std::span<const std::byte> rec) {
     std::string call = "export " + std::to_string(run.record_count) + " " + text_of(rec);
     if (run.memo_ready) call += " memo [" + run.memo_text + "]";
-    traced(run).calls.push_back(call);
+    note(run, call);
 }
 
 }  // namespace test_hooks

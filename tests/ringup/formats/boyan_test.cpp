@@ -273,15 +273,16 @@ TEST(Boyan, ExportPassesOverRecordsWithoutAName) {
 
 // A list taken as code page 437 gets the blank date's 0xFA bytes as they are; a plain ASCII list gets
 // them in UTF-8 (the table of tests/ringup/formats/program_test.cpp).
-TEST(Boyan, ExportUnderCodePage437KeepsTheDateBytes) {
+// The bytes a record holds go to a code page 437 list as they are. (Its blank date, five 0xFA, is the
+// type's default, which the list gets blank, as 2400 bit/s and protocol Z.)
+TEST(Boyan, ExportUnderCodePage437KeepsTheRecordsBytes) {
     ScratchDir dir;
     const std::string list = format_line + "\n";
     dir.write("LIST.TXT", list);
-    dir.write("BOYAN.FON", entry_record("Alpha BBS", "555-0101", "ALPHA") + filler_record(2));
+    dir.write("BOYAN.FON", entry_record("Caf\x82 BBS", "555-0101", "ALPHA") + filler_record(2));
     const Result r = run_ringup(dir, {"LIST.TXT", "/o:B", "/x", "/u:437"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(dir.read("LIST.TXT"),
-              list + appended(entry("Alpha BBS", "555-0101", "2  Z", "ALPHA", "", std::string(5, '\xFA'))));
+    EXPECT_EQ(dir.read("LIST.TXT"), list + appended(entry("Caf\x82 BBS", "555-0101", "", "ALPHA")));
 }
 
 }  // namespace

@@ -123,13 +123,23 @@ TEST(EtherTermImport, PhoneNumbersAndOtherKindsLeftOutWithAWarning) {
                               {"TLS Port", "tls.example.net:992"},
                               {"Cypress Creek", "cypress.example.org"},
                           }));
-    constexpr std::string_view warning = " Only a WARNING : Not a telnet or SSH board, entry left out : ";
+    // Each named with its board and its kind, and counted by its kind.
+    const auto warning = [](std::string_view kind, std::string_view board) {
+        return " Only a WARNING : " + std::string(kind) + " board, which EtherTerm directory does not dial, entry left out : " +
+               std::string(board) + "\n";
+    };
+    const auto left_out = [](int count, std::string_view kind) {
+        return "  " + std::to_string(count) + " entries left out: " + std::string(kind) +
+               " boards, which EtherTerm directory does not dial.\n";
+    };
     const Result r = run_in_process(dir, {"LIST.TXT", "/o:X"});
-    EXPECT_EQ(r.err, banner_and(" BBS List to EtherTerm directory Import\n" + std::string(warning) + "404-555-0107\n" +
-                                std::string(warning) + "rlogin://ironhorse.example.org\n" + std::string(warning) +
-                                "telnets://lakeside.example.net\n" + std::string(warning) + "old.example.net:513\n" +
-                                std::string(warning) + "tls.example.net:992\n"
-                                "  1 entries in 1 records for dialdirectory.xml\n  5 entries left out.\n"));
+    EXPECT_EQ(r.err, banner_and(" BBS List to EtherTerm directory Import\n" + warning("Dial-up", "[Peachtree] 404-555-0107") +
+                                warning("RLogin", "[Iron Horse] rlogin://ironhorse.example.org") +
+                                warning("TelnetS", "[Lakeside] telnets://lakeside.example.net") +
+                                warning("RLogin", "[Rlogin Port] old.example.net:513") +
+                                warning("TelnetS", "[TLS Port] tls.example.net:992") +
+                                "  1 entries in 1 records for dialdirectory.xml\n" + left_out(1, "Dial-up") +
+                                left_out(2, "RLogin") + left_out(2, "TelnetS")));
     EXPECT_EQ(dir.read("dialdirectory.xml"),
               std::string(head) + element({"Cypress Creek", "cypress.example.org", "23", "TELNET"}) + std::string(tail));
 
@@ -137,8 +147,8 @@ TEST(EtherTermImport, PhoneNumbersAndOtherKindsLeftOutWithAWarning) {
     dir.write("PHONES.TXT", list_of({{"Peachtree", "404-555-0107"}}));
     dir.write("dialdirectory.xml", "old");
     const Result none = run_in_process(dir, {"PHONES.TXT", "/o:X"});
-    EXPECT_EQ(none.err, banner_and(" BBS List to EtherTerm directory Import\n" + std::string(warning) + "404-555-0107\n"
-                                   "  No entries to write: dialdirectory.xml left as it is\n  1 entries left out.\n"));
+    EXPECT_EQ(none.err, banner_and(" BBS List to EtherTerm directory Import\n" + warning("Dial-up", "[Peachtree] 404-555-0107") +
+                                   "  No entries to write: dialdirectory.xml left as it is\n" + left_out(1, "Dial-up")));
     EXPECT_EQ(dir.read("dialdirectory.xml"), "old");
 }
 
@@ -317,18 +327,30 @@ TEST(EtherTermExport, BoardsTheListCannotDialAreLeftOutWithAWarning) {
                          " Only a WARNING : Not a telnet or SSH board, entry left out : [Chat Central] IRC irc.example.org\n"
                          " Only a WARNING : No address or number to dial, entry left out : [No Address]\n"
                          " Only a WARNING : No address or number to dial, entry left out : [A Port] 8086\n"
-                         " Only a WARNING : Address too long for the number field, entry left out : " + fits + ":2323\n"
-                         "  1 entries out of 5 records appended.\n  4 entries left out.\n"));
+                         " Only a WARNING : Address too long for the number field, entry left out : [Too Long] " + fits + ":2323\n"
+                         "  1 entries out of 5 records appended.\n"
+                         "  1 entries left out: not telnet or SSH boards.\n"
+                         "  2 entries left out: no address or number to dial.\n"
+                         "  1 entries left out: address too long for the number field.\n"));
     EXPECT_EQ(e.lines, appended({"Fits", fits}));
 }
 
 TEST(EtherTermExport, AFileOfAnotherKindIsRefusedAndNothingAppended) {
-    for (const std::string_view other : {std::string_view("[Board]\nAddress=bbs.example.org\n"), std::string_view(""),
-                                         std::string_view("<?xml version=\"1.0\"?>\n<html><body>BBS</body></html>\n")}) {
+    const std::string not_directory = " ERROR : Not an EtherTerm dialing directory on dialdirectory.xml\n";
+    const struct {
+        std::string_view other;
+        std::string err;
+    } cases[] = {
+        {"[Board]\nAddress=bbs.example.org\n", not_directory},
+        {"", not_directory},
+        // XML that no type reads: refused for what it seems to be.
+        {"<?xml version=\"1.0\"?>\n<html><body>BBS</body></html>\n",
+         " ERROR : Seems to be an XML directory, not an EtherTerm directory (no type reads it) on dialdirectory.xml\n"},
+    };
+    for (const auto& [other, err] : cases) {
         SCOPED_TRACE(other);
         const Exported e = export_file(other);
-        EXPECT_EQ(e.result.err, banner() + " EtherTerm directory to BBS List Export\n"
-                                           " ERROR : Not an EtherTerm dialing directory on dialdirectory.xml\n");
+        EXPECT_EQ(e.result.err, banner() + " EtherTerm directory to BBS List Export\n" + err);
         EXPECT_EQ(e.result.status, 1);
         EXPECT_EQ(e.lines, "");
     }

@@ -144,12 +144,11 @@ std::string boyan_line(std::string_view name, std::string_view phone, std::strin
                        std::string_view e, std::string_view d = "") {
     return at_columns({{0, name}, {30, phone}, {47, p}, {52, script}, {61, e}, {65, d}});
 }
-// The blank date's code page 437 middle dots, in UTF-8 as a plain ASCII list takes them.
+// What Boyan holds for a board the list said nothing of comes back blank: the blank date (five
+// middle dots), 2400 bit/s, protocol Z and ANSI.
 std::string boyan_back(std::string_view name, std::string_view phone, std::string_view p, std::string_view script,
                        std::string_view e) {
-    std::string line = appended_line(boyan_line(name, phone, p, script, e, std::string(5, '\xFA')), 73);
-    for (std::size_t at; (at = line.find('\xFA')) != std::string::npos;) line.replace(at, 1, "\u00B7");
-    return line;
+    return appended_line(boyan_line(name, phone, p, script, e), 73);
 }
 
 // ---- Procomm 2.4.3: a dial command header, 60-byte records, always 100 of them ----
@@ -317,7 +316,8 @@ const std::string pc_talk_records = pc_talk_record("Far Board", "212-555-1212", 
                                     pc_talk_record("Harbor Lights", "555-0199", "1200N8");
 constexpr std::string_view no_exchange_file = " Only a WARNING : Exchange code file not found for : 404.\n";
 const std::string pc_talk_appended = appended_line(pc_talk_line("Far Board", "212-555-1212", "9 E"), 49) +
-                                     appended_line(pc_talk_line("Local Board", "404-555-1212", "2"), 49) +
+                                     // 2400 bit/s, the types' own for a board without one, comes back blank.
+                                     appended_line(pc_talk_line("Local Board", "404-555-1212", ""), 49) +
                                      appended_line(pc_talk_line("Harbor Lights", "404-555-0199", "1"), 49);
 
 // Both types take the same file under their own names.
@@ -562,9 +562,9 @@ const ProgramCase cases[] = {
                             {{1, counted("Gamma")}, {31, counted("555-0103")}, {48, counted("G.SCR")}, {59, "A"}}) +
                     boyan_fillers(4)}},
      .export_messages = exported("Boyan 5.0", "  3 entries out of 200 records appended.\n"),
-     .appended = boyan_back("Alpha BBS", "555-0101", "9 EZ", "ALPHA", "VT") +
+     .appended = boyan_back("Alpha BBS", "555-0101", "9 E", "ALPHA", "VT") +
                  boyan_back("Beta Board", "555-0102", "1  X", "", "TT") +
-                 boyan_back("Gamma", "555-0103", "2  Z", "G.SCR", "AN"),
+                 boyan_back("Gamma", "555-0103", "", "G.SCR", ""),
      // A full file has no filler records; the next one starts its positions and stamps over.
      .long_lists = {{.entries = 201,
                      .messages = imported("Boyan 5.0",
@@ -586,7 +586,8 @@ const ProgramCase cases[] = {
                                     100)}},
      .export_messages = exported("Procomm 2.4.3", "  3 entries out of 100 records appended.\n"),
      .appended = appended_line(procomm_line("Night Owl BBS", "404-555-1212", "9 E", "NIGHT.SLT"), 55) +
-                 appended_line(procomm_line("The Dungeon", "555-0100", "2", ""), 55) +
+                 // 2400 bit/s, Procomm's own for a board without a speed, comes back blank.
+                 appended_line(procomm_line("The Dungeon", "555-0100", "", ""), 55) +
                  appended_line(procomm_line("Harbor Lights", "212-555-0199", "1", ""), 55),
      .long_lists = {{.entries = 101,
                      .messages = imported("Procomm 2.4.3",
@@ -611,9 +612,11 @@ const ProgramCase cases[] = {
                             {{52, "G.SCR\0"s}, {70, le16(12) + "\x0E\x02"s}}) +
                     times(197, plus1_blank())}},
      .export_messages = exported("Procomm + 1.1", "  3 entries out of 200 records appended.\n"),
-     .appended = appended_line(plus1_line("Alpha BBS", "555-0101", "9 EZ", "ALPHA.SCR", "VT", "    3"), 82) +
-                 appended_line(plus1_line("Beta Board", "555-0102", "1  X", "", "TT", "    0"), 82) +
-                 appended_line(plus1_line("Gamma", "555-0103", "2  Z", "G.SCR", "AN", "   12"), 82),
+     // What Procomm Plus holds for a board without a value comes back blank: 2400 bit/s, protocol Z,
+     // ANSI, no calls.
+     .appended = appended_line(plus1_line("Alpha BBS", "555-0101", "9 E", "ALPHA.SCR", "VT", "    3"), 82) +
+                 appended_line(plus1_line("Beta Board", "555-0102", "1  X", "", "TT", ""), 82) +
+                 appended_line(plus1_line("Gamma", "555-0103", "", "G.SCR", "", "   12"), 82),
      .long_lists = {{.entries = 201,
                      .messages = imported("Procomm + 1.1",
                                           "  200 entries in 200 records for  PCPLUS.DIR, renamed to PCPLU1.DIR\n"
@@ -640,9 +643,10 @@ const ProgramCase cases[] = {
                        {{73, "\x1F"}, {95, "GAMMA"}}) +
                times(197, plus2_blank())}},
      .export_messages = exported("Procomm + 2.0", "  3 entries out of 200 records appended.\n"),
-     .appended = appended_line(plus2_line("Alpha BBS", "9 EZ", "VT", "Sysop Ann", "YES", "", "5"), 90) +
-                 appended_line(plus2_line("Beta Board", "1  X", "TT", "", "", "", "0"), 90) +
-                 appended_line(plus2_line("Gamma", "2  Z", "WY", "", "", "GAMMA", "0"), 90),
+     // 2400 bit/s, protocol Z and no calls, Procomm Plus's own, come back blank.
+     .appended = appended_line(plus2_line("Alpha BBS", "9 E", "VT", "Sysop Ann", "YES", "", "5"), 90) +
+                 appended_line(plus2_line("Beta Board", "1  X", "TT", "", "", "", ""), 90) +
+                 appended_line(plus2_line("Gamma", "", "WY", "", "", "GAMMA", ""), 90),
      .long_lists = {{.entries = 201,
                      .messages = imported("Procomm + 2.0",
                                           "  200 entries in 200 records for  PCPLUS.DIR, renamed to PCPLU1.DIR\n"
@@ -683,8 +687,9 @@ const ProgramCase cases[] = {
      .export_messages = exported("Qmodem 5.0", "  3 entries out of 200 records appended.\n"),
      .appended =
          appended_line(qmodem5_line("Alpha", "555-1111", "9 EX", "", "ALPHA", "12/25/92", "     7", "Joe"), 90) +
-         appended_line(qmodem5_line("Beta", "555-2222", "2  Z", "", "", "03/15/93", "     0"), 90) +
-         appended_line(qmodem5_line("Gamma", "555-3333", "1  Z", "", "", "03/15/93", "     0"), 90),
+         // Beta and Gamma, never called, have no date of a last call; Qmodem's own 2400 bit/s, protocol
+         // Z and no calls come back blank.
+         appended_line(qmodem5_line("Beta", "555-2222"), 90) + appended_line(qmodem5_line("Gamma", "555-3333", "1"), 90),
      .run_date = mar_15_1993,
      // The next file numbers its records from 1 again.
      .long_lists = {{.entries = 201,
@@ -736,8 +741,8 @@ const ProgramCase cases[] = {
      .export_messages = exported("Qmodem 4.5", "  3 entries out of 200 records appended.\n"),
      .appended =
          appended_line(qmodem45_line("Alpha", "555-1111", "9 EX", "", "ALPHA.SCR", "12/25/92", "     7", "Joe"), 94) +
-         appended_line(qmodem45_line("Beta", "555-2222", "2  Z", "", "", "03/15/93", "     0"), 94) +
-         appended_line(qmodem45_line("Gamma", "555-3333", "1  Z", "", "", "03/15/93", "     0"), 94),
+         // As Qmodem 5.0's: no date for a board never called, its own values blank.
+         appended_line(qmodem45_line("Beta", "555-2222"), 94) + appended_line(qmodem45_line("Gamma", "555-3333", "1"), 94),
      .run_date = mar_15_1993,
      .long_lists = {{.entries = 201,
                      .messages = imported("Qmodem 4.5",
@@ -769,9 +774,10 @@ const ProgramCase cases[] = {
                overlay(gt_blank, {{2, "Beta Board"}, {90, "555-0102"}, {137, "D"}}) +
                overlay(gt_blank, {{2, "Gamma"}, {90, "555-0103"}, {130, le16(1200)}, {138, "G.SCR"}}) + gt_closing}},
      .export_messages = exported("GT-Power 17.00", "  3 entries out of 4 records appended.\n"),
-     .appended = appended_line(gt_line("Alpha BBS", "555-0101", "9 EZ", "ALPHA.SCR"), 51) +
-                 appended_line(gt_line("Beta Board", "555-0102", "2  X", ""), 51) +
-                 appended_line(gt_line("Gamma", "555-0103", "1  Z", "G.SCR"), 51),
+     // 2400 bit/s and protocol Z, GT-Power's own for a board without them, come back blank.
+     .appended = appended_line(gt_line("Alpha BBS", "555-0101", "9 E", "ALPHA.SCR"), 51) +
+                 appended_line(gt_line("Beta Board", "555-0102", "   X", ""), 51) +
+                 appended_line(gt_line("Gamma", "555-0103", "1", "G.SCR"), 51),
      .long_lists = {{.entries = 1000,
                      .messages = imported("GT-Power 17.00",
                                           "  999 entries in 999 records for  GT.DIR, renamed to G1.DIR\n"
@@ -791,10 +797,11 @@ const ProgramCase cases[] = {
                     overlay(telix_blank, {{0, "Beta"}, {25, "555-2222"}}) +
                     overlay(telix_blank, {{0, "Gamma"}, {25, "555-3333"}, {42, "\x01"}}) + telix_blank}},
      .export_messages = exported("Telix 3.15", "  3 entries out of 4 records appended.\n"),
-     // Without /k the dates stayed blank, and come back as their separators alone.
-     .appended = appended_line(telix_line("Alpha", "555-1111", "9 EX", "  /  /", "    0"), 86) +
-                 appended_line(telix_line("Beta", "555-2222", "2  Z", "  /  /", "    0"), 86) +
-                 appended_line(telix_line("Gamma", "555-3333", "1  Z", "  /  /", "    0"), 86),
+     // Without /k the dates stayed blank. What Telix holds for a board the list said nothing of (a blank
+     // date, no calls, 2400 bit/s, protocol Z) comes back blank: the list never takes a default of the
+     // type for a value of the user's.
+     .appended = appended_line(telix_line("Alpha", "555-1111", "9 EX"), 86) + appended_line(telix_line("Beta", "555-2222"), 86) +
+                 appended_line(telix_line("Gamma", "555-3333", "1"), 86),
      // A full file of 1000 entries counts them and has no closing record; the older file was moved first.
      .long_lists =
          {{.entries = 1001,
@@ -839,8 +846,9 @@ const ProgramCase cases[] = {
                                                            {71, "23:59"}}) +
                                    times(197, pibterm_filler)}},
      .export_messages = exported("Pibterm 4.1", "  3 entries out of 200 records appended.\n"),
-     .appended = appended_line("Night Owl BBS             404-555-1212    9 EZ VT  NIGHT.SCR 11/02/92 13:45:00", 78) +
-                 appended_line("The Dungeon               555-0100        2  Z AN", 78) +
+     // Pibterm's own values for a board without them come back blank.
+     .appended = appended_line("Night Owl BBS             404-555-1212    9 E  VT  NIGHT.SCR 11/02/92 13:45:00", 78) +
+                 appended_line("The Dungeon               555-0100", 78) +
                  appended_line("Harbor Lights             212-555-0199    1  K TV  HARBOR    10/31/91 23:59", 78),
      // The full file has no filler record; the second has its entry and 199 of them.
      .long_lists = {{.entries = 201,
@@ -871,11 +879,11 @@ const ProgramCase cases[] = {
                {"TM.MEM", "1:first memo\r\n2:\r\n3:a memo that is longer than thi\r\n"}},
      .export_messages = exported("Telemate 3.01", "  3 entries out of 100 records appended.\n"),
      .appended =
-         appended_line(telemate_line("Alpha", "555-1111", "9 EX", "VT", "0", "     0", "11-02-92", "first memo"), 137) +
-         appended_line(telemate_line("Beta", "555-2222", "2  Z", "AN", "0", "     0", "..-..-.."), 137) +
-         appended_line(telemate_line("Gamma", "555-3333", "2  Z", "AN", "0", "     0", "..-..-..",
-                                     "a memo that is longer than thi"),
-                       137),
+         // What Telemate holds for a board the list said nothing of (2400 bit/s, protocol Z, ANSI, no
+         // calls, the blank date) comes back blank.
+         appended_line(telemate_line("Alpha", "555-1111", "9 EX", "VT", "", "", "11-02-92", "first memo"), 137) +
+         appended_line(telemate_line("Beta", "555-2222", "", "", "", "", ""), 137) +
+         appended_line(telemate_line("Gamma", "555-3333", "", "", "", "", "", "a memo that is longer than thi"), 137),
      // Filler records reach the next hundred: a file of exactly 100 entries gets 100 more. Without
      // an I field, no memo file.
      .long_lists = {{.entries = 99,
@@ -949,9 +957,9 @@ const ProgramCase cases[] = {
                                                 {76, "2 "}}) +
                              times(35, k9_filler)}},
      .export_messages = exported("K9 Express 8.8", "  3 entries out of 38 records appended.\n"),
-     // The templates of an entry imported without dates go back as they are.
+     // The templates of an entry imported without dates, K9 Express's own values, come back blank.
      .appended = appended_line("Night Owl BBS             404-555-1212    9 EK LOGIN.SC 11/02/1992 13:45:00", 77) +
-                 appended_line("The Dungeon               555-0100        2  Z \\          /  /       :  :", 77) +
+                 appended_line("The Dungeon               555-0100", 77) +
                  appended_line("Harbor Lights             212-555-0199    A  X HARBOR   10/31/91   23:59:", 77),
      // Filler records up to the next whole page; a full page gets a page more.
      .long_lists = {{.entries = 5,
@@ -991,14 +999,12 @@ const ProgramCase cases[] = {
                     overlay(mirror_blank, {{0, "Gamma"}, {35, "212-555-0199"}, {224, "01:30:00"}, {232, "12:00"}}) +
                     mirror_blank}},
      .export_messages = exported("Mirror III 1.01", "  3 entries out of 4 records appended.\n"),
+     // Mirror's blank dates and times, 2400 bit/s and ANSI come back blank.
      .appended =
-         appended_line(mirror_line({"Alpha BBS", "404-555-1212", "9 E", "VT", "ALPHA.SC", "  /  /", "  :  :", "7",
-                                    "  :  :", "  :  :", "Sysop Jane"}),
+         appended_line(mirror_line({"Alpha BBS", "404-555-1212", "9 E", "VT", "ALPHA.SC", "", "", "7", "", "", "Sysop Jane"}),
                        166) +
-         appended_line(
-             mirror_line({"Beta Board", "555-0100", "A", "WY", "", "  /  /", "  :  :", "", "  :  :", "  :  :"}), 166) +
-         appended_line(
-             mirror_line({"Gamma", "212-555-0199", "2", "AN", "", "  /  /", "  :  :", "", "01:30:00", "12:00:"}), 166),
+         appended_line(mirror_line({"Beta Board", "555-0100", "A", "WY", "", "", "", "", "", ""}), 166) +
+         appended_line(mirror_line({"Gamma", "212-555-0199", "", "", "", "", "", "", "01:30:00", "12:00:"}), 166),
      // The records differ only where the switch says; there is no protocol in the record.
      .switch_cases = {{{"/b:1"}, {{50, "1200"}, {240 + 50, "1200"}, {480 + 50, "1200"}, {720 + 50, "1200"}}},
                       {{"/m:4"}, {{50, "4800"}, {240 + 50, "4800"}, {480 + 50, "2400"}}},
@@ -1081,7 +1087,8 @@ const ProgramCase cases[] = {
      .files = {{"BBS.DAT", adial_file("11/02", "01/15")}},
      .export_messages = exported("Adial 2.0", "  3 entries out of 4 records appended.\n"),
      .appended = appended_line(adial_line("Night Owl BBS", "11/02", "HST", "404-555-1212", "OWL.SCR", "Jane"), 84) +
-                 appended_line(adial_line("The Dungeon", "  /", "V32", "555-0100", "", ""), 84) +
+                 // The blank date, Adial's own for a board without one, comes back blank.
+                 appended_line(adial_line("The Dungeon", "", "V32", "555-0100", "", ""), 84) +
                  appended_line(adial_line("Harbor Lights", "01/15", "", "212-555-0199", "", "Two lines"), 84),
      .switch_cases = {{{"/i"}, {{0, adial_file("  /  ", "  /  ")}}}},
      // 999 entries fill a file, which has no closing record, and it keeps its name; the thousandth
@@ -1149,7 +1156,8 @@ const ProgramCase cases[] = {
      .export_messages = exported("Unicom 3.0", "  3 entries out of 4 records appended.\n"),
      .appended =
          appended_line("Night Owl BBS          404-555-1212    9 EK VT102    NIGHT.SCR    Sysop Jane       123", 88) +
-         appended_line("The Dungeon            555-0100        2  Z ANSI-BBS", 88) +
+         // Unicom's own values for a board without them come back blank.
+         appended_line("The Dungeon            555-0100", 88) +
          appended_line("Harbor Lights          212-555-0199    1  Y TTY      HARBOR.SCR   Sixteen chars ok 12345", 88),
      // /b: sets every record's speed, /p: the protocol of the records whose P field names none.
      .switch_cases = {{{"/b:B", "/p:Y"},
@@ -1182,7 +1190,8 @@ const ProgramCase cases[] = {
          appended_line(ultiterm_line("Night Owl BBS", "404-555-1212", "Sysop Jane", "9 EK", "VT", "OWL.SCR", "11/02/92",
                                      "    12"),
                        107) +
-         appended_line(ultiterm_line("The Dungeon", "555-0100", "", "B  Z", "AN", "", "", "     0"), 107) +
+         // Protocol Z, ANSI and no calls, Ultiterm's own for a board without them, come back blank.
+         appended_line(ultiterm_line("The Dungeon", "555-0100", "", "B", "", "", "", ""), 107) +
          appended_line(ultiterm_line("Harbor Lights", "212-555-0199", "", "1  X", "TT", "", "01/15/93", "     3"), 107),
      // /i leaves the dates out. The others: the speed and protocol of the second entry, which names
      // neither; the blank records take /p: too.
@@ -1212,7 +1221,8 @@ const ProgramCase cases[] = {
                                  pilot_record("Harbor Lights", "212-555-0199", "HL", "\x03\0\x04\0"s) + pilot_blank}},
      .export_messages = exported("Pilot 2.0", "  3 entries out of 4 records appended.\n"),
      .appended = appended_line(pilot_line("Night Owl BBS", "404-555-1212", "OWL.SCR", "7", "9 E"), 57) +
-                 appended_line(pilot_line("The Dungeon", "555-0100", "", "0", "a"), 57) +
+                 // Pilot's blank "0" comes back blank.
+                 appended_line(pilot_line("The Dungeon", "555-0100", "", "", "a"), 57) +
                  appended_line(pilot_line("Harbor Lights", "212-555-0199", "HL", "3", "1"), 57),
      // The speed, parity and data-bits codes of each entry.
      .switch_cases =
@@ -1238,9 +1248,9 @@ const ProgramCase cases[] = {
              syncterm_line("Cypress Creek", "770-555-0142", "9 EZ", "AN", "12", "Nights") + "\n" +
              syncterm_line("Dragon Keep", "ssh://dragon.example.org", "", "xterm", "", "Door games") +
              "\na note, not an entry\n" + syncterm_line("Harbor", "bbs.example.net:2323") + "\n",
-     .import_messages = imported("SyncTERM list", "  3 entries in 3 records for SYNCTERM.LST\n"),
+     .import_messages = imported("SyncTERM list", "  3 entries in 3 records for syncterm.lst\n"),
      // A number as it is dialed; an address as it stands, the port its service's unless given.
-     .files = {{"SYNCTERM.LST",
+     .files = {{"syncterm.lst",
                 "[Cypress Creek]\n" + key("Address", "770-555-0142") + key("ConnectionType", "Modem") +
                     key("BPSRate", "9600") + key("DataBits", "7") + key("Parity", "Even") +
                     key("TerminalType", "ansi-bbs") + key("TotalCalls", "12") + key("Comment", "Nights") +
@@ -1259,8 +1269,10 @@ const ProgramCase cases[] = {
              etherterm_line("Harbor", "bbs.example.net:2323") + "\n",
      // EtherTerm dials no modem.
      .import_messages = imported("EtherTerm directory",
-                                 " Only a WARNING : Not a telnet or SSH board, entry left out : 404-555-0107\n"
-                                 "  3 entries in 3 records for dialdirectory.xml\n  1 entries left out.\n"),
+                                 " Only a WARNING : Dial-up board, which EtherTerm directory does not dial, entry left out : "
+                                 "[Peachtree] 404-555-0107\n"
+                                 "  3 entries in 3 records for dialdirectory.xml\n"
+                                 "  1 entries left out: Dial-up boards, which EtherTerm directory does not dial.\n"),
      .files = {{"dialdirectory.xml",
                 "<?xml version=\"1.0\" ?>\n<EtherTerm>\n    <Phonebook version=\"1.1\">\n" +
                     etherterm_board("Cypress Creek", "cypress.example.org", "23", "TELNET") +
@@ -1278,9 +1290,10 @@ const ProgramCase cases[] = {
      // The Guide has no column for RLogin; a board's SSH and dial-up entries share its row, bbsPort 0
      // for no telnet.
      .import_messages = imported("Telnet BBS Guide",
-                                 " Only a WARNING : Not a telnet, SSH or dial-up board, entry left out : "
-                                 "rlogin://ironhorse.example.org\n"
-                                 "  3 entries in 3 records for bbslist.csv\n  1 entries left out.\n"),
+                                 " Only a WARNING : RLogin board, which Telnet BBS Guide does not dial, entry left out : "
+                                 "[Iron Horse] rlogin://ironhorse.example.org\n"
+                                 "  3 entries in 3 records for bbslist.csv\n"
+                                 "  1 entries left out: RLogin boards, which Telnet BBS Guide does not dial.\n"),
      .files = {{"bbslist.csv", std::string(guide_header) + "Cypress Creek,,,cypress.example.org,23,,,\"\",,\"\"\n" +
                                    "Dragon Keep,,,dragon.example.org,0,2222,,\"\",404-555-0107,\"\"\n"}},
      .export_messages = exported("Telnet BBS Guide", "  3 entries out of 3 records appended.\n"),

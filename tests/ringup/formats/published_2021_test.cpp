@@ -79,7 +79,7 @@ TEST(Published2021, EtherTermDirectoryReadAndWrittenBack) {
                                 " Only a WARNING : No address or number to dial, entry left out : "
                                 "[Undercurrents BBS (Enigma) (ssh)] 8086\n"
                                 "  983 entries out of 984 records appended.\n"
-                                "  1 entries left out.\n"
+                                "  1 entries left out: no address or number to dial.\n"
                                 " Normal completion.\n");
     const std::string list = dir.read("LIST.TXT");
     const std::vector<std::string> numbers = numbers_appended(list);
@@ -175,7 +175,7 @@ TEST(Published2021, TheGuidesTableReadAndWrittenBack) {
                          "[Xibalba] Salt Lake City: 385-248-568 / Miami : 305-749-5008 / San Francisco: 415-231-1260\n"
                          "  2 ports that are not numbers read as empty.\n"
                          "  1008 entries out of 1013 records appended.\n"
-                         "  5 entries left out.\n"
+                         "  5 entries left out: dial-up numbers not in the list's form.\n"
                          " Normal completion.\n");
     const std::vector<std::string> numbers = numbers_appended(dir.read("LIST.TXT"));
     ASSERT_EQ(numbers.size(), 1008u);

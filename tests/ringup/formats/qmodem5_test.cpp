@@ -230,9 +230,19 @@ TEST(Qmodem5, DateIntoNarrowAndWideFields) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.spec);
         FormatFixture f('Q', at_columns({{0, "|#8"}, {8, "|N4"}, {12, c.spec}}));
-        EXPECT_EQ(f.export_bytes(as_bytes(record({{0, counted("Name")}, {28, counted("555-1212")}}))),
+        EXPECT_EQ(f.export_bytes(as_bytes(record({{0, counted("Name")}, {28, counted("555-1212")}, {91, "\x01"}}))),
                   at_columns({{0, "555-1212"}, {8, "Name"}, {12, c.written}}) + "\n");
     }
+}
+
+// Qmodem keeps a date for every board, the import's run date for one the list gave none: a board
+// with no call counted has no last call, and its date does not come back.
+TEST(Qmodem5, NoDateForABoardWithNoCallCounted) {
+    FormatFixture f('Q', format_line);
+    const std::string never = record({{0, counted("Never")}, {28, counted("555-1212")}, {89, "\x3B\x83"}});
+    EXPECT_EQ(f.export_bytes(as_bytes(never)), line_of(entry("Never", "555-1212", "2  Z", "", "", "", "     0")));
+    const std::string once = record({{0, counted("Once")}, {28, counted("555-1212")}, {89, "\x3B\x83\x01"}});
+    EXPECT_EQ(f.export_bytes(as_bytes(once)), line_of(entry("Once", "555-1212", "2  Z", "", "", "12/25/91", "     1")));
 }
 
 // Length bytes larger than their fields are cut to the field; nothing outside the record is read.
@@ -242,7 +252,7 @@ TEST(Qmodem5, ExportOfRecordsOfAnyBytes) {
               std::string(27, '\xFF') + std::string(19, '\xFF') + "2 E\xFF" + "    " + std::string(8, '\xFF') +
                   "06/28/79" + "    -1" + std::string(14, '\xFF') + "\n");
     // Texts of zero bytes end at once.
-    EXPECT_EQ(f.export_bytes(as_bytes(record({{0, "\x05"}, {1, "ab\0cd"sv}}))), line_of(entry("ab", "", "2  Z", "", "", "11/02/92", "     0")));
+    EXPECT_EQ(f.export_bytes(as_bytes(record({{0, "\x05"}, {1, "ab\0cd"sv}}))), line_of(entry("ab", "", "2  Z", "", "", "", "     0")));
 }
 
 // ---- Through the program: what the table of program_test.cpp does not show ----

@@ -1,5 +1,6 @@
 // Every directory type, through the program: a list imported and exported again gives back the fields the
-// type stores, a directory file of any bytes exports without harm, and the switches reach the records.
+// type stores (blank where they held the type's own default), a directory file of any bytes exports
+// without harm, and the switches reach the records.
 // The tests walk the type table: a row with an entry in `types` below is held to it, any other row to
 // the default entry.
 #include <gtest/gtest.h>
@@ -198,6 +199,14 @@ struct Kept {
     std::size_t length;
 };
 
+// What a type holds for a field the list leaves blank, as its export would give it: a field that
+// holds it comes back blank. A P field is a row of codes, each at its place: "2  Z" is 2400 bit/s and
+// protocol Z, each of which comes back blank on its own.
+struct Blank {
+    char letter;
+    std::string_view text;
+};
+
 // Bytes an import with these switches writes at these offsets of the directory file.
 struct SwitchCase {
     std::vector<std::string> switches;
@@ -215,6 +224,8 @@ struct TypeCase {
     std::vector<std::string> import_switches = {"/k"};
     std::vector<std::string> export_switches = {};
     std::vector<SwitchCase> switch_cases = {};
+    std::vector<Blank> defaults = {};
+    bool dated_by_calls = false;  // a date comes back only for a board with calls counted
 };
 
 // Numbers of area code 404 lose it on import and get it back on export; there is no exchange code file.
@@ -229,13 +240,15 @@ const TypeCase types[] = {
      .records = 200,
      .lines_of_any_bytes = {0, 3, 3, 3, 3},
      .switch_cases = {{{"/m:d", "/p:k", "/k"}, {{57, "\x08"}, {60, "11/02K"}, {127, "\x01"}, {135, " "}}},
-                      {{"/b:a"}, {{57, "\x05"}, {60, "\xFA\xFA\xFA\xFA\xFAZ"}, {127, "\x01"}}}}},
+                      {{"/b:a"}, {{57, "\x05"}, {60, "\xFA\xFA\xFA\xFA\xFAZ"}, {127, "\x01"}}}},
+     .defaults = {{'P', "2  Z"}, {'E', "AN"}}},
     // The speed digit and parity only: no protocol.
     {.type = 'P',
      .sample = wide,
      .kept = {'N', '#', {'P', 3}, 'F'},
      .records = 100,
-     .lines_of_any_bytes = {3, 3, 3, 3, 3}},
+     .lines_of_any_bytes = {3, 3, 3, 3, 3},
+     .defaults = {{'P', "2"}}},
     {.type = '+',
      .sample = wide,
      .kept = {'N', '#', 'P', 'E', 'F', 'D', 'C'},
@@ -245,7 +258,8 @@ const TypeCase types[] = {
          {{{"/m:d", "/p:k", "/k"},
            {{250 + 46, "\x00\x2D"s}, {250 + 61, "11/02/92\0"s}, {250 + 72, "\x06"}, {324 + 72, "\x06"}}},
           {{"/b:a"},
-           {{250 + 46, "\x00\x4B"s}, {250 + 61, "        \0"s}, {250 + 72, "\x0E"}, {324 + 46, "\x00\x4B"s}}}}},
+           {{250 + 46, "\x00\x4B"s}, {250 + 61, "        \0"s}, {250 + 72, "\x0E"}, {324 + 46, "\x00\x4B"s}}}},
+     .defaults = {{'P', "2  Z"}, {'E', "AN"}, {'C', "0"}}},
     {.type = '2',
      .sample = wide,
      .kept = {'N', '#', 'P', 'E', 'F', 'D', 'C', 'W', 'G', '(', '@'},
@@ -253,19 +267,24 @@ const TypeCase types[] = {
      .lines_of_any_bytes = {3, 3, 3, 0, 3},
      .switch_cases = {{{"/m:d", "/p:k", "/k"},
                        {{250 + 46, "\x08\x00"s}, {250 + 61, "11/02/92\0"s}, {250 + 72, "\x06"}, {364 + 72, "\x06"}}},
-                      {{"/b:a"}, {{250 + 46, "\x05\x00"s}, {250 + 72, "\x11"}, {364 + 46, "\x05\x00"s}}}}},
+                      {{"/b:a"}, {{250 + 46, "\x05\x00"s}, {250 + 72, "\x11"}, {364 + 46, "\x05\x00"s}}}},
+     .defaults = {{'P', "2  Z"}, {'E', "AN"}, {'C', "0"}, {'@', "0"}}},
     {.type = 'Q',
      .sample = qmodem5,
      .records = 200,
      .lines_of_any_bytes = {0, 3, 3, 3, 3},
      .import_switches = dated_switches,
-     .export_switches = with_area_code},
+     .export_switches = with_area_code,
+     .defaults = {{'P', "2  Z"}, {'C', "0"}},
+     .dated_by_calls = true},
     {.type = '4',
      .sample = qmodem45,
      .records = 200,
      .lines_of_any_bytes = {0, 3, 3, 3, 3},
      .import_switches = dated_switches,
-     .export_switches = with_area_code},
+     .export_switches = with_area_code,
+     .defaults = {{'P', "2  Z"}, {'C', "0"}},
+     .dated_by_calls = true},
     {.type = 'G',
      .sample = wide,
      .kept = {'N', '#', 'P', 'F', 'D', 'T', 'W', 'O', 'C', 'M', 'H', 'R', 'X', 'I', 'Y', '('},
@@ -274,47 +293,55 @@ const TypeCase types[] = {
      .switch_cases = {{{"/m:d", "/p:k", "/k"},
                        {{128 + 130, "\x00\x2D"s}, {128 + 137, "C"}, {128 + 115, "11/02/92\0"s}}},
                       {{"/b:a"},
-                       {{128 + 130, "\x00\x4B"s}, {128 + 137, "H"}, {128 + 115, "\0"s}, {416 + 130, "\x00\x4B"s}}}}},
+                       {{128 + 130, "\x00\x4B"s}, {128 + 137, "H"}, {128 + 115, "\0"s}, {416 + 130, "\x00\x4B"s}}}},
+     .defaults = {{'P', "2  Z"}, {'C', "0"}, {'M', "0"}, {'H', "0"}, {'R', "0"}, {'X', "0"}}},
     {.type = 'T',
      .sample = telix,
      .records = 5,
      .lines_of_any_bytes = {0, 3, 3, 3, 3},
      .import_switches = dated_switches,
-     .export_switches = with_area_code},
+     .export_switches = with_area_code,
+     .defaults = {{'P', "2  Z"}, {'C', "0"}, {'D', "  /  /"}}},
     {.type = 'I',
      .sample = timed,
      .kept = {'N', '#', 'P', 'E', 'F', 'D', 'T'},
      .records = 200,
-     .lines_of_any_bytes = {3, 3, 0, 3, 3}},
+     .lines_of_any_bytes = {3, 3, 0, 3, 3},
+     .defaults = {{'P', "2  Z"}, {'E', "AN"}}},
     {.type = 'M',
      .sample = telemate,
      .records = 100,
      .lines_of_any_bytes = {3, 3, 3, 0, 3},
      .import_switches = {"/l:404", "/a:1-", "/m:c"},
-     .export_switches = with_area_code},
+     .export_switches = with_area_code,
+     .defaults = {{'P', "2  Z"}, {'E', "AN"}, {'C', "0"}, {'@', "0"}, {'D', "..-..-.."}}},
     {.type = 'C',
      .sample = wide,
      .kept = {'N', '#', {'P', 3}},
      .records = 15,
      .lines_of_any_bytes = {3, 3, 3, 0, 3},
-     .switch_cases = {{{"/m:d", "/p:k", "/k"}, {{512 + 62, "9600"}, {640 + 62, "2400"}}}}},
+     .switch_cases = {{{"/m:d", "/p:k", "/k"}, {{512 + 62, "9600"}, {640 + 62, "2400"}}}},
+     .defaults = {{'P', "2"}}},
     {.type = 'R',
      .sample = wide,
      .kept = {'N', '#', {'P', 3}},
      .records = 15,
      .lines_of_any_bytes = {3, 3, 3, 0, 3},
-     .switch_cases = {{{"/b:a"}, {{512 + 62, "9600"}, {640 + 62, "9600"}}}}},
+     .switch_cases = {{{"/b:a"}, {{512 + 62, "9600"}, {640 + 62, "9600"}}}},
+     .defaults = {{'P', "2"}}},
     {.type = 'K',
      .sample = timed,
      .kept = {'N', '#', 'P', 'F', 'D', 'T'},
      .records = 38,
-     .lines_of_any_bytes = {3, 3, 0, 3, 3}},
+     .lines_of_any_bytes = {3, 3, 0, 3, 3},
+     .defaults = {{'P', "2  Z"}}},
     // The speed digit and parity only: no protocol.
     {.type = 'O',
      .sample = narrow,
      .kept = {'N', '#', {'P', 3}, 'E', 'F', 'D', 'T', 'C', 'I', 'H', '$'},
      .records = 4,
-     .lines_of_any_bytes = {3, 3, 3, 0, 3}},
+     .lines_of_any_bytes = {3, 3, 3, 0, 3},
+     .defaults = {{'P', "2"}, {'E', "AN"}}},
     // The header's count is the byte too.
     {.type = 'A', .sample = timed, .kept = {'N', '#', 'G'}, .records = 6, .lines_of_any_bytes = {0, 3, 3, 3, 3}},
     {.type = 'Y', .sample = timed, .kept = {'N', '#', 'W'}, .records = 6, .lines_of_any_bytes = {0, 3, 3, 3, 3}},
@@ -333,19 +360,22 @@ const TypeCase types[] = {
      .sample = timed,
      .kept = {'N', '#', 'P', 'E', 'F', 'W', 'C'},
      .records = 6,
-     .lines_of_any_bytes = {3, 3, 3, 0, 3}},
+     .lines_of_any_bytes = {3, 3, 3, 0, 3},
+     .defaults = {{'P', "2  Z"}, {'E', "AN"}}},
     // Bit 10 of 0x2D2D is set, of 0x2020 not.
     {.type = 'L',
      .sample = narrow,
      .kept = {'N', '#', 'W', 'P', 'E', 'F', 'D', 'C'},
      .records = 200,
-     .lines_of_any_bytes = {0, 3, 3, 0, 3}},
+     .lines_of_any_bytes = {0, 3, 3, 0, 3},
+     .defaults = {{'P', "2  Z"}, {'E', "AN"}}},
     // A count of 0 admits no record.
     {.type = 'E',
      .sample = narrow,
      .kept = {'N', '#', 'F', '@', {'P', 3}},
      .records = 4,
-     .lines_of_any_bytes = {0, 3, 3, 3, 3}},
+     .lines_of_any_bytes = {0, 3, 3, 3, 3},
+     .defaults = {{'P', "2"}, {'@', "0"}}},
     // Every field of the sample, as it stood.
     {.type = 'X', .sample = today, .records = 6},
     {.type = 'V', .sample = guide, .kept = {'N', '#'}, .records = 7},
@@ -412,6 +442,28 @@ std::string field_of(const Sample& s, std::string_view line, Kept kept) {
     return text + std::string(length - text.size(), ' ');
 }
 
+std::string trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string_view::npos ? std::string() : std::string(text.substr(first, text.find_last_not_of(' ') + 1 - first));
+}
+
+// The line as it comes back: the entry's own line, blank where it held the type's defaults.
+std::string expected_back(const Sample& s, const TypeCase& t, std::string line) {
+    line.resize(s.width(), ' ');
+    for (const Blank& b : t.defaults) {
+        const Column& c = s.column(b.letter);
+        if (b.letter == 'P') {
+            for (std::size_t i = 0; i < b.text.size() && i < c.width; ++i)
+                if (b.text[i] != ' ' && line[c.column + i] == b.text[i]) line[c.column + i] = ' ';
+        } else if (trimmed(std::string_view(line).substr(c.column, c.width)) == trimmed(b.text)) {
+            line.replace(c.column, c.width, c.width, ' ');
+        }
+    }
+    if (t.dated_by_calls && trimmed(std::string_view(line).substr(s.column('C').column, s.column('C').width)).empty())
+        line.replace(s.column('D').column, s.column('D').width, s.column('D').width, ' ');
+    return line;
+}
+
 std::string export_message(const DirFormat& row, int lines, int records, std::string_view notes = "") {
     return banner() + std::string(notes) + " " + std::string(row.product_name) + " to BBS List Export\n  " +
            std::to_string(lines) + " entries out of " + std::to_string(records) +
@@ -447,12 +499,13 @@ TEST(RoundTrip, StoredFieldsComeBackUnchanged) {
         for (std::size_t i = 0; i < s.entries.size(); ++i) {
             const std::string original = s.line_of(s.entries[i]);
             SCOPED_TRACE(original);
+            const std::string expected = expected_back(s, t, original);
             if (t.kept.empty()) {
-                EXPECT_EQ(back[i], original + std::string(s.width() - original.size(), ' '));
+                EXPECT_EQ(back[i], expected);
             }
             for (const Kept k : t.kept) {
                 SCOPED_TRACE(k.letter);
-                EXPECT_EQ(field_of(s, back[i], k), field_of(s, original, k));
+                EXPECT_EQ(field_of(s, back[i], k), field_of(s, expected, k));
             }
         }
     }

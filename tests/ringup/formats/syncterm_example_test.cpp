@@ -13,6 +13,7 @@
 #include "formats/dir_formats.hpp"
 #include "support/columns.hpp"
 #include "support/scratch.hpp"
+#include "support/widths.hpp"
 
 namespace ringup::test {
 namespace {
@@ -27,7 +28,7 @@ std::string example_file() {
 const std::string heading =
     "Boards from a SyncTERM list\n" +
     at_columns({{0, "|N25"}, {25, "|#34"}, {60, "|P4"}, {65, "|E9"}, {75, "|D8"}, {84, "|T8"}, {93, "|C5"},
-                {99, "|H8"}, {108, "|$11"}, {120, "|W30"}}) + "\n";
+                {99, "|U8"}, {108, "|S11"}, {120, "|W30"}}) + "\n";
 constexpr std::size_t number_column = 25, number_length = 34;
 
 // What a modem dials for each entry the list gets: the addresses without their schemes.
@@ -35,11 +36,12 @@ const std::vector<std::string> dialed = {
     "cypress.example.org", "grid.example.net:2323", "dragon.example.org", "harbor.example.net:2222",
     "ironhorse.example.org", "lakeside.example.net", "192.0.2.44:6400", "[2001:db8::4e]", "1-404-555-0107",
     "the-long-lost-archive.example.org"};
+const std::vector<std::string> names = {
+    "Cypress Creek Online", "Gridlock Gazette", "Dragon Keep", "Harbor Lights", "Iron Horse Relay",
+    "Lakeside Lounge", "Red Clay Archives", "Northern Star Node", "Peachtree Data Exchange", "Long Lost Archive"};
+// The kind of each that no DOS type dials: those are left out of every one, as the warning names them.
+const std::map<std::size_t, std::string> not_dialed = {{2, "SSH"}, {3, "SSH"}, {4, "RLogin"}, {5, "TelnetS"}};
 
-// The characters of the number field of each DOS type, from its layout.
-const std::map<char, std::size_t> number_widths = {
-    {'B', 16}, {'P', 15}, {'+', 21}, {'2', 21}, {'Q', 19}, {'4', 19}, {'G', 24}, {'T', 17}, {'I', 15}, {'M', 20}, {'C', 36},
-    {'R', 36}, {'K', 15}, {'O', 15}, {'A', 35}, {'Y', 29}, {'D', 15}, {'F', 14}, {'U', 15}, {'L', 20}, {'E', 16}};
 
 std::vector<std::string> lines_after_heading(const std::string& list) {
     std::vector<std::string> out;
@@ -92,7 +94,7 @@ TEST(SyncTermExample, ExportedIntoAListAndImportedAgain) {
                                 "/usr/local/bin/bbs\n"
                                 "  1 sections without Address passed over.\n"
                                 "  10 entries out of 12 records appended.\n"
-                                "  1 entries left out.\n"
+                                "  1 entries left out: no address or number to dial.\n"
                                 " Normal completion.\n");
     EXPECT_EQ(r.status, 0);
     const std::string list = dir.read("boards.txt");
@@ -107,7 +109,7 @@ TEST(SyncTermExample, ExportedIntoAListAndImportedAgain) {
     // Back into a SyncTERM list: every entry that went out, with the same keys and values.
     std::filesystem::rename(dir / "SYNCTERM.LST", dir / "ORIGINAL.LST");
     r = run_ringup(dir, {"boards.txt", "/o:S", "/k"});
-    EXPECT_EQ(r.err, banner() + " BBS List to SyncTERM list Import\n  10 entries in 10 records for SYNCTERM.LST\n"
+    EXPECT_EQ(r.err, banner() + " BBS List to SyncTERM list Import\n  10 entries in 10 records for syncterm.lst\n"
                                 " Normal completion.\n");
     Sections original = sections_of(dir.read("ORIGINAL.LST"));
     for (const char* gone : {"Sysop Console", "Quiet Hours BBS", "syncterm-system-cache"}) original.erase(gone);
@@ -123,7 +125,44 @@ TEST(SyncTermExample, ExportedIntoAListAndImportedAgain) {
     }
     // The one entry that gave no port: the service's own.
     original["Long Lost Archive"]["port"] = "23";
-    EXPECT_EQ(sections_of(dir.read("SYNCTERM.LST")), original);
+    EXPECT_EQ(sections_of(dir.read("syncterm.lst")), original);
+}
+
+// The way back the README shows: through GT-Power into a list of the heading alone, and into the
+// SyncTERM list again, replacing the first one.
+TEST(SyncTermExample, BackThroughGtPowerReplacingTheFirstList) {
+    ScratchDir dir;
+    dir.write("syncterm.lst", example_file());
+    dir.write("boards.txt", heading);
+    ASSERT_EQ(run_ringup(dir, {"boards.txt", "/o:S", "/x:syncterm"}).status, 0);
+    ASSERT_EQ(run_ringup(dir, {"boards.txt", "/o:G", "/k"}).status, 0);
+    dir.write("back.txt", heading);
+    Result r = run_ringup(dir, {"back.txt", "/o:G", "/x"});
+    EXPECT_EQ(r.err, banner() + " GT-Power 17.00 to BBS List Export\n  5 entries out of 6 records appended.\n"
+                                " Normal completion.\n");
+    const auto line = [](std::string_view name, std::string_view number, std::string_view p, std::string_view date,
+                         std::string_view time, std::string_view calls, std::string_view comment) {
+        return appended_line(at_columns({{0, name}, {25, number}, {60, p}, {75, date}, {84, time}, {93, calls},
+                                         {120, comment}}), 150);
+    };
+    EXPECT_EQ(dir.read("back.txt"),
+              heading + line("Cypress Creek Online", "cypress.example.org", "", "12/24/25", "10:36", "   12", "Nights and weekends") +
+                  line("Gridlock Gazette", "grid.example.net:2323", "", "01/03/26", "", "    3", "News and weather") +
+                  line("Red Clay Archives", "192.0.2.44:6400", "9", "", "", "", "Genealogy, at 9600 bit/") +
+                  line("Northern Star Node", "[2001:db8::4e]", "", "", "", "", "Ham radio, over IPv6") +
+                  line("Peachtree Data Exchange", "1-404-555-0107", "  E", "", "", "", "Still on a phone line"));
+    r = run_ringup(dir, {"back.txt", "/o:S", "/k"});
+    EXPECT_EQ(r.err, banner() + " BBS List to SyncTERM list Import\n syncterm.lst, renamed to syncter1.lst\n"
+                                "  5 entries in 5 records for syncterm.lst\n Normal completion.\n");
+    const auto key = [](std::string_view k, std::string_view v) {
+        return "\t" + std::string(k) + std::string(15 - k.size(), ' ') + "=" + std::string(v) + "\n";
+    };
+    const std::string text = dir.read("syncterm.lst");
+    EXPECT_EQ(text.substr(0, text.find("\n\n") + 1),
+              "[Cypress Creek Online]\n" + key("Address", "cypress.example.org") + key("ConnectionType", "Telnet") +
+                  key("Port", "23") + key("LastConnected", "Dec 24 2025 10:36:00") + key("TotalCalls", "12") +
+                  key("Comment", "Nights and weekends") + key("Added", "Mar 14 2024 18:02:11"));
+    EXPECT_EQ(dir.read("syncter1.lst"), example_file());
 }
 
 TEST(SyncTermExample, IntoEveryDosTypeAndBack) {
@@ -147,22 +186,34 @@ TEST(SyncTermExample, IntoEveryDosTypeAndBack) {
         EXPECT_EQ(in.status, 0);
         std::string warnings;
         std::vector<std::string> fitting;
-        for (const std::string& d : dialed) {
-            if (d.size() <= width) {
+        std::map<std::string, int> counts;
+        std::vector<std::string> reasons;  // in the order they first came
+        const std::string product(row.product_name);
+        for (std::size_t at = 0; at < dialed.size(); ++at) {
+            const std::string& d = dialed[at];
+            // Named as the list has it, scheme and all.
+            const std::string board = "[" + names[at] + "] " + number_of(lines_after_heading(list)[at]);
+            std::string reason;
+            if (const auto kind = not_dialed.find(at); kind != not_dialed.end()) {
+                warnings += " Only a WARNING : " + kind->second + " board, which " + product +
+                            " does not dial, entry left out : " + board + "\n";
+                reason = kind->second + " boards, which " + product + " does not dial";
+            } else if (d.size() > width) {
+                warnings += " Only a WARNING : Address too long for the number field, entry left out : " + board + "\n";
+                reason = "address too long for the number field";
+            } else {
                 fitting.push_back(d);
                 continue;
             }
-            // Named as the list has it, scheme and all.
-            const std::size_t at = std::size_t(&d - dialed.data());
-            const std::string listed = number_of(lines_after_heading(list)[at]);
-            warnings += " Only a WARNING : Address too long for the number field, entry left out : " + listed + "\n";
+            if (counts[reason]++ == 0) reasons.push_back(reason);
         }
         EXPECT_EQ(in.err.substr(0, banner().size() + warnings.size() + row.product_name.size() + 21),
                   banner() + " BBS List to " + std::string(row.product_name) + " Import\n" + warnings);
-        // Counted after the summary, and only when there are any.
-        const std::size_t left = dialed.size() - fitting.size();
-        const std::string ending =
-            (left > 0 ? "  " + std::to_string(left) + " entries left out.\n" : "") + " Normal completion.\n";
+        // Counted after the summary by why, the first kind first.
+        std::string ending;
+        for (const std::string& reason : reasons)
+            ending += "  " + std::to_string(counts[reason]) + " entries left out: " + reason + ".\n";
+        ending += " Normal completion.\n";
         EXPECT_EQ(in.err.substr(in.err.size() - std::min(in.err.size(), ending.size())), ending);
         EXPECT_NE(in.err.find("  " + std::to_string(fitting.size()) + " entries in "), std::string::npos) << in.err;
 
@@ -190,8 +241,8 @@ TEST(SyncTermExample, AnAddressAsLongAsTheNumberFieldAndOneLonger) {
         dir.write("BACK.TXT", wide);
         const std::string type = std::string("/o:") + row.type_code;
         const Result in = run_in_process(dir, {"LIST.TXT", type});
-        EXPECT_NE(in.err.find(" Only a WARNING : Address too long for the number field, entry left out : " + longer +
-                              "\n"),
+        EXPECT_NE(in.err.find(" Only a WARNING : Address too long for the number field, entry left out : [Longer] " +
+                              longer + "\n"),
                   std::string::npos)
             << in.err;
         ASSERT_EQ(run_in_process(dir, {"BACK.TXT", type, "/x", "/l:404"}).status, 0);

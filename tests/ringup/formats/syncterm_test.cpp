@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 #include "support/columns.hpp"
@@ -13,7 +14,7 @@ namespace ringup::test {
 namespace {
 
 const std::string format_line = at_columns({{0, "|N20"}, {21, "|#30"}, {52, "|P4"}, {57, "|E9"}, {67, "|D8"},
-                                            {76, "|T8"}, {85, "|C5"}, {91, "|H8"}, {100, "|$8"}, {109, "|W20"}});
+                                            {76, "|T8"}, {85, "|C5"}, {91, "|U8"}, {100, "|S8"}, {109, "|W20"}});
 constexpr std::size_t line_width = 129;  // the W field, the format line's last, ends at column 128
 
 struct Entry {
@@ -46,12 +47,12 @@ TEST(SyncTermImport, OneSectionPerEntryWithTheKeysItsFieldsGive) {
                               line_of({"", "555-0107", "B", "vt", "1/2/93", "", "0", "", "", ""}) + "\n" +
                               "Old Mill BBS         Closed\n");
     const Result r = run_in_process(dir, {"LIST.TXT", "/o:S", "/k", "/a:1-"});
-    EXPECT_EQ(r.err, banner_and(" BBS List to SyncTERM list Import\n  4 entries in 4 records for SYNCTERM.LST\n"));
+    EXPECT_EQ(r.err, banner_and(" BBS List to SyncTERM list Import\n  4 entries in 4 records for syncterm.lst\n"));
     EXPECT_EQ(r.status, 0);
     // A phone number as dialed (here with the long-distance prefix); an address as it stands, the
     // port the service's own unless given; names unique without regard to case; with /k the date
     // and time, a date the list cannot read left out.
-    EXPECT_EQ(dir.read("SYNCTERM.LST"),
+    EXPECT_EQ(dir.read("syncterm.lst"),
               "[Cypress Creek]\n" + key("Address", "1-770-555-0142") + key("ConnectionType", "Modem") +
                   key("BPSRate", "9600") + key("DataBits", "7") + key("Parity", "Even") +
                   key("TerminalType", "ansi-bbs") + key("LastConnected", "Mar 14 1992 21:30:00") +
@@ -97,7 +98,7 @@ TEST(SyncTermImport, SectionNamesUniqueWithoutRegardToCase) {
     dir.write("LIST.TXT", list);
     const Result r = run_in_process(dir, {"LIST.TXT", "/o:S"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(dir.read("SYNCTERM.LST"), expected);
+    EXPECT_EQ(dir.read("syncterm.lst"), expected);
 }
 
 TEST(SyncTermImport, ConnectionTypeAndPortFromTheAddress) {
@@ -116,6 +117,10 @@ TEST(SyncTermImport, ConnectionTypeAndPortFromTheAddress) {
         {"TELNETS://bbs.example.org:9920/", "bbs.example.org", "TelnetS", "9920"},
         {"1.2.3.4:23", "1.2.3.4", "Telnet", "23"},  // digits first: an address, no area code
         {"[2001:db8::1]:2222", "2001:db8::1", "Telnet", "2222"},
+        {"telnet://bbs.example.org:513", "bbs.example.org", "Telnet", "513"},  // as an export writes them
+        {"ssh://bbs.example.org:2222", "bbs.example.org", "SSH", "2222"},
+        {"rlogin://bbs.example.org:23", "bbs.example.org", "RLogin", "23"},
+        {"raw://bbs.example.org:6400", "bbs.example.org", "Raw", "6400"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
@@ -123,7 +128,7 @@ TEST(SyncTermImport, ConnectionTypeAndPortFromTheAddress) {
         dir.write("LIST.TXT", format_line + "\n|L404\n" + line_of({"Board", c.number}) + "\n");
         const Result r = run_in_process(dir, {"LIST.TXT", "/o:S", "/l:404"});
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(dir.read("SYNCTERM.LST"),
+        EXPECT_EQ(dir.read("syncterm.lst"),
                   "[Board]\n" + key("Address", c.address) + key("ConnectionType", c.type) + key("Port", c.port));
     }
 }
@@ -131,7 +136,7 @@ TEST(SyncTermImport, ConnectionTypeAndPortFromTheAddress) {
 TEST(SyncTermImport, BackupAndExportNameAsEveryType) {
     ScratchDir dir;
     dir.write("LIST.TXT", format_line + "\n" + line_of({"Board", "bbs.example.org"}) + "\n");
-    dir.write("SYNCTERM.LST", "old");
+    dir.write("SYNCTERM.LST", "old");  // the user's file, under its own name and case
     Result r = run_in_process(dir, {"LIST.TXT", "/o:s"});
     EXPECT_EQ(r.err, banner_and(" BBS List to SyncTERM list Import\n SYNCTERM.LST, renamed to SYNCTER1.LST\n"
                                 "  1 entries in 1 records for SYNCTERM.LST\n"));
@@ -144,6 +149,73 @@ TEST(SyncTermImport, BackupAndExportNameAsEveryType) {
                                         appended({"Home", "ssh://home.example.org"}));
 }
 
+// The older list a new one replaces: each board of the same name (letters in either case alike) keeps
+// every key the BBS list has no field for, after the list's own; the keys before the first section
+// too. Here the list has no S field, so the password stays; without /k its dates stay out, so the date
+// of the last call stays; SSHNA is SSH to the list, and stays while the list says SSH.
+TEST(SyncTermImport, KeepsOfTheOlderListWhatTheBbsListCannotSay) {
+    const std::string format = at_columns({{0, "|N20"}, {21, "|#30"}, {52, "|D8"}, {61, "|W10"}});
+    ScratchDir dir;
+    dir.write("LIST.TXT", format + "\n" + at_columns({{0, "DRAGON KEEP"}, {21, "ssh://dragon.example.org"}, {52, "01/02/93"}, {61, "new"}}) +
+                              "\n" + at_columns({{0, "Owl"}, {21, "owl.example.org:2323"}}) + "\n" +
+                              at_columns({{0, "Dragon Keep"}, {21, "bbs.example.net"}}) + "\n");
+    const std::string older = "; kept by SyncTERM\n"
+                              "\tFont           =Topaz\n"
+                              "\tPort           =23\n"
+                              "\n"
+                              "[Dragon Keep]\n"
+                              "\tAddress        =dragon.example.org\n"
+                              "\tConnectionType =SSHNA\n"
+                              "\tPort           =22\n"
+                              "\tScreenMode     =80x50\n"
+                              "\tcomment        =old comment\n"
+                              "\tLastConnected  =Dec 24 2025 10:36:15\n"
+                              "\tPassword       =opensesame\n"
+                              "[dragon keep]\n"
+                              "Hidden=true\n"
+                              "[Gone]\n"
+                              "ScreenMode=C64\n"
+                              "[dragon keep (2)]\n"
+                              "  NoStatus = true \n"
+                              "[syncterm-system-cache]\n"
+                              "Cached=yes\n";
+    dir.write("syncterm.lst", older);
+    const Result r = run_in_process(dir, {"LIST.TXT", "/o:S"});
+    EXPECT_EQ(r.err, banner_and(" BBS List to SyncTERM list Import\n syncterm.lst, renamed to syncter1.lst\n"
+                                "  3 entries in 3 records for syncterm.lst\n"));
+    EXPECT_EQ(dir.read("syncter1.lst"), older);
+    EXPECT_EQ(dir.read("syncterm.lst"),
+              key("Font", "Topaz") + "\n[DRAGON KEEP]\n" + key("Address", "dragon.example.org") +
+                  key("ConnectionType", "SSHNA") + key("Port", "22") + key("Comment", "new") +
+                  key("ScreenMode", "80x50") + key("LastConnected", "Dec 24 2025 10:36:15") +
+                  key("Password", "opensesame") +
+                  "\n[Owl]\n" + key("Address", "owl.example.org") + key("ConnectionType", "Telnet") + key("Port", "2323") +
+                  "\n[Dragon Keep (2)]\n" + key("Address", "bbs.example.net") + key("ConnectionType", "Telnet") +
+                  key("Port", "23") + key("NoStatus", "true"));
+
+    // With /k the list gives the date; an S field gives the password, empty here: neither stays.
+    const std::string with_s = at_columns({{0, "|N20"}, {21, "|#30"}, {52, "|D8"}, {61, "|S10"}});
+    dir.write("LIST.TXT", with_s + "\n" + at_columns({{0, "Dragon Keep"}, {21, "ssh://dragon.example.org"}}) + "\n");
+    dir.write("syncterm.lst", older);
+    ASSERT_EQ(run_in_process(dir, {"LIST.TXT", "/o:S", "/k"}).status, 0);
+    EXPECT_EQ(dir.read("syncterm.lst"), key("Font", "Topaz") + "\n[Dragon Keep]\n" + key("Address", "dragon.example.org") +
+                                            key("ConnectionType", "SSHNA") + key("Port", "22") +
+                                            key("ScreenMode", "80x50") + key("comment", "old comment"));
+}
+
+// An older file that is no plain text (an encrypted list) gives nothing to keep, and says so.
+TEST(SyncTermImport, NothingKeptOfAnOlderFileThatIsNoText) {
+    ScratchDir dir;
+    dir.write("LIST.TXT", format_line + "\n" + line_of({"Board", "bbs.example.org"}) + "\n");
+    dir.write("syncterm.lst", "[Board]\nScreenMode=80x50\n\x01\x02\x03\n");
+    const Result r = run_in_process(dir, {"LIST.TXT", "/o:S"});
+    EXPECT_EQ(r.err, banner_and(" BBS List to SyncTERM list Import\n"
+                                " Only a WARNING : Not a plain text list (encrypted?), nothing kept from it : syncterm.lst\n"
+                                " syncterm.lst, renamed to syncter1.lst\n  1 entries in 1 records for syncterm.lst\n"));
+    EXPECT_EQ(dir.read("syncterm.lst"), "[Board]\n" + key("Address", "bbs.example.org") + key("ConnectionType", "Telnet") +
+                                            key("Port", "23"));
+}
+
 // No limit: a list of any length goes into one file.
 TEST(SyncTermImport, NoEntryLimit) {
     ScratchDir dir;
@@ -151,7 +223,7 @@ TEST(SyncTermImport, NoEntryLimit) {
     for (int i = 0; i < 40000; ++i) list += line_of({"B" + std::to_string(i), "bbs.example.org"}) + "\n";
     dir.write("LIST.TXT", list);
     const Result r = run_in_process(dir, {"LIST.TXT", "/o:S"});
-    EXPECT_EQ(r.err, banner_and(" BBS List to SyncTERM list Import\n  40000 entries in 40000 records for SYNCTERM.LST\n"));
+    EXPECT_EQ(r.err, banner_and(" BBS List to SyncTERM list Import\n  40000 entries in 40000 records for syncterm.lst\n"));
     EXPECT_EQ(dir.listing().size(), 2u);
 }
 
@@ -186,7 +258,7 @@ TEST(SyncTermImport, SectionNamesAsAMapOfFoldedNamesGivesThem) {
     dir.write("LIST.TXT", list);
     const Result r = run_in_process(dir, {"LIST.TXT", "/o:S"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(dir.read("SYNCTERM.LST"), expected);
+    EXPECT_EQ(dir.read("syncterm.lst"), expected);
 }
 
 struct Exported {
@@ -278,7 +350,7 @@ TEST(SyncTermExport, EveryConnectionTypeWithItsPort) {
         {"SSH", "ssh://bbs.example.org", "ssh://bbs.example.org:2000"},
         {"SSHNA", "ssh://bbs.example.org", "ssh://bbs.example.org:2000"},
         {"TelnetS", "telnets://bbs.example.org", "telnets://bbs.example.org:2000"},
-        {"Raw", "bbs.example.org", "bbs.example.org:2000"},  // plain TCP: what a modem emulator dials
+        {"Raw", "raw://bbs.example.org", "raw://bbs.example.org:2000"},  // no telnet: its own scheme
         {"Modem", "bbs.example.org", "bbs.example.org"},  // what the modem dials, a port not its business
         {"Unknown", "", ""}, {"Serial", "", ""}, {"NoRTS", "", ""},
         {"Shell", "", ""}, {"MBBSGhost", "", ""}, {"MQTT", "", ""}, {"Carrier pigeon", "", ""},
@@ -298,12 +370,23 @@ TEST(SyncTermExport, EveryConnectionTypeWithItsPort) {
             const std::string_view expected = port == "2000" ? c.with_port_2000 : c.with_default_port;
             if (expected.empty()) {
                 EXPECT_EQ(e.result.err, banner_and(" SyncTERM list to BBS List Export\n" + warning +
-                                                   "  0 entries out of 1 records appended.\n  1 entries left out.\n"));
+                                                   "  0 entries out of 1 records appended.\n"
+                                                   "  1 entries left out: no address or number to dial.\n"));
                 EXPECT_EQ(e.lines, "");
             } else {
                 EXPECT_EQ(e.lines, appended({"Board", expected}));
             }
         }
+    }
+    // A port that would make a plain address another kind: the scheme says the kind.
+    for (const auto& [type, port, field] : {std::tuple{"Telnet", "22", "telnet://bbs.example.org:22"},
+                                            std::tuple{"Telnet", "513", "telnet://bbs.example.org:513"},
+                                            std::tuple{"Telnet", "992", "telnet://bbs.example.org:992"},
+                                            std::tuple{"SSH", "23", "ssh://bbs.example.org:23"},
+                                            std::tuple{"RLogin", "22", "rlogin://bbs.example.org:22"}}) {
+        SCOPED_TRACE(field);
+        EXPECT_EQ(export_list("[Board]\nAddress=bbs.example.org\nConnectionType=" + std::string(type) + "\nPort=" + port + "\n").lines,
+                  appended({"Board", field}));
     }
     // Without the key: SSH, as the list's current versions take it.
     EXPECT_EQ(export_list("[Board]\nAddress=bbs.example.org\n").lines, appended({"Board", "ssh://bbs.example.org"}));
@@ -337,8 +420,9 @@ TEST(SyncTermExport, AnAddressTooLongForTheListIsLeftOutNeverCut) {
                                    "\nConnectionType=Telnet\nPort=2323\n");
     EXPECT_EQ(e.result.err,
               banner_and(" SyncTERM list to BBS List Export\n"
-                         " Only a WARNING : Address too long for the number field, entry left out : " + fits + ":2323\n"
-                         "  1 entries out of 2 records appended.\n  1 entries left out.\n"));
+                         " Only a WARNING : Address too long for the number field, entry left out : [Long] " + fits +
+                         ":2323\n  1 entries out of 2 records appended.\n"
+                         "  1 entries left out: address too long for the number field.\n"));
     EXPECT_EQ(e.lines, appended({"Fits", fits}));
 }
 
@@ -350,7 +434,7 @@ TEST(SyncTermExport, AnEncryptedListIsReportedAndNothingAppended) {
     dir.write("SYNCTERM.LST", bytes);
     const Result r = run_in_process(dir, {"LIST.TXT", "/o:S", "/x"});
     EXPECT_EQ(r.err, banner() + " SyncTERM list to BBS List Export\n"
-                                " ERROR : Not a plain text list (encrypted?) on SYNCTERM.LST\n");
+                                " ERROR : Not a plain text list (encrypted?) on syncterm.lst\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(dir.read("LIST.TXT"), format_line + "\n");
 }
@@ -399,7 +483,7 @@ TEST(SyncTermExport, ByteOrderMarkAndAMissingFile) {
     dir.write("LIST.TXT", format_line + "\n");
     const Result r = run_in_process(dir, {"LIST.TXT", "/o:S", "/x"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find(" ERROR : File read-open on  SYNCTERM.LST\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(" ERROR : File read-open on  syncterm.lst\n"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -398,9 +398,9 @@ TEST(TelemateProgram, ExportPairsMemoLinesByRecordNumber) {
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(dir.read("LIST.TXT"),
                   list_of({}) +
-                      line_of(entry({"Alpha", "555-1111", "2  Z", "AN", "", "", "0", "     0", "..-..-..", "", c.memos[0]})) +
-                      line_of(entry({"Beta", "555-2222", "2  Z", "AN", "", "", "0", "     0", "..-..-..", "", c.memos[1]})) +
-                      line_of(entry({"Gamma", "555-3333", "2  Z", "AN", "", "", "0", "     0", "..-..-..", "", c.memos[2]})));
+                      line_of(entry({"Alpha", "555-1111", "", "", "", "", "", "", "", "", c.memos[0]})) +
+                      line_of(entry({"Beta", "555-2222", "", "", "", "", "", "", "", "", c.memos[1]})) +
+                      line_of(entry({"Gamma", "555-3333", "", "", "", "", "", "", "", "", c.memos[2]})));
     }
 }
 
@@ -414,8 +414,7 @@ TEST(TelemateProgram, ExportNameAppliesToBothFiles) {
     const Result r = run_ringup(dir, {"LIST.TXT", "/o:M", "/x:HOME"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(dir.read("LIST.TXT"),
-              list_of({}) + line_of(entry({"Alpha", "555-1111", "2  Z", "AN", "", "", "0", "     0", "..-..-..", "",
-                                           "from home"})));
+              list_of({}) + line_of(entry({"Alpha", "555-1111", "", "", "", "", "", "", "", "", "from home"})));
 }
 
 }  // namespace

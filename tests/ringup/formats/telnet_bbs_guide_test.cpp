@@ -79,7 +79,8 @@ TEST(TelnetBbsGuideExport, EachRowGivesItsTelnetSshAndDialUpEntries) {
                          " Only a WARNING : Dial-up number not in the list's form, entry left out : "
                          "[Xibalba] Salt Lake City: 385-248-568 / Miami : 305-749-5008\n"
                          "  1 ports that are not numbers read as empty.\n"
-                         "  17 entries out of 19 records appended.\n  2 entries left out.\n"));
+                         "  17 entries out of 19 records appended.\n"
+                         "  2 entries left out: dial-up numbers not in the list's form.\n"));
     EXPECT_EQ(e.lines,
               appended({"Example Board", "bbs.example.org:2323", "Springfield, USA; Mystic; Sysop Jane Doe; New users: NEW; ht"}) +
                   appended({"Example Board", "ssh://bbs.example.org:2222", "Springfield, USA; Mystic; Sysop Jane Doe; New users: NEW; ht"}) +
@@ -125,9 +126,11 @@ TEST(TelnetBbsGuideExport, BoardsOnOneLineAloneAndTheAreaCodeRules) {
     EXPECT_EQ(e.result.err,
               banner_and(" Only a WARNING : Exchange code file not found for : 404.\n"
                          " Telnet BBS Guide to BBS List Export\n"
-                         " Only a WARNING : Address too long for the number field, entry left out : b" + fits + "\n"
+                         " Only a WARNING : Address too long for the number field, entry left out : [Long] b" + fits + "\n"
                          " Only a WARNING : No address or number to dial, entry left out : [Long SSH]\n"
-                         "  2 entries out of 4 records appended.\n  2 entries left out.\n"));
+                         "  2 entries out of 4 records appended.\n"
+                         "  1 entries left out: address too long for the number field.\n"
+                         "  1 entries left out: no address or number to dial.\n"));
     EXPECT_EQ(e.lines, appended({"SSH Only", "ssh://secure.example.org"}) + appended({"Phone Only", "404-555-0107"}));
 }
 
@@ -195,11 +198,15 @@ TEST(TelnetBbsGuideImport, RLoginAndTelnetsLeftOutWithAWarning) {
     dir.write("LIST.TXT", list_of({{"Iron Horse", "rlogin://ironhorse.example.org"},
                                    {"Lakeside", "lakeside.example.net:992"},
                                    {"Cypress Creek", "cypress.example.org"}}));
-    constexpr std::string_view warning = " Only a WARNING : Not a telnet, SSH or dial-up board, entry left out : ";
     const Result r = run_in_process(dir, {"LIST.TXT", "/o:V"});
-    EXPECT_EQ(r.err, banner_and(" BBS List to Telnet BBS Guide Import\n" + std::string(warning) +
-                                "rlogin://ironhorse.example.org\n" + std::string(warning) + "lakeside.example.net:992\n"
-                                "  1 entries in 1 records for bbslist.csv\n  2 entries left out.\n"));
+    EXPECT_EQ(r.err, banner_and(" BBS List to Telnet BBS Guide Import\n"
+                                " Only a WARNING : RLogin board, which Telnet BBS Guide does not dial, entry left out : "
+                                "[Iron Horse] rlogin://ironhorse.example.org\n"
+                                " Only a WARNING : TelnetS board, which Telnet BBS Guide does not dial, entry left out : "
+                                "[Lakeside] lakeside.example.net:992\n"
+                                "  1 entries in 1 records for bbslist.csv\n"
+                                "  1 entries left out: RLogin boards, which Telnet BBS Guide does not dial.\n"
+                                "  1 entries left out: TelnetS boards, which Telnet BBS Guide does not dial.\n"));
     EXPECT_EQ(dir.read("bbslist.csv"), std::string(header) + "Cypress Creek,,,cypress.example.org,23,,,\"\",,\"\"\n");
 }
 

@@ -65,25 +65,23 @@ std::vector<Listed> listed_after_heading(const std::string& list) {
 struct Board {
     std::string_view name, number;
     std::string_view written_by_etherterm;  // the name as EtherTerm's directory writes it
-    std::string_view after_dos;  // the # field after a DOS type, which keeps what a modem dials, no scheme
+    // The # field after a DOS type, which keeps phone numbers and telnet boards, what a modem (or a
+    // modem emulator) dials; empty for a board it leaves out.
+    std::string_view after_dos;
     bool dial_up = false;
-    // The SyncTERM list's export writes a telnet board's address without a scheme, whatever its port:
-    // read again, a telnet board on port 22 is an SSH one. Empty: the number as it is.
-    std::string_view after_syncterm = {};
 };
 
 const Board etherterm_boards[] = {
     {"Cypress Creek Online", "cypress.example.org", "Cypress Creek Online", "cypress.example.org"},
     {"Gridlock Gazette", "grid.example.net:2323", "Gridlock Gazette", "grid.example.net:2323"},
-    {"Dragon Keep", "ssh://dragon.example.org", "Dragon Keep", "dragon.example.org"},
-    {"Harbor Lights", "ssh://harbor.example.net:2222", "Harbor Lights", "harbor.example.net:2222"},
+    {"Dragon Keep", "ssh://dragon.example.org", "Dragon Keep", ""},
+    {"Harbor Lights", "ssh://harbor.example.net:2222", "Harbor Lights", ""},
     {"Bits & Pieces", "bits.example.org:6400", "Bits and Pieces", "bits.example.org:6400"},
     {"Rock & Roll Relay", "rock.example.com", "Rock and Roll Relay", "rock.example.com"},
     {"Red Clay Archives", "192.0.2.44:6400", "Red Clay Archives", "192.0.2.44:6400"},
     {"Northern Star Node", "[2001:db8::4e]:2323", "Northern Star Node", "[2001:db8::4e]:2323"},
-    // Without its scheme, port 22 says SSH.
-    {"Odd Port Relay", "telnet://odd.example.org:22", "Odd Port Relay", "ssh://odd.example.org", false,
-     "ssh://odd.example.org"},
+    // The scheme stays: without it, port 22 would say SSH.
+    {"Odd Port Relay", "telnet://odd.example.org:22", "Odd Port Relay", "telnet://odd.example.org:22"},
     {"Lakeside Lounge", "lakeside.example.net", "Lakeside Lounge", "lakeside.example.net"},
 };
 
@@ -91,9 +89,9 @@ const Board guide_boards[] = {
     {"Cypress Creek Online", "cypress.example.org", "Cypress Creek Online", "cypress.example.org"},
     {"Gridlock Gazette", "grid.example.net:2323", "Gridlock Gazette", "grid.example.net:2323"},
     {"Dragon Keep", "dragon.example.org", "Dragon Keep", "dragon.example.org"},
-    {"Dragon Keep", "ssh://dragon.example.org", "Dragon Keep", "dragon.example.org"},
+    {"Dragon Keep", "ssh://dragon.example.org", "Dragon Keep", ""},
     {"Harbor Lights", "harbor.example.net", "Harbor Lights", "harbor.example.net"},
-    {"Harbor Lights", "ssh://harbor.example.net:2222", "Harbor Lights", "harbor.example.net:2222"},
+    {"Harbor Lights", "ssh://harbor.example.net:2222", "Harbor Lights", ""},
     {"Bits, Bytes & Pieces", "bits.example.org:6400", "Bits, Bytes and Pieces", "bits.example.org:6400"},
     {"Peachtree Data Exchange", "peach.example.com", "Peachtree Data Exchange", "peach.example.com"},
     {"Peachtree Data Exchange", "404-555-0107", "Peachtree Data Exchange", "404-555-0107", true},
@@ -115,14 +113,15 @@ const Example examples[] = {
      " Only a WARNING : Not a telnet or SSH board, entry left out : [Chat Central] IRC irc.example.org\n"
      " Only a WARNING : No address or number to dial, entry left out : [Quiet Hours BBS]\n"
      "  10 entries out of 12 records appended.\n"
-     "  2 entries left out.\n"},
+     "  1 entries left out: not telnet or SSH boards.\n"
+     "  1 entries left out: no address or number to dial.\n"},
     {'V', "bbslist.csv", guide_boards,
      " Telnet BBS Guide to BBS List Export\n"
      " Only a WARNING : Commas in an unquoted name, its fields joined : Bits, Bytes & Pieces\n"
      " Only a WARNING : Dial-up number not in the list's form, entry left out : [Fjord Line BBS] +47 55 55 01 00\n"
      "  1 ports that are not numbers read as empty.\n"
      "  12 entries out of 13 records appended.\n"
-     "  1 entries left out.\n"},
+     "  1 entries left out: dial-up numbers not in the list's form.\n"},
 };
 
 const DirFormat& row_of(char type) { return dir_formats()[std::size_t(row_for_type_code(type))]; }
@@ -174,12 +173,12 @@ std::vector<Expected> expected_through(const DirFormat& other, const Example& ex
         if (b.dial_up && etherterm_on_the_way) continue;  // EtherTerm dials no modem
         std::string number(b.number);
         if (other.dos_type) {
+            if (b.after_dos.empty()) continue;  // an SSH board: no DOS type holds one
             // Left out where the address does not fit the type's number field.
             const std::string dialed = number.substr(number.find("://") == std::string::npos ? 0 : number.find("://") + 3);
             if (dialed.size() > other.number_width) continue;
             number = b.after_dos;
         }
-        if (other.type_code == 'S' && !b.after_syncterm.empty()) number = b.after_syncterm;
         names.emplace_back(etherterm_on_the_way ? b.written_by_etherterm : b.name);
         out.push_back({{"", number}, other.dos_type});
     }
