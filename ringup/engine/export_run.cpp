@@ -122,7 +122,7 @@ void learn_type_defaults(Run& run) {
     std::string line(std::size_t(std::max(run.field_map.line_extent + 1, 0)), ' ');
     if (name.length > 0 && name.column >= 0 && std::size_t(name.column) < line.size()) line[std::size_t(name.column)] = 'X';
     if (std::size_t(number.column) < line.size()) line[std::size_t(number.column)] = '1';
-    run.phone_text = "1";
+    run.phone_text.assign(1, '1');
     run.phone_is_address = false;
     run.entry_kind = ConnectionKind::phone;
 

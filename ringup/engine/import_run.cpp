@@ -317,7 +317,10 @@ void leave_out(Run& run, std::string_view warning, std::string_view reason, std:
 }
 
 std::string board_named(Run& run, std::string_view name, std::string_view number) {
-    std::string named = name.empty() ? std::string(number) : "[" + std::string(name) + "] " + std::string(number);
+    // Appended piece by piece: MinGW's g++ 12 takes a literal joined to a string for an overlapping copy.
+    std::string named;
+    if (!name.empty()) named.append("[").append(name).append("] ");
+    named.append(number);
     // The list's lines come as code page 437; a UTF-8 list's names go out as it has them.
     if (!run.list.utf8() || is_ascii(named)) return named;
     std::string utf8;
