@@ -78,5 +78,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lineup::StreamOutput chunked_stream(chunked_out);
     lineup::print_in_chunks(input, comment, charset, chunked, max_width, 1, chunked_stream, plan);
     if (chunked_out.str() != scanned_out.str()) __builtin_trap();
+
+    // With quotes, the Scanner must read the rows as the plain reading row by row does, and the
+    // chunks as one scan.
+    lineup::ColumnWidths plain_rows, scanned_rows;
+    std::stringbuf plain_rows_in(text), scanned_rows_in(text);
+    lineup::for_each_row(plain_rows_in, comment, [&](const lineup::Row& row) { lineup::measure_row(plain_rows, row, charset); });
+    lineup::WidthMeter row_meter(scanned_rows, charset, false);
+    lineup::scan_rows(scanned_rows_in, comment, charset, row_meter);
+    if (plain_rows != scanned_rows) __builtin_trap();
+    lineup::clamp_widths(scanned_rows, max_width, 1);
+    std::ostringstream plain_rows_out, scanned_rows_out;
+    {
+        lineup::StreamOutput plain_rows_stream(plain_rows_out);
+        lineup::CellWriter writer(plain_rows_stream, scanned_rows, max_width, 1, charset);
+        std::stringbuf again(text);
+        lineup::for_each_row(again, comment, [&](const lineup::Row& row) { writer.write_row(row); });
+        writer.finish();
+    }
+    {
+        lineup::StreamOutput scanned_rows_stream(scanned_rows_out);
+        lineup::CellWriter writer(scanned_rows_stream, scanned_rows, max_width, 1, charset);
+        std::stringbuf again(text);
+        lineup::scan_rows(again, comment, charset, writer);
+        writer.finish();
+    }
+    if (plain_rows_out.str() != scanned_rows_out.str()) __builtin_trap();
+    lineup::ColumnWidths chunked_rows;
+    lineup::FirstRows first_rows;
+    lineup::measure_rows_in_chunks(input, comment, charset, false, chunked_rows, first_rows, plan);
+    lineup::clamp_widths(chunked_rows, max_width, 1);
+    if (chunked_rows != scanned_rows) __builtin_trap();
+    std::ostringstream chunked_rows_out;
+    lineup::StreamOutput chunked_rows_stream(chunked_rows_out);
+    lineup::print_rows_in_chunks(input, first_rows, comment, charset, chunked_rows, max_width, 1, chunked_rows_stream, plan);
+    if (chunked_rows_out.str() != scanned_rows_out.str()) __builtin_trap();
     return 0;
 }
