@@ -179,9 +179,10 @@ void TurnOutput::write(const char* data, std::size_t size) {
     out_.write(data, size);
 }
 
-std::vector<Chunk> chunks_of(RandomAccess& input, const ChunkPlan& plan) {
+// A pass may be held to the count of an earlier one: a file grown since is read on in the last chunk.
+std::vector<Chunk> chunks_of(RandomAccess& input, const ChunkPlan& plan, std::optional<std::uint64_t> held_to = std::nullopt) {
     std::uint64_t size = std::max<std::uint64_t>(plan.size, 1);
-    std::uint64_t count = std::max<std::uint64_t>(1, (input.size() + size - 1) / size);
+    std::uint64_t count = held_to ? *held_to : std::max<std::uint64_t>(1, (input.size() + size - 1) / size);
     std::vector<Chunk> chunks;
     for (std::uint64_t k = 0; k < count; ++k) chunks.push_back({k * size, k + 1 == count ? to_the_end : (k + 1) * size});
     return chunks;
@@ -222,9 +223,9 @@ unsigned workers_for(const ChunkPlan& plan, std::size_t chunks) {
 
 // The second pass of either reading: each chunk's lines from start_of(chunk) (nothing: none start in it).
 template <bool quotes, class StartOf>
-void print_chunks(RandomAccess& input, StartOf&& start_of, std::optional<char> comment, Charset charset,
-                  const ColumnWidths& widths, int max_width, int divider, BlockOutput& out, const ChunkPlan& plan) {
-    std::vector<Chunk> chunks = chunks_of(input, plan);
+void print_chunks(RandomAccess& input, const std::vector<Chunk>& chunks, StartOf&& start_of, std::optional<char> comment,
+                  Charset charset, const ColumnWidths& widths, int max_width, int divider, BlockOutput& out,
+                  const ChunkPlan& plan) {
     unsigned workers = workers_for(plan, chunks.size());
     Turns turns;
     // Two slots a thread: one filling, one waiting for its turn. A thread has one before it takes
@@ -402,8 +403,8 @@ bool measure_in_chunks(RandomAccess& input, std::optional<char> comment, Charset
 void print_in_chunks(RandomAccess& input, std::optional<char> comment, Charset charset, const ColumnWidths& widths,
                      int max_width, int divider, BlockOutput& out, const ChunkPlan& plan) {
     print_chunks<false>(
-        input, [&](std::size_t, const Chunk& chunk) { return first_line(input, chunk); }, comment, charset, widths, max_width,
-        divider, out, plan);
+        input, chunks_of(input, plan), [&](std::size_t, const Chunk& chunk) { return first_line(input, chunk); }, comment,
+        charset, widths, max_width, divider, out, plan);
 }
 
 // The reading from inside a field's quotes, by the rules of the Scanner, as far as the first line
@@ -457,7 +458,7 @@ bool measure_rows_in_chunks(RandomAccess& input, std::optional<char> comment, Ch
     auto fold = [&](std::size_t k, BothWays& ways, std::vector<char>& buffer) {
         const Chunk& chunk = chunks[k];
         if (next_row >= chunk.end) {
-            if (ways.row_start) first_rows[k] = std::nullopt;
+            if (ways.row_start) first_rows.starts[k] = std::nullopt;
             return;
         }
         Reading* right = nullptr;
@@ -469,7 +470,7 @@ bool measure_rows_in_chunks(RandomAccess& input, std::optional<char> comment, Ch
             again = reader.read(next_row, chunk.end, buffer);
             right = &again;
         }
-        if (!ways.row_start || ways.row_start->start != next_row) first_rows[k] = next_row;
+        if (!ways.row_start || ways.row_start->start != next_row) first_rows.starts[k] = next_row;
         total.add(right->rows);
         next_row = right->stop;
     };
@@ -484,6 +485,7 @@ bool measure_rows_in_chunks(RandomAccess& input, std::optional<char> comment, Ch
             in_order.done(k, std::move(ways), [&](std::size_t chunk, BothWays& ready) { fold(chunk, ready, buffers[worker]); });
         },
         [&] { in_order.stop(); });
+    first_rows.chunks = chunks.size();
     widths = std::move(total.widths);
     return total.utf8;
 }
@@ -491,10 +493,11 @@ bool measure_rows_in_chunks(RandomAccess& input, std::optional<char> comment, Ch
 void print_rows_in_chunks(RandomAccess& input, const FirstRows& first_rows, std::optional<char> comment, Charset charset,
                           const ColumnWidths& widths, int max_width, int divider, BlockOutput& out, const ChunkPlan& plan) {
     auto start_of = [&](std::size_t k, const Chunk& chunk) {
-        auto known = first_rows.find(k);
-        return known != first_rows.end() ? known->second : first_line(input, chunk);
+        auto known = first_rows.starts.find(k);
+        return known != first_rows.starts.end() ? known->second : first_line(input, chunk);
     };
-    print_chunks<true>(input, start_of, comment, charset, widths, max_width, divider, out, plan);
+    print_chunks<true>(input, chunks_of(input, plan, first_rows.chunks), start_of, comment, charset, widths, max_width,
+                       divider, out, plan);
 }
 
 }  // namespace lineup

@@ -31,9 +31,12 @@ void print_in_chunks(RandomAccess& input, std::optional<char> comment, Charset c
                      int max_width, int divider, BlockOutput& out, const ChunkPlan& plan = {});
 
 // With /q a line feed may stand inside quotes, so a chunk's first row need not start past its first
-// line feed. The first pass tells the second where it starts in the chunks where it does not:
-// nothing for a chunk in which no row starts.
-using FirstRows = std::map<std::uint64_t, std::optional<std::uint64_t>>;
+// line feed. The first pass tells the second where it starts in the chunks where it does not
+// (nothing for a chunk in which no row starts), and how many chunks it read.
+struct FirstRows {
+    std::map<std::uint64_t, std::optional<std::uint64_t>> starts;
+    std::uint64_t chunks = 0;
+};
 
 // Where the first row starts if the line feed before from stands inside quotes; nothing when no
 // row starts before end. Exposed for its test.

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -17,6 +21,9 @@
 #else
 #include <unistd.h>
 #endif
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "lineup/run_error.hpp"
 
@@ -26,7 +33,10 @@ namespace {
 
 constexpr std::string_view file_open_error = " File Open Error on ";
 constexpr std::string_view file_read_error = " File Read Error on ";
-constexpr std::size_t copy_block = 256 * 1024;
+// How a write to the copy in memory names it: as Linux lists it among a process's open files.
+constexpr std::string_view memory_file_name = "memfd:lineup-input";
+constexpr std::size_t copy_block = 64 * 1024;
+constexpr int pipe_size = 1 << 20;
 
 #ifdef _WIN32
 using Offset = long long;
@@ -51,7 +61,6 @@ int open_for_reading(const std::string& path) { return _open(path.c_str(), _O_RD
 using Offset = off_t;
 using Stat = struct stat;
 int stat_of(int fd, Stat& st) { return ::fstat(fd, &st); }
-Offset seek_to(int fd, Offset at) { return ::lseek(fd, at, SEEK_SET); }
 Offset position_of(int fd) { return ::lseek(fd, 0, SEEK_CUR); }
 ssize_t read_some(int fd, char* to, std::size_t n) { return ::read(fd, to, n); }
 ssize_t read_some_at(int fd, char* to, std::size_t n, Offset at) { return ::pread(fd, to, n, at); }
@@ -94,6 +103,15 @@ int create_temporary(std::string& path) {
 #endif
 }
 
+// Memory the system keeps for files, with no name in any folder: Linux's memfd. -1 elsewhere.
+int create_memory_file() {
+#if defined(__linux__) && defined(MFD_CLOEXEC)
+    return ::memfd_create(memory_file_name.substr(memory_file_name.find(':') + 1).data(), MFD_CLOEXEC);
+#else
+    return -1;
+#endif
+}
+
 // Writes of a few MiB at most, as every system takes them whole. Gives the bytes written: fewer
 // than size only when a write failed, errno telling why.
 std::size_t write_all(int fd, const char* from, std::size_t size) {
@@ -129,7 +147,129 @@ bool path_exists(std::string_view name) {
     return std::filesystem::exists(std::filesystem::path(std::string(name)), ec);
 }
 
-class InputFile::Buffer : public std::streambuf, public RandomAccess {
+Spool::Spool(std::string name, std::uint64_t memory_room) : name_(std::move(name)), memory_room_(memory_room) {
+    if (memory_room_ > 0) memory_ = create_memory_file();
+    if (memory_ == -1) memory_room_ = 0;
+}
+
+Spool::~Spool() {
+    if (memory_ != -1) close_fd(memory_);
+    if (disk_ != -1) close_fd(disk_);
+}
+
+std::uint64_t Spool::spare_memory() {
+#if defined(_SC_AVPHYS_PAGES) && defined(_SC_PAGESIZE)
+    long pages = ::sysconf(_SC_AVPHYS_PAGES), page_size = ::sysconf(_SC_PAGESIZE);
+    if (pages > 0 && page_size > 0) return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size) / 2;
+#endif
+    return 0;
+}
+
+void Spool::append(const char* from, std::size_t size) {
+    if (memory_size_ < memory_room_) {
+        std::size_t part = static_cast<std::size_t>(std::min<std::uint64_t>(size, memory_room_ - memory_size_));
+        if (write_all(memory_, from, part) != part) {
+            throw RunError{std::string(write_error), std::string(memory_file_name), 1, false, system_reason(errno)};
+        }
+        memory_size_ += part;
+        size_ += part;
+        from += part;
+        size -= part;
+    }
+    if (size == 0) return;
+    if (disk_ == -1) {
+        disk_ = create_temporary(disk_name_);
+        if (disk_ == -1) throw RunError{std::string(file_open_error), disk_name_, 1, false, system_reason(errno)};
+    }
+    if (write_all(disk_, from, size) != size) throw RunError{std::string(write_error), disk_name_, 1, false, system_reason(errno)};
+    size_ += size;
+}
+
+std::size_t Spool::read_at(std::uint64_t offset, char* to, std::size_t most) {
+    std::size_t done = 0;
+    while (done < most && offset + done < size_) {
+        std::uint64_t at = offset + done;
+        bool in_memory = at < memory_size_;
+        std::uint64_t part_end = in_memory ? memory_size_ : size_;
+        std::size_t part = static_cast<std::size_t>(std::min<std::uint64_t>({most - done, part_end - at, 1 << 24}));
+        auto got = read_some_at(in_memory ? memory_ : disk_, to + done, part, static_cast<Offset>(in_memory ? at : at - memory_size_));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) throw RunError{std::string(file_read_error), name_, 1, false, system_reason(got < 0 ? errno : EIO)};
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+namespace {
+
+// Copies an input to its end into the spool, the writes on a thread of their own so that they
+// overlap the reads, with a ring of small blocks between them: a block that stays in the
+// processor's cache is read from a pipe fastest. read fills a block, or gives fewer bytes only at
+// the input's end. The first failure, of a read or a write, ends the copy and is thrown here.
+void copy_into(Spool& spool, const std::function<std::size_t(char*, std::size_t)>& read) {
+    constexpr std::size_t ring_size = 8;
+    std::unique_ptr<char[]> ring[ring_size];
+    std::size_t sizes[ring_size] = {};
+    for (auto& block : ring) block = std::make_unique_for_overwrite<char[]>(copy_block);
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::uint64_t read_count = 0, written = 0;   // blocks
+    bool at_end = false, stopped = false;
+    std::exception_ptr failure;
+    auto fail = [&](std::exception_ptr what) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!failure) failure = what;
+            stopped = true;
+        }
+        changed.notify_all();
+    };
+    std::thread writer([&] {
+        for (std::uint64_t block = 0;; ++block) {
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return block < read_count || at_end || stopped; });
+                if (block == read_count || stopped) return;
+            }
+            try {
+                spool.append(ring[block % ring_size].get(), sizes[block % ring_size]);
+            } catch (...) {
+                fail(std::current_exception());
+                return;
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                ++written;
+            }
+            changed.notify_all();
+        }
+    });
+    try {
+        for (std::uint64_t block = 0; !at_end; ++block) {
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return block < written + ring_size || stopped; });
+                if (stopped) break;
+            }
+            std::size_t got = read(ring[block % ring_size].get(), copy_block);
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                sizes[block % ring_size] = got;
+                if (got > 0) ++read_count;
+                at_end = got < copy_block;
+            }
+            changed.notify_all();
+        }
+    } catch (...) {
+        fail(std::current_exception());
+    }
+    writer.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace
+
+class InputFile::Buffer : public RandomAccess {
 public:
     Buffer(int fd, std::string name, bool owned) : fd_(fd), owned_(owned), name_(std::move(name)) {
         Stat st;
@@ -140,43 +280,22 @@ public:
             regular_ = start_ != -1;
         }
     }
-    ~Buffer() override {
+    ~Buffer() {
         if (owned_) close_fd(fd_);
     }
 
     void make_rereadable() {
-        if (regular_) return;
-        std::string temporary;
-        int copy = create_temporary(temporary);
-        if (copy == -1) throw RunError{std::string(file_open_error), temporary, 1, false, system_reason(errno)};
-        std::vector<char> block(copy_block);
-        for (;;) {
-            auto got = read_some(fd_, block.data(), block.size());
-            if (got == 0) break;
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                int error = errno;
-                close_fd(copy);
-                read_failed(error);
-            }
-            if (write_all(copy, block.data(), static_cast<std::size_t>(got)) != static_cast<std::size_t>(got)) {
-                int error = errno;
-                close_fd(copy);
-                throw RunError{std::string(write_error), temporary, 1, false, system_reason(error)};
-            }
-        }
-        if (owned_) close_fd(fd_);
-        fd_ = copy;
-        owned_ = true;
-        regular_ = true;
-        start_ = 0;
-    }
-
-    void rewind() {
-        if (seek_to(fd_, start_) == -1) read_failed(errno);
+        if (regular_ || spool_) return;
+        spool_ = std::make_unique<Spool>(name_);
+#ifdef F_SETPIPE_SZ
+        // A larger pipe, where the system allows it, takes the writer fewer turns.
+        ::fcntl(fd_, F_SETPIPE_SZ, pipe_size);
+#endif
+        copy_into(*spool_, [this](char* to, std::size_t size) { return read_block(to, size); });
     }
 
     std::size_t read_at(std::uint64_t offset, char* to, std::size_t most) override {
+        if (spool_) return spool_->read_at(offset, to, most);
         std::size_t done = 0;
         // Reads of a few MiB at most, as every system takes them whole.
         while (done < most) {
@@ -193,31 +312,29 @@ public:
     }
 
     std::uint64_t size() override {
+        if (spool_) return spool_->size();
         Stat st;
         if (stat_of(fd_, st) != 0 || st.st_size <= start_) return 0;
         return static_cast<std::uint64_t>(st.st_size - start_);
     }
 
-protected:
-    std::streamsize xsgetn(char* to, std::streamsize n) override {
-        std::streamsize done = 0;
-        while (done < n) {
-            auto got = read_some(fd_, to + done, static_cast<std::size_t>(n - done));
+
+private:
+    // A block of the copy: full, or short at the input's end, read in the pieces a pipe gives.
+    std::size_t read_block(char* to, std::size_t size) {
+        std::size_t done = 0;
+        while (done < size) {
+            auto got = read_some(fd_, to + done, size - done);
             if (got == 0) break;
             if (got < 0) {
                 if (errno != EINTR) read_failed(errno);
                 continue;
             }
-            done += got;
+            done += static_cast<std::size_t>(got);
         }
         return done;
     }
-    int_type underflow() override {
-        return xsgetn(&one_, 1) == 1 ? (setg(&one_, &one_, &one_ + 1), traits_type::to_int_type(one_))
-                                     : traits_type::eof();
-    }
 
-private:
     // Whatever a pass has read so far is no whole input: it must not go on as if at the end.
     [[noreturn]] void read_failed(int error) const {
         throw RunError{std::string(file_read_error), name_, 1, false, system_reason(error)};
@@ -227,8 +344,8 @@ private:
     bool owned_;
     bool regular_ = false;
     Offset start_ = 0;
-    char one_ = 0;
     std::string name_;
+    std::unique_ptr<Spool> spool_;
 };
 
 InputFile::InputFile(std::unique_ptr<Buffer> buffer) : buffer_(std::move(buffer)) {}
@@ -256,11 +373,6 @@ InputFile InputFile::standard_input(std::string_view name) {
 }
 
 void InputFile::make_rereadable() { buffer_->make_rereadable(); }
-
-std::streambuf& InputFile::rewound() {
-    buffer_->rewind();
-    return *buffer_;
-}
 
 RandomAccess& InputFile::random_access() { return *buffer_; }
 

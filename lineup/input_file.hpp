@@ -33,6 +33,31 @@ protected:
     ~RandomAccess() = default;
 };
 
+// The copy of an input that cannot be read twice. Its first bytes, as many as memory_room, go to
+// memory the system keeps for files (a memfd on Linux), the rest to a temporary file in $TMPDIR,
+// made only when needed; neither has a name in any folder, so nothing is left however the run ends.
+class Spool final : public RandomAccess {
+public:
+    // name: the input's, for the message of a read that fails.
+    explicit Spool(std::string name, std::uint64_t memory_room = spare_memory());
+    Spool(const Spool&) = delete;
+    Spool& operator=(const Spool&) = delete;
+    ~Spool();
+
+    // Adds the bytes at the end; a write that fails throws its RunError.
+    void append(const char* from, std::size_t size);
+    std::size_t read_at(std::uint64_t offset, char* to, std::size_t most) override;
+    std::uint64_t size() override { return size_; }
+
+    // Half the memory free now: what the memory part takes at most.
+    static std::uint64_t spare_memory();
+
+private:
+    int memory_ = -1, disk_ = -1;
+    std::string name_, disk_name_;
+    std::uint64_t memory_room_, memory_size_ = 0, size_ = 0;
+};
+
 class InputFile {
 public:
     // Opens a file by name; a folder or a name that cannot be opened throws the open message.
@@ -45,14 +70,11 @@ public:
     ~InputFile();
 
     // Both passes start from the beginning, so what cannot be read twice (a pipe, a FIFO, a
-    // terminal) is first copied into a temporary file that has no name left in any folder: it is
-    // gone whichever way the run ends.
+    // terminal) is first copied into a Spool.
     void make_rereadable();
 
-    // The input from its start. A read that fails throws its RunError at once, so no pass takes
-    // what was read before it for the whole input.
-    std::streambuf& rewound();
-    // The same input at any offset from its start, once it is rereadable.
+    // The input at any offset from its start, once it is rereadable. A read that fails throws its
+    // RunError at once, so no pass takes what was read before it for the whole input.
     RandomAccess& random_access();
 
 private:

@@ -46,7 +46,7 @@ void convert(Settings& settings, std::ostream& out, std::ostream& err) {
     if (!measure(settings, charset, !settings.charset, widths, first_rows)) {
         charset = Charset::bytes;
         widths.clear();
-        first_rows.clear();
+        first_rows = {};
         measure(settings, charset, false, widths, first_rows);
     }
 

@@ -259,6 +259,9 @@ const Case quotes[] = {
      "name       note\nDoe, Jane  said \"hi\" twice\nx          y\n", finished(2, 27), 0},
     {"quoted_value_cut_at_maximum_width", {"/q", "/m:4", "list.txt"}, {{"list.txt", "\"a,bcdef\",x\n"}},
      "a,bc  x\n", finished(2, 8), 0},
+    {"quoted_line_break_through_a_pipe", {"/q"}, {{"list.txt", "name,note\n\"Doe, Jane\",\"said \"\"hi\"\"\ntwice\"\nx,y\n"}},
+     "name       note\nDoe, Jane  said \"hi\" twice\nx          y\n", finished(2, 27), 0,
+     "cat list.txt | {} >stdout.txt 2>stderr.txt"},
     {"comment_with_quoted_line_break_skipped_whole", {"/q", "/c:#", "list.txt"},
      {{"list.txt", "#a,\"b\nc,d\"\nx,y\n"}}, "x  y\n", finished(2, 5), 0},
     {"long_quoted_line_is_one_row", {"/q", "list.txt"}, {{"list.txt", "\"" + std::string(300, 'x') + "\",y\n"}},
@@ -373,6 +376,11 @@ const Case inputs[] = {
      finished(2, 4), 0, "cat list.txt | {} >stdout.txt 2>stderr.txt"},
     {"last_input_named_wins_over_a_dash", {"-", "list.txt"}, {{"list.txt", pair_list}}, pair_columns,
      finished(2, 8), 0, "echo unread | {} >stdout.txt 2>stderr.txt"},
+    // A folder opens but cannot be read: the copy fails, and the pass that waits for it says so.
+    {"folder_as_standard_input", {}, {{"sub/", ""}}, "", banner + " File Read Error on STDIN\n Is a directory\n", 1,
+     "{} <sub >stdout.txt 2>stderr.txt"},
+    {"folder_as_standard_input_with_quotes", {"/q"}, {{"sub/", ""}}, "", banner + " File Read Error on STDIN\n Is a directory\n",
+     1, "{} <sub >stdout.txt 2>stderr.txt"},
 };
 
 std::string case_name(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
@@ -395,7 +403,8 @@ TEST_F(LineupRun, AbsolutePathIsAFileNotASwitch) {
     EXPECT_EQ(r.status, 1);
 }
 
-// Large enough that the copy takes many blocks: it must come back whole.
+// Large enough that the copy takes many blocks and the passes many chunks, which the first pass
+// reads while the copy is made: it must come back whole, with quotes too.
 TEST_F(LineupRun, PipeOfManyBlocksComesThroughWhole) {
     std::string list, columns;
     for (int i = 0; i < 200'000; ++i) {
@@ -403,13 +412,16 @@ TEST_F(LineupRun, PipeOfManyBlocksComesThroughWhole) {
         list += n + "," + n + "\n";
         columns += n + std::string(5 - n.size(), ' ') + n + "\n";
     }
-    Result r = run_as({}, {{"list.txt", list}}, "cat list.txt | {} >stdout.txt 2>stderr.txt");
-    EXPECT_EQ(r.out, columns);
-    EXPECT_EQ(r.err, finished(2, 9));
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"/q"}}) {
+        SCOPED_TRACE(args.empty() ? "chunks" : "rows");
+        Result r = run_as(args, {{"list.txt", list}}, "cat list.txt | {} >stdout.txt 2>stderr.txt");
+        EXPECT_EQ(r.out, columns);
+        EXPECT_EQ(r.err, finished(2, 9));
+    }
 }
 
-// The temporary copy of a pipe never shows in its folder: not while the run waits for more input,
-// and not after a signal ends it.
+// The copy of a pipe never shows in a folder: not while the run waits for more input, and not
+// after a signal ends it. It is in memory (a memfd), or past what memory can spare in TMPDIR.
 TEST_F(LineupRun, TemporaryCopyLeavesNothingBehind) {
 #ifndef __linux__
     GTEST_SKIP() << "looks at the open files in /proc";
@@ -423,11 +435,12 @@ TEST_F(LineupRun, TemporaryCopyLeavesNothingBehind) {
         std::string script =
             "export TMPDIR=\"$PWD/tmp\"; { printf 'a,b\\n'; for i in $(seq 50); do sleep 0.1; "
             "printf 'c,d\\n' || exit; done; } | env --default-signal {} >stdout.txt 2>stderr.txt & "
-            "pid=$!; for i in $(seq 50); do ls -l /proc/$pid/fd 2>/dev/null | grep -q \"$TMPDIR\" && break; "
-            "sleep 0.1; done; ls -l /proc/$pid/fd | grep -c \"$TMPDIR/.*(deleted)\" >open.txt; ls -A tmp >during.txt; "
+            "pid=$!; copy=\"$TMPDIR/.*(deleted)\\|/memfd:lineup-input (deleted)\"; "
+            "for i in $(seq 50); do ls -l /proc/$pid/fd 2>/dev/null | grep -q \"$copy\" && break; "
+            "sleep 0.1; done; ls -l /proc/$pid/fd | grep -c \"$copy\" >open.txt; ls -A tmp >during.txt; "
             "kill -" + std::string(signal) + " $pid; wait $pid; echo $? >status.txt; ls -A tmp >after.txt";
         run_as({"-"}, {}, script);
-        EXPECT_EQ(read_file(dir_ / "open.txt"), "1\n");   // the copy is open, and in TMPDIR
+        EXPECT_EQ(read_file(dir_ / "open.txt"), "1\n");   // the copy is open
         EXPECT_EQ(read_file(dir_ / "during.txt"), "");
         EXPECT_EQ(read_file(dir_ / "after.txt"), "");
         EXPECT_NE(read_file(dir_ / "status.txt"), "0\n");   // the signal ended the run
