@@ -179,26 +179,58 @@ void TurnOutput::write(const char* data, std::size_t size) {
     out_.write(data, size);
 }
 
-// A pass may be held to the count of an earlier one: a file grown since is read on in the last chunk.
-std::vector<Chunk> chunks_of(RandomAccess& input, const ChunkPlan& plan, std::optional<std::uint64_t> held_to = std::nullopt) {
-    std::uint64_t size = std::max<std::uint64_t>(plan.size, 1);
-    std::uint64_t count = held_to ? *held_to : std::max<std::uint64_t>(1, (input.size() + size - 1) / size);
-    std::vector<Chunk> chunks;
-    for (std::uint64_t k = 0; k < count; ++k) chunks.push_back({k * size, k + 1 == count ? to_the_end : (k + 1) * size});
-    return chunks;
-}
+// The chunks, known as far as the input is: a file's at once, those of a copy still on its way
+// as it grows. Chunk k is there when the input reaches its first byte (the first always is), and
+// the last one reads on to the input's end; a pass may also be held to the count of an earlier one.
+class ChunkList {
+public:
+    ChunkList(RandomAccess& input, const ChunkPlan& plan, std::optional<std::uint64_t> count = std::nullopt)
+        : input_(input), size_(std::max<std::uint64_t>(plan.size, 1)), seen_(input.size()), count_(count) {}
 
-// Runs work(worker, chunk) for every chunk, each taken by the next worker free, the calling
+    std::optional<Chunk> at(std::uint64_t k) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        // Whether the next chunk is there tells where this one ends.
+        while (!count_ && known_ <= k + 1) {
+            if (seen_ > known_ * size_ || input_.reaches(known_ * size_)) ++known_;
+            else count_ = known_;
+        }
+        if (count_ && k >= *count_) return std::nullopt;
+        return Chunk{k * size_, count_ && k + 1 == *count_ ? to_the_end : (k + 1) * size_};
+    }
+
+    // As many threads as chunks, up to the plan's; for a copy on its way, the plan's.
+    unsigned workers(const ChunkPlan& plan) {
+        std::uint64_t known = input_.arriving() ? plan.threads : count_ ? *count_ : (seen_ + size_ - 1) / size_;
+        return static_cast<unsigned>(std::clamp<std::uint64_t>(known, 1, std::max(plan.threads, 1u)));
+    }
+
+    // Once a pass has taken every chunk.
+    std::uint64_t count() const { return *count_; }
+
+private:
+    RandomAccess& input_;
+    std::uint64_t size_, seen_;
+    std::mutex mutex_;
+    std::uint64_t known_ = 1;   // chunks known to be there
+    std::optional<std::uint64_t> count_;
+};
+
+// Runs work(worker, k, chunk) for every chunk, each taken by the next worker free, the calling
 // thread one of them. The first failure stops the rest (through stop) and is thrown again here.
 template <class Work, class Stop>
-void share_chunks(unsigned workers, std::size_t count, Work&& work, Stop&& stop) {
-    std::atomic<std::size_t> next = 0;
+void share_chunks(const ChunkPlan& plan, ChunkList& chunks, Work&& work, Stop&& stop) {
+    unsigned workers = chunks.workers(plan);
+    std::atomic<std::uint64_t> next = 0;
     std::atomic<bool> failed = false;
     std::exception_ptr failure;
     std::mutex failure_mutex;
     auto take = [&](unsigned worker) {
         try {
-            for (std::size_t chunk; !failed && (chunk = next++) < count;) work(worker, chunk);
+            for (std::uint64_t k = next++; !failed; k = next++) {
+                std::optional<Chunk> chunk = chunks.at(k);
+                if (!chunk) break;
+                work(worker, k, *chunk);
+            }
         } catch (const Stopped&) {
         } catch (...) {
             {
@@ -216,17 +248,12 @@ void share_chunks(unsigned workers, std::size_t count, Work&& work, Stop&& stop)
     if (failure) std::rethrow_exception(failure);
 }
 
-unsigned workers_for(const ChunkPlan& plan, std::size_t chunks) {
-    return static_cast<unsigned>(std::clamp<std::size_t>(chunks, 1, std::max(plan.threads, 1u)));
-}
-
 
 // The second pass of either reading: each chunk's lines from start_of(chunk) (nothing: none start in it).
 template <bool quotes, class StartOf>
-void print_chunks(RandomAccess& input, const std::vector<Chunk>& chunks, StartOf&& start_of, std::optional<char> comment,
-                  Charset charset, const ColumnWidths& widths, int max_width, int divider, BlockOutput& out,
-                  const ChunkPlan& plan) {
-    unsigned workers = workers_for(plan, chunks.size());
+void print_chunks(RandomAccess& input, ChunkList& chunks, StartOf&& start_of, std::optional<char> comment, Charset charset,
+                  const ColumnWidths& widths, int max_width, int divider, BlockOutput& out, const ChunkPlan& plan) {
+    unsigned workers = chunks.workers(plan);
     Turns turns;
     // Two slots a thread: one filling, one waiting for its turn. A thread has one before it takes
     // a chunk, so the chunk whose turn it is never waits for a slot.
@@ -239,12 +266,12 @@ void print_chunks(RandomAccess& input, const std::vector<Chunk>& chunks, StartOf
     }
     std::vector<std::vector<char>> buffers(workers);
     share_chunks(
-        workers, chunks.size(),
-        [&](unsigned worker, std::size_t chunk) {
+        plan, chunks,
+        [&](unsigned worker, std::uint64_t k, const Chunk& chunk) {
             Slot& slot = *filling[worker];
-            slot.output.chunk = chunk;
-            if (std::optional<std::uint64_t> start = start_of(chunk, chunks[chunk])) {
-                scan_from<quotes>(input, *start, chunks[chunk].end, comment, charset, slot.writer, buffers[worker]);
+            slot.output.chunk = k;
+            if (std::optional<std::uint64_t> start = start_of(k, chunk)) {
+                scan_from<quotes>(input, *start, chunk.end, comment, charset, slot.writer, buffers[worker]);
             }
             filling[worker] = &turns.done(slot);
         },
@@ -295,11 +322,12 @@ struct RowReader {
 // A chunk's rows read both ways: as if the line feed before its first line ended a row, and as if
 // it stood inside quotes. Which was right is known once the chunk before has been taken.
 struct BothWays {
+    Chunk chunk;
     std::optional<Reading> row_start, in_quotes;
 };
 
 BothWays read_both_ways(const RowReader& reader, const Chunk& chunk, std::uint64_t reach, std::vector<char>& buffer) {
-    BothWays ways;
+    BothWays ways{chunk, {}, {}};
     std::optional<std::uint64_t> start = first_line(reader.input, chunk);
     if (!start) return ways;
     std::optional<std::uint64_t> second = chunk.begin == 0 ? std::nullopt : first_row_in_quotes(reader.input, *start, chunk.end);
@@ -328,7 +356,7 @@ class InOrder {
 public:
     explicit InOrder(std::size_t window) : window_(window) {}
 
-    void wait_for_room(std::size_t chunk) {
+    void wait_for_room(std::uint64_t chunk) {
         std::unique_lock<std::mutex> lock(mutex_);
         changed_.wait(lock, [&] { return chunk < next_ + window_ || stopped_; });
         if (stopped_) throw Stopped{};
@@ -336,7 +364,7 @@ public:
 
     // The thread that hands on the result the fold waits for folds it, and every one after it that is there.
     template <class Fold>
-    void done(std::size_t chunk, Result result, Fold&& fold) {
+    void done(std::uint64_t chunk, Result result, Fold&& fold) {
         std::unique_lock<std::mutex> lock(mutex_);
         waiting_.emplace(chunk, std::move(result));
         if (folding_) return;
@@ -365,8 +393,8 @@ private:
     std::size_t window_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::size_t next_ = 0;
-    std::map<std::size_t, Result> waiting_;
+    std::uint64_t next_ = 0;
+    std::map<std::uint64_t, Result> waiting_;
     bool folding_ = false, stopped_ = false;
 };
 
@@ -376,8 +404,8 @@ unsigned ChunkPlan::default_threads() { return std::clamp(std::thread::hardware_
 
 bool measure_in_chunks(RandomAccess& input, std::optional<char> comment, Charset charset, bool check_utf8,
                        ColumnWidths& widths, const ChunkPlan& plan) {
-    std::vector<Chunk> chunks = chunks_of(input, plan);
-    unsigned workers = workers_for(plan, chunks.size());
+    ChunkList chunks(input, plan);
+    unsigned workers = chunks.workers(plan);
     struct Worker {
         ColumnWidths widths;
         std::optional<WidthMeter> meter;
@@ -386,9 +414,9 @@ bool measure_in_chunks(RandomAccess& input, std::optional<char> comment, Charset
     std::vector<Worker> state(workers);
     for (Worker& worker : state) worker.meter.emplace(worker.widths, charset, check_utf8);
     share_chunks(
-        workers, chunks.size(),
-        [&](unsigned worker, std::size_t chunk) {
-            scan_chunk(input, chunks[chunk], comment, charset, *state[worker].meter, state[worker].buffer);
+        plan, chunks,
+        [&](unsigned worker, std::uint64_t, const Chunk& chunk) {
+            scan_chunk(input, chunk, comment, charset, *state[worker].meter, state[worker].buffer);
         },
         [] {});
     bool utf8 = true;
@@ -402,9 +430,10 @@ bool measure_in_chunks(RandomAccess& input, std::optional<char> comment, Charset
 
 void print_in_chunks(RandomAccess& input, std::optional<char> comment, Charset charset, const ColumnWidths& widths,
                      int max_width, int divider, BlockOutput& out, const ChunkPlan& plan) {
+    ChunkList chunks(input, plan);
     print_chunks<false>(
-        input, chunks_of(input, plan), [&](std::size_t, const Chunk& chunk) { return first_line(input, chunk); }, comment,
-        charset, widths, max_width, divider, out, plan);
+        input, chunks, [&](std::uint64_t, const Chunk& chunk) { return first_line(input, chunk); }, comment, charset, widths,
+        max_width, divider, out, plan);
 }
 
 // The reading from inside a field's quotes, by the rules of the Scanner, as far as the first line
@@ -446,8 +475,8 @@ std::optional<std::uint64_t> first_row_in_quotes(RandomAccess& input, std::uint6
 
 bool measure_rows_in_chunks(RandomAccess& input, std::optional<char> comment, Charset charset, bool check_utf8,
                             ColumnWidths& widths, FirstRows& first_rows, const ChunkPlan& plan) {
-    std::vector<Chunk> chunks = chunks_of(input, plan);
-    unsigned workers = workers_for(plan, chunks.size());
+    ChunkList chunks(input, plan);
+    unsigned workers = chunks.workers(plan);
     const RowReader reader{input, comment, charset, check_utf8};
     std::vector<std::vector<char>> buffers(workers);
     // A reading that runs this far past its chunk mostly went the wrong way into a quoted field
@@ -455,8 +484,8 @@ bool measure_rows_in_chunks(RandomAccess& input, std::optional<char> comment, Ch
     const std::uint64_t past_end = 4 * std::max<std::uint64_t>(plan.size, 1);
     Measured total;
     std::uint64_t next_row = 0;   // where the next chunk's first row starts, as the chunks before it found
-    auto fold = [&](std::size_t k, BothWays& ways, std::vector<char>& buffer) {
-        const Chunk& chunk = chunks[k];
+    auto fold = [&](std::uint64_t k, BothWays& ways, std::vector<char>& buffer) {
+        const Chunk& chunk = ways.chunk;
         if (next_row >= chunk.end) {
             if (ways.row_start) first_rows.starts[k] = std::nullopt;
             return;
@@ -476,28 +505,28 @@ bool measure_rows_in_chunks(RandomAccess& input, std::optional<char> comment, Ch
     };
     InOrder<BothWays> in_order(4 * workers);
     share_chunks(
-        workers, chunks.size(),
-        [&](unsigned worker, std::size_t k) {
+        plan, chunks,
+        [&](unsigned worker, std::uint64_t k, const Chunk& chunk) {
             in_order.wait_for_room(k);
-            const Chunk& chunk = chunks[k];
             std::uint64_t reach = chunk.end == to_the_end ? to_the_end : chunk.end + past_end;
             BothWays ways = read_both_ways(reader, chunk, reach, buffers[worker]);
-            in_order.done(k, std::move(ways), [&](std::size_t chunk, BothWays& ready) { fold(chunk, ready, buffers[worker]); });
+            in_order.done(k, std::move(ways), [&](std::uint64_t done, BothWays& ready) { fold(done, ready, buffers[worker]); });
         },
         [&] { in_order.stop(); });
-    first_rows.chunks = chunks.size();
+    first_rows.chunks = chunks.count();
     widths = std::move(total.widths);
     return total.utf8;
 }
 
 void print_rows_in_chunks(RandomAccess& input, const FirstRows& first_rows, std::optional<char> comment, Charset charset,
                           const ColumnWidths& widths, int max_width, int divider, BlockOutput& out, const ChunkPlan& plan) {
-    auto start_of = [&](std::size_t k, const Chunk& chunk) {
+    // Held to the first pass's chunks: a file grown since is read on in its last.
+    ChunkList chunks(input, plan, first_rows.chunks);
+    auto start_of = [&](std::uint64_t k, const Chunk& chunk) {
         auto known = first_rows.starts.find(k);
         return known != first_rows.starts.end() ? known->second : first_line(input, chunk);
     };
-    print_chunks<true>(input, chunks_of(input, plan, first_rows.chunks), start_of, comment, charset, widths, max_width,
-                       divider, out, plan);
+    print_chunks<true>(input, chunks, start_of, comment, charset, widths, max_width, divider, out, plan);
 }
 
 }  // namespace lineup

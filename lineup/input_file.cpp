@@ -21,9 +21,6 @@
 #else
 #include <unistd.h>
 #endif
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 #include "lineup/run_error.hpp"
 
@@ -33,8 +30,8 @@ namespace {
 
 constexpr std::string_view file_open_error = " File Open Error on ";
 constexpr std::string_view file_read_error = " File Read Error on ";
-// How a write to the copy in memory names it: as Linux lists it among a process's open files.
-constexpr std::string_view memory_file_name = "memfd:lineup-input";
+// The copy of a pipe goes in blocks of 64 KiB, which stay in the processor's cache: a pipe is
+// read into them fastest.
 constexpr std::size_t copy_block = 64 * 1024;
 constexpr int pipe_size = 1 << 20;
 
@@ -103,15 +100,6 @@ int create_temporary(std::string& path) {
 #endif
 }
 
-// Memory the system keeps for files, with no name in any folder: Linux's memfd. -1 elsewhere.
-int create_memory_file() {
-#if defined(__linux__) && defined(MFD_CLOEXEC)
-    return ::memfd_create(memory_file_name.substr(memory_file_name.find(':') + 1).data(), MFD_CLOEXEC);
-#else
-    return -1;
-#endif
-}
-
 // Writes of a few MiB at most, as every system takes them whole. Gives the bytes written: fewer
 // than size only when a write failed, errno telling why.
 std::size_t write_all(int fd, const char* from, std::size_t size) {
@@ -127,6 +115,127 @@ std::size_t write_all(int fd, const char* from, std::size_t size) {
     }
     return done;
 }
+
+// The copy of an input into a temporary file, made on two threads of its own while the first pass
+// reads it: one reads the input, one writes the file, so that the two overlap, with a ring of
+// blocks between them. read fills a block, or gives fewer bytes only at the input's end. The first
+// failure, of a read or a write, ends the copy, and every read of the copy that waits throws it.
+class Copy {
+public:
+    Copy(int file, std::string file_name, std::function<std::size_t(char*, std::size_t)> read)
+        : file_(file), file_name_(std::move(file_name)), read_(std::move(read)) {
+        for (auto& block : ring_) block = std::make_unique_for_overwrite<char[]>(copy_block);
+        reader_ = std::thread([this] { read_blocks(); });
+        writer_ = std::thread([this] { write_blocks(); });
+    }
+    Copy(const Copy&) = delete;
+    Copy& operator=(const Copy&) = delete;
+    // A copy still going stops after the block it reads.
+    ~Copy() {
+        stop(nullptr);
+        reader_.join();
+        writer_.join();
+    }
+
+    // Waits until the file holds the bytes before end or the copy is over; gives the bytes it holds.
+    std::uint64_t wait_for(std::uint64_t end) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        grown_.wait(lock, [&] { return shown_ >= end || over_; });
+        if (failure_) std::rethrow_exception(failure_);
+        return shown_;
+    }
+
+    bool over() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return over_;
+    }
+
+private:
+    void read_blocks() {
+        try {
+            for (std::uint64_t block = 0;; ++block) {
+                {
+                    std::unique_lock<std::mutex> lock(mutex_);
+                    ring_changed_.wait(lock, [&] { return block < written_ + ring_size || over_; });
+                    if (over_) return;
+                }
+                std::size_t got = read_(ring_[block % ring_size].get(), copy_block);
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    sizes_[block % ring_size] = got;
+                    if (got > 0) ++read_count_;
+                    at_end_ = got < copy_block;
+                }
+                ring_changed_.notify_all();
+                if (got < copy_block) return;
+            }
+        } catch (...) {
+            stop(std::current_exception());
+        }
+    }
+
+    // What is written is shown to the passes a MiB at a time: each showing wakes every thread that waits.
+    void write_blocks() {
+        std::uint64_t bytes = 0;
+        for (std::uint64_t block = 0;; ++block) {
+            std::size_t size;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                ring_changed_.wait(lock, [&] { return block < read_count_ || at_end_ || over_; });
+                if (over_) return;
+                if (block == read_count_) break;
+                size = sizes_[block % ring_size];
+            }
+            if (write_all(file_, ring_[block % ring_size].get(), size) != size) {
+                stop(std::make_exception_ptr(RunError{std::string(write_error), file_name_, 1, false, system_reason(errno)}));
+                return;
+            }
+            bytes += size;
+            bool show;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                ++written_;
+                show = bytes - shown_ >= show_every;
+                if (show) shown_ = bytes;
+            }
+            ring_changed_.notify_all();
+            if (show) grown_.notify_all();
+        }
+        {
+            // The input's end, and all of it written.
+            std::lock_guard<std::mutex> lock(mutex_);
+            shown_ = bytes;
+            over_ = true;
+        }
+        grown_.notify_all();
+    }
+
+    void stop(std::exception_ptr failure) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (over_) return;
+            over_ = true;
+            failure_ = failure;
+        }
+        ring_changed_.notify_all();
+        grown_.notify_all();
+    }
+
+    static constexpr std::size_t ring_size = 8;
+    static constexpr std::uint64_t show_every = 1 << 20;
+    int file_;
+    std::string file_name_;
+    std::function<std::size_t(char*, std::size_t)> read_;
+    std::unique_ptr<char[]> ring_[ring_size];
+    std::size_t sizes_[ring_size] = {};
+    std::mutex mutex_;
+    std::condition_variable ring_changed_, grown_;
+    std::uint64_t read_count_ = 0, written_ = 0;   // blocks
+    std::uint64_t shown_ = 0;                      // bytes the passes may read
+    bool at_end_ = false, over_ = false;
+    std::exception_ptr failure_;
+    std::thread reader_, writer_;
+};
 
 }  // namespace
 
@@ -147,128 +256,6 @@ bool path_exists(std::string_view name) {
     return std::filesystem::exists(std::filesystem::path(std::string(name)), ec);
 }
 
-Spool::Spool(std::string name, std::uint64_t memory_room) : name_(std::move(name)), memory_room_(memory_room) {
-    if (memory_room_ > 0) memory_ = create_memory_file();
-    if (memory_ == -1) memory_room_ = 0;
-}
-
-Spool::~Spool() {
-    if (memory_ != -1) close_fd(memory_);
-    if (disk_ != -1) close_fd(disk_);
-}
-
-std::uint64_t Spool::spare_memory() {
-#if defined(_SC_AVPHYS_PAGES) && defined(_SC_PAGESIZE)
-    long pages = ::sysconf(_SC_AVPHYS_PAGES), page_size = ::sysconf(_SC_PAGESIZE);
-    if (pages > 0 && page_size > 0) return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size) / 2;
-#endif
-    return 0;
-}
-
-void Spool::append(const char* from, std::size_t size) {
-    if (memory_size_ < memory_room_) {
-        std::size_t part = static_cast<std::size_t>(std::min<std::uint64_t>(size, memory_room_ - memory_size_));
-        if (write_all(memory_, from, part) != part) {
-            throw RunError{std::string(write_error), std::string(memory_file_name), 1, false, system_reason(errno)};
-        }
-        memory_size_ += part;
-        size_ += part;
-        from += part;
-        size -= part;
-    }
-    if (size == 0) return;
-    if (disk_ == -1) {
-        disk_ = create_temporary(disk_name_);
-        if (disk_ == -1) throw RunError{std::string(file_open_error), disk_name_, 1, false, system_reason(errno)};
-    }
-    if (write_all(disk_, from, size) != size) throw RunError{std::string(write_error), disk_name_, 1, false, system_reason(errno)};
-    size_ += size;
-}
-
-std::size_t Spool::read_at(std::uint64_t offset, char* to, std::size_t most) {
-    std::size_t done = 0;
-    while (done < most && offset + done < size_) {
-        std::uint64_t at = offset + done;
-        bool in_memory = at < memory_size_;
-        std::uint64_t part_end = in_memory ? memory_size_ : size_;
-        std::size_t part = static_cast<std::size_t>(std::min<std::uint64_t>({most - done, part_end - at, 1 << 24}));
-        auto got = read_some_at(in_memory ? memory_ : disk_, to + done, part, static_cast<Offset>(in_memory ? at : at - memory_size_));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) throw RunError{std::string(file_read_error), name_, 1, false, system_reason(got < 0 ? errno : EIO)};
-        done += static_cast<std::size_t>(got);
-    }
-    return done;
-}
-
-namespace {
-
-// Copies an input to its end into the spool, the writes on a thread of their own so that they
-// overlap the reads, with a ring of small blocks between them: a block that stays in the
-// processor's cache is read from a pipe fastest. read fills a block, or gives fewer bytes only at
-// the input's end. The first failure, of a read or a write, ends the copy and is thrown here.
-void copy_into(Spool& spool, const std::function<std::size_t(char*, std::size_t)>& read) {
-    constexpr std::size_t ring_size = 8;
-    std::unique_ptr<char[]> ring[ring_size];
-    std::size_t sizes[ring_size] = {};
-    for (auto& block : ring) block = std::make_unique_for_overwrite<char[]>(copy_block);
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::uint64_t read_count = 0, written = 0;   // blocks
-    bool at_end = false, stopped = false;
-    std::exception_ptr failure;
-    auto fail = [&](std::exception_ptr what) {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (!failure) failure = what;
-            stopped = true;
-        }
-        changed.notify_all();
-    };
-    std::thread writer([&] {
-        for (std::uint64_t block = 0;; ++block) {
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                changed.wait(lock, [&] { return block < read_count || at_end || stopped; });
-                if (block == read_count || stopped) return;
-            }
-            try {
-                spool.append(ring[block % ring_size].get(), sizes[block % ring_size]);
-            } catch (...) {
-                fail(std::current_exception());
-                return;
-            }
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                ++written;
-            }
-            changed.notify_all();
-        }
-    });
-    try {
-        for (std::uint64_t block = 0; !at_end; ++block) {
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                changed.wait(lock, [&] { return block < written + ring_size || stopped; });
-                if (stopped) break;
-            }
-            std::size_t got = read(ring[block % ring_size].get(), copy_block);
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                sizes[block % ring_size] = got;
-                if (got > 0) ++read_count;
-                at_end = got < copy_block;
-            }
-            changed.notify_all();
-        }
-    } catch (...) {
-        fail(std::current_exception());
-    }
-    writer.join();
-    if (failure) std::rethrow_exception(failure);
-}
-
-}  // namespace
-
 class InputFile::Buffer : public RandomAccess {
 public:
     Buffer(int fd, std::string name, bool owned) : fd_(fd), owned_(owned), name_(std::move(name)) {
@@ -281,26 +268,37 @@ public:
         }
     }
     ~Buffer() {
+        copy_.reset();   // its threads use both files
         if (owned_) close_fd(fd_);
+        if (copied_ != -1) close_fd(copied_);
     }
 
     void make_rereadable() {
-        if (regular_ || spool_) return;
-        spool_ = std::make_unique<Spool>(name_);
+        if (regular_ || copy_) return;
+        std::string temporary;
+        copied_ = create_temporary(temporary);
+        if (copied_ == -1) throw RunError{std::string(file_open_error), temporary, 1, false, system_reason(errno)};
 #ifdef F_SETPIPE_SZ
         // A larger pipe, where the system allows it, takes the writer fewer turns.
         ::fcntl(fd_, F_SETPIPE_SZ, pipe_size);
 #endif
-        copy_into(*spool_, [this](char* to, std::size_t size) { return read_block(to, size); });
+        copy_ = std::make_unique<Copy>(copied_, temporary, [this](char* to, std::size_t size) { return read_block(to, size); });
     }
 
     std::size_t read_at(std::uint64_t offset, char* to, std::size_t most) override {
-        if (spool_) return spool_->read_at(offset, to, most);
+        int from = fd_;
+        Offset start = start_;
+        if (copy_) {
+            std::uint64_t held = copy_->wait_for(offset + most);
+            most = static_cast<std::size_t>(std::min<std::uint64_t>(most, held > offset ? held - offset : 0));
+            from = copied_;
+            start = 0;
+        }
         std::size_t done = 0;
         // Reads of a few MiB at most, as every system takes them whole.
         while (done < most) {
             std::size_t part = std::min<std::size_t>(most - done, 1 << 24);
-            auto got = read_some_at(fd_, to + done, part, start_ + static_cast<Offset>(offset + done));
+            auto got = read_some_at(from, to + done, part, start + static_cast<Offset>(offset + done));
             if (got == 0) break;
             if (got < 0) {
                 if (errno != EINTR) read_failed(errno);
@@ -312,12 +310,14 @@ public:
     }
 
     std::uint64_t size() override {
-        if (spool_) return spool_->size();
+        if (copy_) return copy_->wait_for(0);
         Stat st;
         if (stat_of(fd_, st) != 0 || st.st_size <= start_) return 0;
         return static_cast<std::uint64_t>(st.st_size - start_);
     }
 
+    bool reaches(std::uint64_t offset) override { return copy_ ? copy_->wait_for(offset + 1) > offset : offset < size(); }
+    bool arriving() override { return copy_ && !copy_->over(); }
 
 private:
     // A block of the copy: full, or short at the input's end, read in the pieces a pipe gives.
@@ -345,7 +345,8 @@ private:
     bool regular_ = false;
     Offset start_ = 0;
     std::string name_;
-    std::unique_ptr<Spool> spool_;
+    int copied_ = -1;   // the copy of an input that cannot be read twice
+    std::unique_ptr<Copy> copy_;
 };
 
 InputFile::InputFile(std::unique_ptr<Buffer> buffer) : buffer_(std::move(buffer)) {}

@@ -24,38 +24,17 @@ bool path_exists(std::string_view name);
 class RandomAccess {
 public:
     // Up to most bytes from offset, fewer only at the end of the input. A read that fails throws
-    // its RunError.
+    // its RunError. Bytes of a copy still on its way are waited for.
     virtual std::size_t read_at(std::uint64_t offset, char* to, std::size_t most) = 0;
     // The size as it is now: the input may still grow.
     virtual std::uint64_t size() = 0;
+    // Whether the input holds a byte at offset; for a copy still on its way, once that is known.
+    virtual bool reaches(std::uint64_t offset) { return offset < size(); }
+    // Whether the input is a copy still on its way, whose size says nothing yet.
+    virtual bool arriving() { return false; }
 
 protected:
     ~RandomAccess() = default;
-};
-
-// The copy of an input that cannot be read twice. Its first bytes, as many as memory_room, go to
-// memory the system keeps for files (a memfd on Linux), the rest to a temporary file in $TMPDIR,
-// made only when needed; neither has a name in any folder, so nothing is left however the run ends.
-class Spool final : public RandomAccess {
-public:
-    // name: the input's, for the message of a read that fails.
-    explicit Spool(std::string name, std::uint64_t memory_room = spare_memory());
-    Spool(const Spool&) = delete;
-    Spool& operator=(const Spool&) = delete;
-    ~Spool();
-
-    // Adds the bytes at the end; a write that fails throws its RunError.
-    void append(const char* from, std::size_t size);
-    std::size_t read_at(std::uint64_t offset, char* to, std::size_t most) override;
-    std::uint64_t size() override { return size_; }
-
-    // Half the memory free now: what the memory part takes at most.
-    static std::uint64_t spare_memory();
-
-private:
-    int memory_ = -1, disk_ = -1;
-    std::string name_, disk_name_;
-    std::uint64_t memory_room_, memory_size_ = 0, size_ = 0;
 };
 
 class InputFile {
@@ -70,7 +49,9 @@ public:
     ~InputFile();
 
     // Both passes start from the beginning, so what cannot be read twice (a pipe, a FIFO, a
-    // terminal) is first copied into a Spool.
+    // terminal) is copied into a temporary file that has no name left in any folder: it is gone
+    // whichever way the run ends. The copy is made on threads of its own while the first pass
+    // reads it.
     void make_rereadable();
 
     // The input at any offset from its start, once it is rereadable. A read that fails throws its

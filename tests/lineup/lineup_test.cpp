@@ -376,7 +376,7 @@ const Case inputs[] = {
      finished(2, 4), 0, "cat list.txt | {} >stdout.txt 2>stderr.txt"},
     {"last_input_named_wins_over_a_dash", {"-", "list.txt"}, {{"list.txt", pair_list}}, pair_columns,
      finished(2, 8), 0, "echo unread | {} >stdout.txt 2>stderr.txt"},
-    // A folder opens but cannot be read: the copy fails, and the pass that waits for it says so.
+    // A folder opens but cannot be read: the copy fails, and says so.
     {"folder_as_standard_input", {}, {{"sub/", ""}}, "", banner + " File Read Error on STDIN\n Is a directory\n", 1,
      "{} <sub >stdout.txt 2>stderr.txt"},
     {"folder_as_standard_input_with_quotes", {"/q"}, {{"sub/", ""}}, "", banner + " File Read Error on STDIN\n Is a directory\n",
@@ -403,8 +403,8 @@ TEST_F(LineupRun, AbsolutePathIsAFileNotASwitch) {
     EXPECT_EQ(r.status, 1);
 }
 
-// Large enough that the copy takes many blocks and the passes many chunks, which the first pass
-// reads while the copy is made: it must come back whole, with quotes too.
+// Large enough that the copy takes many blocks and the passes many chunks: it must come back
+// whole, with quotes too.
 TEST_F(LineupRun, PipeOfManyBlocksComesThroughWhole) {
     std::string list, columns;
     for (int i = 0; i < 200'000; ++i) {
@@ -420,8 +420,24 @@ TEST_F(LineupRun, PipeOfManyBlocksComesThroughWhole) {
     }
 }
 
-// The copy of a pipe never shows in a folder: not while the run waits for more input, and not
-// after a signal ends it. It is in memory (a memfd), or past what memory can spare in TMPDIR.
+// The copy of a pipe goes through a ring of blocks between two threads: inputs that end on either
+// side of a block's end and of the ring's come through whole. Lines of one field come out as they
+// went in.
+TEST_F(LineupRun, PipeComesThroughWholeWhereverItEnds) {
+    constexpr std::size_t block = 64 * 1024, ring = 8 * block;
+    std::string numbers;
+    for (int i = 0; numbers.size() < 2 * ring + block; ++i) numbers += std::to_string(i) + "\n";
+    for (std::size_t size : {std::size_t{1}, block - 1, block, block + 1, ring - 1, ring, ring + 1, 2 * ring + 7}) {
+        SCOPED_TRACE(std::to_string(size) + " bytes");
+        const std::string list = numbers.substr(0, size);
+        Result r = run_as({}, {{"list.txt", list}}, "cat list.txt | {} >stdout.txt 2>stderr.txt");
+        EXPECT_EQ(r.out, list);
+        EXPECT_EQ(r.status, 0);
+    }
+}
+
+// The temporary copy of a pipe never shows in its folder: not while the run waits for more input,
+// and not after a signal ends it.
 TEST_F(LineupRun, TemporaryCopyLeavesNothingBehind) {
 #ifndef __linux__
     GTEST_SKIP() << "looks at the open files in /proc";
@@ -435,12 +451,11 @@ TEST_F(LineupRun, TemporaryCopyLeavesNothingBehind) {
         std::string script =
             "export TMPDIR=\"$PWD/tmp\"; { printf 'a,b\\n'; for i in $(seq 50); do sleep 0.1; "
             "printf 'c,d\\n' || exit; done; } | env --default-signal {} >stdout.txt 2>stderr.txt & "
-            "pid=$!; copy=\"$TMPDIR/.*(deleted)\\|/memfd:lineup-input (deleted)\"; "
-            "for i in $(seq 50); do ls -l /proc/$pid/fd 2>/dev/null | grep -q \"$copy\" && break; "
-            "sleep 0.1; done; ls -l /proc/$pid/fd | grep -c \"$copy\" >open.txt; ls -A tmp >during.txt; "
+            "pid=$!; for i in $(seq 50); do ls -l /proc/$pid/fd 2>/dev/null | grep -q \"$TMPDIR\" && break; "
+            "sleep 0.1; done; ls -l /proc/$pid/fd | grep -c \"$TMPDIR/.*(deleted)\" >open.txt; ls -A tmp >during.txt; "
             "kill -" + std::string(signal) + " $pid; wait $pid; echo $? >status.txt; ls -A tmp >after.txt";
         run_as({"-"}, {}, script);
-        EXPECT_EQ(read_file(dir_ / "open.txt"), "1\n");   // the copy is open
+        EXPECT_EQ(read_file(dir_ / "open.txt"), "1\n");   // the copy is open, and in TMPDIR
         EXPECT_EQ(read_file(dir_ / "during.txt"), "");
         EXPECT_EQ(read_file(dir_ / "after.txt"), "");
         EXPECT_NE(read_file(dir_ / "status.txt"), "0\n");   // the signal ended the run
