@@ -248,7 +248,6 @@ void share_chunks(const ChunkPlan& plan, ChunkList& chunks, Work&& work, Stop&& 
     if (failure) std::rethrow_exception(failure);
 }
 
-
 // The second pass of either reading: each chunk's lines from start_of(chunk) (nothing: none start in it).
 template <bool quotes, class StartOf>
 void print_chunks(RandomAccess& input, ChunkList& chunks, StartOf&& start_of, std::optional<char> comment, Charset charset,
@@ -293,9 +292,9 @@ struct Measured {
 // The rows from start that start before end, measured; stop is where the next row starts. A reading
 // that its reach cut short tells nothing.
 struct Reading {
-    std::uint64_t start, stop;
+    std::uint64_t start = 0, stop = 0;
     Measured rows;
-    bool cut;
+    bool cut = false;
 
     void add(const Reading& next) {
         rows.add(next.rows);
@@ -407,25 +406,25 @@ bool measure_in_chunks(RandomAccess& input, std::optional<char> comment, Charset
     ChunkList chunks(input, plan);
     unsigned workers = chunks.workers(plan);
     struct Worker {
-        ColumnWidths widths;
+        Measured lines;
         std::optional<WidthMeter> meter;
         std::vector<char> buffer;
     };
     std::vector<Worker> state(workers);
-    for (Worker& worker : state) worker.meter.emplace(worker.widths, charset, check_utf8);
+    for (Worker& worker : state) worker.meter.emplace(worker.lines.widths, charset, check_utf8);
     share_chunks(
         plan, chunks,
         [&](unsigned worker, std::uint64_t, const Chunk& chunk) {
             scan_chunk(input, chunk, comment, charset, *state[worker].meter, state[worker].buffer);
         },
         [] {});
-    bool utf8 = true;
+    Measured total{std::move(widths)};
     for (Worker& worker : state) {
-        if (worker.widths.size() > widths.size()) widths.resize(worker.widths.size(), 0);
-        for (std::size_t field = 0; field < worker.widths.size(); ++field) widths[field] = std::max(widths[field], worker.widths[field]);
-        utf8 = utf8 && worker.meter->utf8_so_far();
+        worker.lines.utf8 = worker.meter->utf8_so_far();
+        total.add(worker.lines);
     }
-    return utf8;
+    widths = std::move(total.widths);
+    return total.utf8;
 }
 
 void print_in_chunks(RandomAccess& input, std::optional<char> comment, Charset charset, const ColumnWidths& widths,
