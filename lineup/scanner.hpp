@@ -287,7 +287,8 @@ private:
     // values_ with the line break after it, as the sink copies them, and slack for its block copies.
     std::string_view unquoted(std::size_t text_end, std::string_view line_break) {
         std::string_view field = text(field_start_ + 1, text_end);
-        values_.resize(field.size() + line_break.size() + scan_slack);
+        // Never made smaller: growing it again would clear its bytes each time.
+        values_.resize(std::max(values_.size(), field.size() + line_break.size() + scan_slack));
         char* to = values_.data();
         bool open = true;
         for (std::size_t at = 0; at < field.size(); ++at) {

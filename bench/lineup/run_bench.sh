@@ -15,6 +15,8 @@
 #   COLUMN_UP_TO_MB  column holds the whole file; sizes above this run without it (default: 50)
 # The files go to BENCH_DIR (default: /dev/shm where there is one, else $TMPDIR), each size's
 # removed before the next is made. mlr and csvtool hold the whole file too: some 15 times its size.
+# With OLD_LINEUP set to another build, its runs of the file named, piped and with /q are
+# interleaved with the others ("old ..."): figures before and after a change, from the same runs.
 # The closing lines check the targets: /q within 3 times the plain path on the same quoted file at
 # the largest size, a pipe within 1.5 times the same file named, the plain path within 1.5 times
 # `cat F F`, and the same peak memory at every size.
@@ -59,8 +61,17 @@ for size in $sizes; do
       "lineup_/q_Q=${on[*]} $lineup /q $quoted"
       "cat_Q|lineup_/q=${on[*]} $pipe $quoted $lineup /q"
       "mlr_Q@$slow_repeat=${on[*]} mlr --icsv --opprint cat $quoted"
-      "csvtool_Q@$slow_repeat=${on[*]} csvtool readable $quoted"
+      "csvtool_Q@$slow_repeat=${on[*]} $here/unlimited_stack.sh csvtool readable $quoted"
     )
+    if [ -n "${OLD_LINEUP:-}" ]; then
+      old=$(realpath "$OLD_LINEUP")
+      commands+=(
+        "old_lineup_F=${on[*]} $old $plain"
+        "old_cat_F|lineup=${on[*]} $pipe $plain $old"
+        "old_lineup_/q_Q=${on[*]} $old /q $quoted"
+        "old_cat_Q|lineup_/q=${on[*]} $pipe $quoted $old /q"
+      )
+    fi
     if awk -v s="$size" -v m="$column_up_to" 'BEGIN { exit !(s <= m) }'; then
       commands+=("column_F@$slow_repeat=${on[*]} column -t -s, $plain")
     fi
