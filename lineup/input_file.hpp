@@ -24,10 +24,14 @@ bool path_exists(std::string_view name);
 class RandomAccess {
 public:
     // Up to most bytes from offset, fewer only at the end of the input. A read that fails throws
-    // its RunError.
+    // its RunError. Bytes of a copy still on its way are waited for.
     virtual std::size_t read_at(std::uint64_t offset, char* to, std::size_t most) = 0;
     // The size as it is now: the input may still grow.
     virtual std::uint64_t size() = 0;
+    // Whether the input holds a byte at offset; for a copy still on its way, once that is known.
+    virtual bool reaches(std::uint64_t offset) { return offset < size(); }
+    // Whether the input is a copy still on its way, whose size says nothing yet.
+    virtual bool arriving() { return false; }
 
 protected:
     ~RandomAccess() = default;
@@ -45,14 +49,13 @@ public:
     ~InputFile();
 
     // Both passes start from the beginning, so what cannot be read twice (a pipe, a FIFO, a
-    // terminal) is first copied into a temporary file that has no name left in any folder: it is
-    // gone whichever way the run ends.
+    // terminal) is copied into a temporary file that has no name left in any folder: it is gone
+    // whichever way the run ends. The copy is made on threads of its own while the first pass
+    // reads it.
     void make_rereadable();
 
-    // The input from its start. A read that fails throws its RunError at once, so no pass takes
-    // what was read before it for the whole input.
-    std::streambuf& rewound();
-    // The same input at any offset from its start, once it is rereadable.
+    // The input at any offset from its start, once it is rereadable. A read that fails throws its
+    // RunError at once, so no pass takes what was read before it for the whole input.
     RandomAccess& random_access();
 
 private:

@@ -1,6 +1,5 @@
 #include "lineup/lineup.hpp"
 
-#include <algorithm>
 #include <string>
 
 #include "lineup/chunks.hpp"
@@ -31,21 +30,10 @@ constexpr std::string_view usage_text =
 constexpr std::string_view normal_completion = " Normal completion.";
 
 // The first pass; false when the input turned out to hold a byte that is no UTF-8.
-bool measure(Settings& settings, Charset charset, bool check_utf8, ColumnWidths& widths) {
-    InputFile& input = *settings.input;
-    bool utf8_so_far = true;
-    if (settings.quotes) {
-        auto check = [&](std::string_view text) {
-            if (check_utf8 && utf8_so_far && !is_valid_utf8(text)) utf8_so_far = false;
-            return utf8_so_far;
-        };
-        for_each_row(input.rewound(), settings.comment, [&](const Row& row) {
-            if (std::all_of(row.fields.begin(), row.fields.end(), check)) measure_row(widths, row, charset);
-        });
-    } else {
-        utf8_so_far = measure_in_chunks(input.random_access(), settings.comment, charset, check_utf8, widths);
-    }
-    return utf8_so_far;
+bool measure(Settings& settings, Charset charset, bool check_utf8, ColumnWidths& widths, FirstRows& first_rows) {
+    RandomAccess& input = settings.input->random_access();
+    if (settings.quotes) return measure_rows_in_chunks(input, settings.comment, charset, check_utf8, widths, first_rows);
+    return measure_in_chunks(input, settings.comment, charset, check_utf8, widths);
 }
 
 void convert(Settings& settings, std::ostream& out, std::ostream& err) {
@@ -54,10 +42,12 @@ void convert(Settings& settings, std::ostream& out, std::ostream& err) {
     // Without /u: the input is UTF-8 until a byte says otherwise; then it is measured again in bytes.
     Charset charset = settings.charset.value_or(Charset::utf8);
     ColumnWidths widths;
-    if (!measure(settings, charset, !settings.charset, widths)) {
+    FirstRows first_rows;
+    if (!measure(settings, charset, !settings.charset, widths, first_rows)) {
         charset = Charset::bytes;
         widths.clear();
-        measure(settings, charset, false, widths);
+        first_rows = {};
+        measure(settings, charset, false, widths, first_rows);
     }
 
     // Each message composed first: standard error writes each piece at once, and a line written in
@@ -69,13 +59,12 @@ void convert(Settings& settings, std::ostream& out, std::ostream& err) {
     // The second pass reads as the first did, so the two agree on every line.
     StreamOutput stream(out);
     if (settings.quotes) {
-        CellWriter writer(stream, widths, settings.max_width, settings.divider, charset);
-        for_each_row(input.rewound(), settings.comment, [&](const Row& row) { writer.write_row(row); });
-        writer.finish();
+        print_rows_in_chunks(input.random_access(), first_rows, settings.comment, charset, widths, settings.max_width,
+                             settings.divider, stream);
     } else {
         print_in_chunks(input.random_access(), settings.comment, charset, widths, settings.max_width, settings.divider, stream);
-        stream.finish();
     }
+    stream.finish();
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Runs commands side by side, interleaved, and prints the median wall time and the peak memory of each.
 
-usage: measure.py REPEAT NAME=COMMAND... (each COMMAND split at blanks, no shell)
+usage: measure.py REPEAT NAME[@RUNS]=COMMAND... (each COMMAND split at blanks, no shell)
 Prints one line per command: NAME SECONDS PEAK_KIB. Standard output of the commands goes to /dev/null.
+A command with @RUNS runs only in the first RUNS rounds (for the slow ones).
 The peak comes from one more run under GNU time when there is one, else from the child's VmHWM
 polled in /proc: a child's own rusage would count the size of the Python process it was forked from.
 """
@@ -47,12 +48,20 @@ def peak_kib(argv):
 
 def main():
     repeat = int(sys.argv[1])
-    commands = [(name, command.split()) for name, command in (arg.split("=", 1) for arg in sys.argv[2:])]
-    walls = {name: [] for name, _ in commands}
-    for _ in range(repeat):
-        for name, argv in commands:
-            walls[name].append(wall(argv))
-    for name, argv in commands:
+    commands = []
+    for arg in sys.argv[2:]:
+        name, command = arg.split("=", 1)
+        runs = repeat
+        if "@" in name:
+            name, runs = name.split("@")
+            runs = min(repeat, int(runs))
+        commands.append((name, runs, command.split()))
+    walls = {name: [] for name, _, _ in commands}
+    for round in range(repeat):
+        for name, runs, argv in commands:
+            if round < runs:
+                walls[name].append(wall(argv))
+    for name, _, argv in commands:
         print(name, "%.4f" % statistics.median(walls[name]), peak_kib(argv))
 
 

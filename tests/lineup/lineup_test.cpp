@@ -259,6 +259,9 @@ const Case quotes[] = {
      "name       note\nDoe, Jane  said \"hi\" twice\nx          y\n", finished(2, 27), 0},
     {"quoted_value_cut_at_maximum_width", {"/q", "/m:4", "list.txt"}, {{"list.txt", "\"a,bcdef\",x\n"}},
      "a,bc  x\n", finished(2, 8), 0},
+    {"quoted_line_break_through_a_pipe", {"/q"}, {{"list.txt", "name,note\n\"Doe, Jane\",\"said \"\"hi\"\"\ntwice\"\nx,y\n"}},
+     "name       note\nDoe, Jane  said \"hi\" twice\nx          y\n", finished(2, 27), 0,
+     "cat list.txt | {} >stdout.txt 2>stderr.txt"},
     {"comment_with_quoted_line_break_skipped_whole", {"/q", "/c:#", "list.txt"},
      {{"list.txt", "#a,\"b\nc,d\"\nx,y\n"}}, "x  y\n", finished(2, 5), 0},
     {"long_quoted_line_is_one_row", {"/q", "list.txt"}, {{"list.txt", "\"" + std::string(300, 'x') + "\",y\n"}},
@@ -373,6 +376,11 @@ const Case inputs[] = {
      finished(2, 4), 0, "cat list.txt | {} >stdout.txt 2>stderr.txt"},
     {"last_input_named_wins_over_a_dash", {"-", "list.txt"}, {{"list.txt", pair_list}}, pair_columns,
      finished(2, 8), 0, "echo unread | {} >stdout.txt 2>stderr.txt"},
+    // A folder opens but cannot be read: the copy fails, and says so.
+    {"folder_as_standard_input", {}, {{"sub/", ""}}, "", banner + " File Read Error on STDIN\n Is a directory\n", 1,
+     "{} <sub >stdout.txt 2>stderr.txt"},
+    {"folder_as_standard_input_with_quotes", {"/q"}, {{"sub/", ""}}, "", banner + " File Read Error on STDIN\n Is a directory\n",
+     1, "{} <sub >stdout.txt 2>stderr.txt"},
 };
 
 std::string case_name(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
@@ -395,7 +403,8 @@ TEST_F(LineupRun, AbsolutePathIsAFileNotASwitch) {
     EXPECT_EQ(r.status, 1);
 }
 
-// Large enough that the copy takes many blocks: it must come back whole.
+// Large enough that the copy takes many blocks and the passes many chunks: it must come back
+// whole, with quotes too.
 TEST_F(LineupRun, PipeOfManyBlocksComesThroughWhole) {
     std::string list, columns;
     for (int i = 0; i < 200'000; ++i) {
@@ -403,9 +412,28 @@ TEST_F(LineupRun, PipeOfManyBlocksComesThroughWhole) {
         list += n + "," + n + "\n";
         columns += n + std::string(5 - n.size(), ' ') + n + "\n";
     }
-    Result r = run_as({}, {{"list.txt", list}}, "cat list.txt | {} >stdout.txt 2>stderr.txt");
-    EXPECT_EQ(r.out, columns);
-    EXPECT_EQ(r.err, finished(2, 9));
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"/q"}}) {
+        SCOPED_TRACE(args.empty() ? "chunks" : "rows");
+        Result r = run_as(args, {{"list.txt", list}}, "cat list.txt | {} >stdout.txt 2>stderr.txt");
+        EXPECT_EQ(r.out, columns);
+        EXPECT_EQ(r.err, finished(2, 9));
+    }
+}
+
+// The copy of a pipe goes through a ring of blocks between two threads: inputs that end on either
+// side of a block's end and of the ring's come through whole. Lines of one field come out as they
+// went in.
+TEST_F(LineupRun, PipeComesThroughWholeWhereverItEnds) {
+    constexpr std::size_t block = 64 * 1024, ring = 8 * block;
+    std::string numbers;
+    for (int i = 0; numbers.size() < 2 * ring + block; ++i) numbers += std::to_string(i) + "\n";
+    for (std::size_t size : {std::size_t{1}, block - 1, block, block + 1, ring - 1, ring, ring + 1, 2 * ring + 7}) {
+        SCOPED_TRACE(std::to_string(size) + " bytes");
+        const std::string list = numbers.substr(0, size);
+        Result r = run_as({}, {{"list.txt", list}}, "cat list.txt | {} >stdout.txt 2>stderr.txt");
+        EXPECT_EQ(r.out, list);
+        EXPECT_EQ(r.status, 0);
+    }
 }
 
 // The temporary copy of a pipe never shows in its folder: not while the run waits for more input,
